@@ -1,0 +1,8 @@
+// The reader's entry: start-up, title, menu, farewell.
+#pragma once
+
+#include <cstdint>
+
+// Runs the whole program; returns 0 after a normal end.  The fatal failures end it
+// through exit_program instead.
+std::int16_t quorv_main();

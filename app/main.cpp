@@ -1,0 +1,88 @@
+// The host's entry: sets up the emulated PC from the environment (display, key script,
+// frame recording, free memory), runs the reader on it, and turns its end into an exit code.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/lifecycle.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/recorder.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int kBadEnvironment = 2;
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "quorv: %s\n", message.c_str());
+    return kBadEnvironment;
+}
+
+const char* env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+}  // namespace
+
+int main()
+{
+    platform::MachineConfig config;
+    std::unique_ptr<platform::Display> display;
+    platform::Recorder recorder;
+
+    const char* mode = env("QUORV_DISPLAY");
+    bool headless = mode && std::strcmp(mode, "headless") == 0;
+    if (mode && !headless && std::strcmp(mode, "terminal") != 0)
+        return fail(std::string("QUORV_DISPLAY must be 'terminal' or 'headless', not '") + mode + "'");
+
+    if (const char* mem = env("QUORV_FREE_MEMORY")) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(mem, &end, 10);
+        if (*end != '\0' || errno != 0 || v > 0xFFFFFFFFull || mem[0] == '-')
+            return fail(std::string("QUORV_FREE_MEMORY must be a number of bytes, not '") + mem + "'");
+        config.free_memory = static_cast<std::uint32_t>(v);
+    }
+
+    if (const char* keys = env("QUORV_KEYS")) {
+        std::ifstream in(keys, std::ios::binary);
+        if (!in) return fail(std::string("cannot read the key script ") + keys);
+        std::stringstream text;
+        text << in.rdbuf();
+        platform::KeyScriptResult script = platform::parse_key_script(text.str());
+        if (!script.error.empty()) return fail(std::string(keys) + ": " + script.error);
+        config.script = std::move(script.keys);
+    }
+
+    if (const char* dir = env("QUORV_RECORD")) {
+        std::string error;
+        if (!recorder.open(dir, error)) return fail(error);
+        config.recorder = &recorder;
+    }
+
+    if (!headless) {
+        std::string error;
+        display = platform::open_terminal_display(error);
+        if (!display) return fail(error);
+        config.display = display.get();
+    }
+
+    int code = 0;
+    try {
+        platform::machine_start(config);
+        quorv_main();
+        platform::machine_finish(0);
+    } catch (const platform::ProgramExit& e) {
+        code = e.code;
+    }
+    return code;
+}

@@ -1,0 +1,43 @@
+// Loading an article: its rows are read from quorv.dat into the work buffer, one byte at a
+// time through the file service, at the place the article table gives.
+#include "app/work_buffer.h"
+#include "articles/articles.h"
+#include "platform/services.h"
+
+namespace {
+const char kDataFile[] = "quorv.dat";
+}
+
+std::uint32_t load_article(int n)
+{
+    if (n < 1 || n > kArticleCount) {  // never offered by the menu
+        con_clear();
+        return 0;
+    }
+    std::uint32_t rows = article_table.row_count[n - 1];
+    std::uint32_t offset = article_table.start_row[n - 1] * kRowBytes;
+    std::uint32_t bytes = rows * kRowBytes;
+
+    work_buffer.cursor = work_buffer.start;
+    con_clear();
+    DosFile* file = file_open_read(kDataFile, "rb");
+    if (!file) {
+        con_print("\n\rFuckin' QUORV data file is missing, ya dope.\n\r");
+        exit_program(1);
+    }
+    file_seek(file, offset, 0);
+    for (std::uint32_t i = 0; i < bytes; ++i) {
+        int c = file_getc(file);
+        // A file that ends early, or a read error, would otherwise fill the article with
+        // FFh cells and no word of what went wrong.
+        if (c < 0) {
+            con_print("\n\rFuckin' QUORV data file is damaged, ya dope.\n\r");
+            exit_program(1);
+        }
+        *work_buffer.cursor = static_cast<std::uint8_t>(c);
+        ++work_buffer.cursor;
+    }
+    file_close(file);
+    work_buffer.cursor = work_buffer.start;
+    return rows;
+}

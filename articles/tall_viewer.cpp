@@ -1,0 +1,28 @@
+// The tall art viewer: the one piece drawn for 80x50 text, shown in a 49-row window on a
+// VGA switched to 400 scan lines and the 8x8 font, and 80x25 again on leaving.
+#include "articles/art_view.h"
+#include "articles/articles.h"
+#include "platform/services.h"
+
+namespace {
+constexpr ArtWindow kTallScreen = {49, 48, 48};
+}
+
+std::int16_t set_tall_mode()
+{
+    vid_set_page(0);
+    vid_select_scan_lines(2);  // 400 scan lines, from the next mode set
+    vid_set_mode(vid_get_mode());
+    vid_load_rom_font_8x8(0);  // 8 scan lines a row: 50 rows
+    con_cursor(0);             // the mode set showed the cursor again
+    return 0;
+}
+
+std::int16_t view_tall_art_article(int n)
+{
+    set_tall_mode();
+    show_art(n, kTallScreen);
+    vid_set_mode(3);
+    con_cursor(0);
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The background push: the screen moves left one column per step while the new image
+// comes in at the right edge.
+#include "effects/effects.h"
+#include "platform/services.h"
+
+namespace {
+constexpr int kRows = 25;
+constexpr int kRowBytes = 160;
+}
+
+// Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
+// The copy runs upward, which is safe in place since the destination lies below the source.
+std::int16_t shift_screen_left()
+{
+    for (int r = 0; r < kRows; ++r) {
+        far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, 158);
+        text_buffer[r * kRowBytes + 158] = 0;
+        text_buffer[r * kRowBytes + 159] = 0;
+    }
+    return 0;
+}
+
+// After step i, screen columns 79-i to 79 show image columns 0 to i; after 80 steps the
+// screen is the image.  No pacing: it runs as fast as the copying allows.
+std::int16_t push_transition(const std::uint8_t* image)
+{
+    for (int i = 0; i < 80; ++i) {
+        shift_screen_left();
+        for (int r = 0; r < kRows; ++r) {
+            text_buffer[r * kRowBytes + 158] = image[r * kRowBytes + 2 * i];
+            text_buffer[r * kRowBytes + 159] = image[r * kRowBytes + 2 * i + 1];
+        }
+    }
+    return 0;
+}

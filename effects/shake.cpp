@@ -1,0 +1,63 @@
+// The farewell shake: the screen jolts one cell right and one cell left twenty times, 12 ms
+// apart, and ends one cell left of where it was.
+#include "effects/effects.h"
+#include "platform/services.h"
+
+namespace {
+constexpr int kRows = 25;
+constexpr int kRowBytes = 160;
+constexpr int kShakes = 20;
+constexpr std::uint16_t kPauseMs = 12;
+
+void save_column(int col, std::uint8_t* save)
+{
+    for (int r = 0; r < kRows; ++r) {
+        save[r * 2] = text_buffer[r * kRowBytes + col * 2];
+        save[r * 2 + 1] = text_buffer[r * kRowBytes + col * 2 + 1];
+    }
+}
+
+void restore_column(int col, const std::uint8_t* save)
+{
+    for (int r = 0; r < kRows; ++r) {
+        text_buffer[r * kRowBytes + col * 2] = save[r * 2];
+        text_buffer[r * kRowBytes + col * 2 + 1] = save[r * 2 + 1];
+    }
+}
+}  // namespace
+
+// Cells 0-78 move to 1-79 through a temporary, since the destination overlaps above the
+// source; column 0 becomes the empty cell.
+std::int16_t shift_screen_right()
+{
+    std::uint8_t temp[158];
+    for (int r = 0; r < kRows; ++r) {
+        far_copy(temp, text_buffer + r * kRowBytes, 158);
+        far_copy(text_buffer + r * kRowBytes + 2, temp, 158);
+        text_buffer[r * kRowBytes] = 0;
+        text_buffer[r * kRowBytes + 1] = 0;
+    }
+    return 0;
+}
+
+std::int16_t shake_screen()
+{
+    std::uint8_t left_edge[kRows * 2];
+    std::uint8_t right_edge[kRows * 2];
+    save_column(0, left_edge);
+    save_column(79, right_edge);
+    shift_screen_left();
+    for (int i = 0; i < kShakes; ++i) {
+        delay_ms(kPauseMs);
+        shift_screen_right();
+        restore_column(0, left_edge);  // at rest, complete
+        delay_ms(kPauseMs);
+        shift_screen_right();  // one cell right
+        delay_ms(kPauseMs);
+        shift_screen_left();
+        restore_column(79, right_edge);  // at rest, complete
+        delay_ms(kPauseMs);
+        shift_screen_left();  // one cell left
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+// What a display is given and what it gives back: frames out, key codes in.
+// The machine hands a frame over at each vertical sync when something visible changed.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+using HostClock = std::chrono::steady_clock;
+using Nanos = std::int64_t;
+
+struct Frame {
+    std::uint64_t index = 0;           // 0 for the first frame presented
+    Nanos time = 0;                    // virtual time since the program started
+    int rows = 25;                     // 25 or 50 visible rows of 80 cells
+    const std::uint8_t* cells = nullptr;  // rows * 160 bytes: character, attribute
+    std::uint8_t palette[16][3] = {};  // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
+    int cursor_row = 0;
+    int cursor_col = 0;
+    bool cursor_visible = false;
+    int cursor_start = 6;              // cursor shape, in scan lines of the character cell
+    int cursor_end = 7;
+    int char_height = 16;
+    bool blink_shown = true;           // phase of attribute bit 7: blinking text shown or hidden
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Shows a frame.  Called only at a vertical sync, and once more when the program ends.
+    virtual void present(const Frame& frame) = 0;
+
+    // A real-time display keeps virtual time from running ahead of the wall clock;
+    // without one virtual time runs free.
+    virtual bool real_time() const = 0;
+
+    // Sleeps until the host clock reaches `until` (or indefinitely when it is empty), or,
+    // when wake_on_key, until a key arrives.  Key codes that arrive are appended to keys.
+    virtual void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
+                      std::deque<std::uint8_t>& keys) = 0;
+
+    // The program ends: the final frame has been presented; give the host its screen back.
+    virtual void close(const Frame& last) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+// Parses key scripts into timed DOS key codes.
+#include "platform/key_script.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace platform {
+namespace {
+
+// Named keys and the codes the BIOS delivers for them: an ordinary key is one byte, an
+// extended key 0 and then its scan code.
+struct NamedKey {
+    const char* name;
+    bool extended;
+    std::uint8_t code;
+};
+
+static const NamedKey kNamedKeys[] = {
+    // name        extended  code
+    {"esc",        false,    27},
+    {"enter",      false,    13},
+    {"space",      false,    32},
+    {"tab",        false,     9},
+    {"backspace",  false,     8},
+    {"f1",         true,     59},
+    {"f2",         true,     60},
+    {"f3",         true,     61},
+    {"f4",         true,     62},
+    {"f5",         true,     63},
+    {"f6",         true,     64},
+    {"f7",         true,     65},
+    {"f8",         true,     66},
+    {"f9",         true,     67},
+    {"f10",        true,     68},
+    {"home",       true,     71},
+    {"up",         true,     72},
+    {"pgup",       true,     73},
+    {"left",       true,     75},
+    {"right",      true,     77},
+    {"end",        true,     79},
+    {"down",       true,     80},
+    {"pgdn",       true,     81},
+    {"ins",        true,     82},
+    {"del",        true,     83},
+    {"f11",        true,    133},
+    {"f12",        true,    134},
+};
+static_assert(sizeof kNamedKeys / sizeof kNamedKeys[0] == 27);
+
+bool parse_number(std::string_view s, long long max, long long& out)
+{
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out >= 0 && out <= max;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+}  // namespace
+
+KeyScriptResult parse_key_script(std::string_view text)
+{
+    KeyScriptResult result;
+    Nanos clock = 0;
+    int line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        std::string_view token = text.substr(start, i - start);
+        std::string name = lower(token);
+        auto fail = [&](const std::string& why) {
+            result.keys.clear();
+            result.error = "line " + std::to_string(line) + ": " + why + " '" + std::string(token) + "'";
+        };
+
+        ScriptKey key;
+        key.time = clock;
+        long long n = 0;
+        if (name.rfind("wait:", 0) == 0) {
+            if (!parse_number(name.substr(5), 86400000, n)) {
+                fail("bad wait");
+                return result;
+            }
+            clock += static_cast<Nanos>(n) * 1000000;
+            continue;
+        }
+        if (name.rfind("code:", 0) == 0) {
+            if (!parse_number(name.substr(5), 255, n)) {
+                fail("bad key code");
+                return result;
+            }
+            key.codes[0] = static_cast<std::uint8_t>(n);
+            key.length = 1;
+        } else if (token.size() == 1 && token[0] > 0x20 && token[0] < 0x7F) {
+            key.codes[0] = static_cast<std::uint8_t>(token[0]);
+            key.length = 1;
+        } else {
+            const NamedKey* found = nullptr;
+            for (const NamedKey& k : kNamedKeys)
+                if (name == k.name) found = &k;
+            if (!found) {
+                fail("unknown key");
+                return result;
+            }
+            if (found->extended) {
+                key.codes[0] = 0;
+                key.codes[1] = found->code;
+                key.length = 2;
+            } else {
+                key.codes[0] = found->code;
+                key.length = 1;
+            }
+        }
+        result.keys.push_back(key);
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Key scripts for headless runs: whitespace-separated key names, characters, codes and
+// waits, each key pressed at the script's own clock.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+struct KeyScriptResult {
+    std::vector<ScriptKey> keys;
+    std::string error;  // empty when the script parsed; else says which token on which line
+};
+
+// Tokens: a key name (Esc, Enter, Space, Tab, Backspace, Up, Down, Left, Right, Home, End,
+// PgUp, PgDn, Ins, Del, F1-F12; any case), one printable ASCII character, `code:N` (an
+// ordinary key with code N, 0-255) or `wait:MS`.  `#` starts a comment to the end of its line.
+KeyScriptResult parse_key_script(std::string_view text);
+
+}  // namespace platform
