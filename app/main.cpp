@@ -15,6 +15,10 @@
 #include "platform/recorder.h"
 #include "platform/terminal.h"
 
+#ifndef QUORV_DATADIR
+#define QUORV_DATADIR ""
+#endif
+
 namespace {
 
 constexpr int kBadEnvironment = 2;
@@ -43,6 +47,10 @@ int main()
     bool headless = mode && std::strcmp(mode, "headless") == 0;
     if (mode && !headless && std::strcmp(mode, "terminal") != 0)
         return fail(std::string("QUORV_DISPLAY must be 'terminal' or 'headless', not '") + mode + "'");
+
+    // The data file is looked for in the current directory first, then where it is installed.
+    config.data_dir = QUORV_DATADIR;
+    if (const char* dir = std::getenv("QUORV_DATADIR")) config.data_dir = dir;
 
     if (const char* mem = env("QUORV_FREE_MEMORY")) {
         char* end = nullptr;

@@ -46,6 +46,7 @@ struct MachineConfig {
     Recorder* recorder = nullptr;      // optional: every presented frame is also recorded
     std::vector<ScriptKey> script;     // keys that enter the queue at their moments
     std::uint32_t free_memory = kDefaultFreeMemory;
+    std::string data_dir;              // where a bare file name not in the current directory is looked up
 };
 
 // Thrown by exit_program (and when a key script runs out) once the machine has shut down;
@@ -109,7 +110,7 @@ void video_reset_mode3();
 std::uint32_t video_page_bytes();
 
 // Frees everything the memory and file services hold (called by machine_start).
-void system_reset(std::uint32_t free_memory);
+void system_reset(std::uint32_t free_memory, const std::string& data_dir);
 void system_close_files();
 
 }  // namespace platform

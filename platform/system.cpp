@@ -8,10 +8,6 @@
 #include "platform/machine.h"
 #include "platform/services.h"
 
-#ifndef QUORV_DATADIR
-#define QUORV_DATADIR ""
-#endif
-
 struct DosFile {
     std::FILE* stream;
 };
@@ -29,6 +25,7 @@ struct SystemState {
     std::uint32_t free_memory = kDefaultFreeMemory;
     std::vector<Block> blocks;
     std::vector<std::unique_ptr<DosFile>> files;
+    std::string data_dir;
 };
 
 SystemState& sys()
@@ -47,11 +44,12 @@ bool in_video_memory(const void* p)
 
 namespace platform {
 
-void system_reset(std::uint32_t free_memory)
+void system_reset(std::uint32_t free_memory, const std::string& data_dir)
 {
     system_close_files();
     sys().blocks.clear();
     sys().free_memory = free_memory;
+    sys().data_dir = data_dir;
 }
 
 void system_close_files()
@@ -113,8 +111,8 @@ DosFile* file_open_read(const char* name, const char* mode)
     if (std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "r") != 0) return nullptr;
     std::FILE* f = std::fopen(name, "rb");
     // A bare name not found in the current directory is looked up where the data is installed.
-    if (!f && std::strchr(name, '/') == nullptr && QUORV_DATADIR[0] != '\0') {
-        std::string installed = std::string(QUORV_DATADIR) + "/" + name;
+    if (!f && std::strchr(name, '/') == nullptr && !sys().data_dir.empty()) {
+        std::string installed = sys().data_dir + "/" + name;
         f = std::fopen(installed.c_str(), "rb");
     }
     if (!f) return nullptr;

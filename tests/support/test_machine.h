@@ -1,0 +1,77 @@
+// Test support: the emulated machine started headless with a key script and a display that
+// keeps every presented frame in memory, and the reader's globals reset between tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/machine.h"
+
+namespace testing_support {
+
+struct CapturedFrame {
+    platform::Nanos time;
+    int rows;
+    std::vector<std::uint8_t> cells;
+    std::uint8_t palette[16][3];
+    bool cursor_visible;
+    int cursor_row, cursor_col;
+
+    std::uint8_t ch(int row, int col) const { return cells[static_cast<std::size_t>(row) * 160 + col * 2]; }
+    std::uint8_t attr(int row, int col) const { return cells[static_cast<std::size_t>(row) * 160 + col * 2 + 1]; }
+    std::string text(int row, int col, int n) const;
+};
+
+// A display that records frames and runs virtual time free.
+class FrameLog final : public platform::Display {
+public:
+    void present(const platform::Frame& f) override;
+    bool real_time() const override { return false; }
+    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void close(const platform::Frame& f) override;
+
+    std::vector<CapturedFrame> frames;
+    bool closed = false;
+};
+
+struct MachineOptions {
+    std::string keys;  // a key script, as QUORV_KEYS files hold
+    std::uint32_t free_memory = platform::kDefaultFreeMemory;
+    FrameLog* log = nullptr;
+};
+
+// Starts a fresh machine and resets the reader's globals (work buffer, background index).
+void start_machine(const MachineOptions& options = {});
+
+// Runs fn; returns the exit code if it ended the program, or -1 if it returned.
+int run_until_exit(const std::function<void()>& fn);
+
+// Text of a screen row of video memory, columns col to col + n - 1.
+std::string screen_text(int row, int col, int n);
+std::uint8_t screen_attr(int row, int col);
+
+// A data file of the table's layout in which every row is labelled: bytes 0 and 1 of row r
+// (counted over the whole file) hold r little-endian, and the rest of the row is r's low
+// byte repeated, so any row shown can be traced to its place in the file.
+std::vector<std::uint8_t> labelled_data_file();
+
+// Runs tests in a fresh temporary directory that holds the given file as quorv.dat (or no
+// data file when empty), restoring the working directory afterwards.
+class DataDir {
+public:
+    explicit DataDir(const std::vector<std::uint8_t>& data, bool present = true);
+    ~DataDir();
+    const std::string& path() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::string old_cwd_;
+};
+
+// The global row number written at the start of a labelled row.
+std::uint32_t row_label(const std::uint8_t* row);
+
+}  // namespace testing_support
