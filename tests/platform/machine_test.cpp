@@ -1,0 +1,106 @@
+// Presentation: frames go to the display only at a vertical sync, only when something
+// visible changed, and with the state the monitor would have scanned out; scripted keys
+// arrive at their moments.
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "platform/services.h"
+#include "tests/support/test_machine.h"
+
+using namespace testing_support;
+using platform::kFrameNs;
+using platform::kVsyncStartNs;
+using platform::machine_now;
+
+namespace {
+
+TEST(Presentation, FramesOnlyAtVerticalSyncAndOnlyOnChange)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    text_buffer[0] = 'A';
+    delay_ms(100);  // seven vertical syncs pass; only the first has a change to show
+    ASSERT_EQ(log.frames.size(), 1u);
+    EXPECT_EQ(log.frames[0].time, kVsyncStartNs);
+    EXPECT_EQ(log.frames[0].ch(0, 0), 'A');
+
+    text_buffer[0] = 'B';
+    text_buffer[0] = 'C';  // changes between two syncs are never seen
+    delay_ms(15);
+    ASSERT_EQ(log.frames.size(), 2u);
+    EXPECT_EQ(log.frames[1].ch(0, 0), 'C');
+    EXPECT_EQ(log.frames[1].time % kFrameNs, kVsyncStartNs);
+}
+
+TEST(Presentation, PaletteChangesAndTheVisibleCursorAreChanges)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    delay_ms(15);
+    std::size_t n = log.frames.size();
+    std::uint8_t dac[768];
+    dac_read_all(dac);
+    dac[7 * 3] = 10;  // light grey's red component
+    dac_write_all(dac);
+    delay_ms(15);
+    ASSERT_EQ(log.frames.size(), n + 1);
+    EXPECT_EQ(log.frames.back().palette[7][0], 10);
+    // Colour 6 shows DAC entry 20 and colour 8 entry 56.
+    EXPECT_EQ(log.frames.back().palette[6][1], 21);
+    EXPECT_EQ(log.frames.back().palette[8][0], 21);
+
+    con_cursor(0);
+    delay_ms(15);
+    ASSERT_EQ(log.frames.size(), n + 2);
+    EXPECT_FALSE(log.frames.back().cursor_visible);
+    vid_set_cursor(0, 5, 5);  // a hidden cursor's moves show nothing
+    delay_ms(15);
+    EXPECT_EQ(log.frames.size(), n + 2);
+}
+
+TEST(Presentation, BlinkingCellsFlipEverySixteenFrames)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    delay_ms(15);
+    std::size_t n = log.frames.size();
+    delay_ms(1000);
+    EXPECT_EQ(log.frames.size(), n);  // nothing blinks: nothing to present
+    text_buffer[1] = 0x87;
+    delay_ms(1000);  // 70 frames: the phase flips every 16
+    std::size_t blinks = log.frames.size() - n;
+    EXPECT_GE(blinks, 4u);
+    EXPECT_LE(blinks, 6u);
+}
+
+TEST(Presentation, TheFinalStateIsPresentedAtTheEnd)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    text_buffer[0] = 'Z';
+    EXPECT_EQ(run_until_exit([] { exit_program(0); }), 0);
+    ASSERT_FALSE(log.frames.empty());
+    EXPECT_EQ(log.frames.back().ch(0, 0), 'Z');
+    EXPECT_TRUE(log.closed);
+}
+
+TEST(ScriptedKeys, EnterTheQueueWhenVirtualTimeReachesThem)
+{
+    start_machine({.keys = "a wait:100 b"});
+    EXPECT_TRUE(key_ready());
+    EXPECT_EQ(key_read(), 'a');
+    delay_ms(99);
+    EXPECT_FALSE(key_ready());
+    delay_ms(1);
+    EXPECT_TRUE(key_ready());
+}
+
+TEST(ScriptedKeys, ABlockingReadWaitsInVirtualTimeAndTheEndOfTheScriptEndsTheRun)
+{
+    start_machine({.keys = "wait:2000 x"});
+    EXPECT_EQ(key_read(), 'x');
+    EXPECT_EQ(machine_now(), 2'000'000'000);
+    EXPECT_EQ(run_until_exit([] { key_read(); }), 3);
+}
+
+}  // namespace
