@@ -44,12 +44,12 @@ void con_set_window(int left, int top, int right, int bottom)
 void con_clear()
 {
     const ConsoleState& c = console();
+    machine_charge_vram(0, static_cast<std::uint32_t>((c.bottom - c.top + 1) * (c.right - c.left + 1) * 2));
     for (int r = c.top; r <= c.bottom; ++r)
         for (int col = c.left; col <= c.right; ++col) {
             text_buffer[(r - 1) * 160 + (col - 1) * 2] = 0x20;
             text_buffer[(r - 1) * 160 + (col - 1) * 2 + 1] = c.attr;
         }
-    machine_charge_vram(0, static_cast<std::uint32_t>((c.bottom - c.top + 1) * (c.right - c.left + 1) * 2));
     set_cur(c.left, c.top);
 }
 
@@ -82,10 +82,10 @@ void con_putc(std::uint8_t ch)
     default:
         break;
     }
+    machine_charge_vram(0, 2);
     std::uint8_t* p = text_buffer + (cur_row() - 1) * 160 + (cur_col() - 1) * 2;
     p[0] = ch;
     p[1] = c.attr;
-    machine_charge_vram(0, 2);
     if (cur_col() < c.right) {
         set_cur(cur_col() + 1, cur_row());
     } else {

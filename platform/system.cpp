@@ -100,10 +100,12 @@ void far_copy(void* dest, const void* src, std::uint32_t n)
 {
     auto* d = static_cast<std::uint8_t*>(dest);
     auto* s = static_cast<const std::uint8_t*>(src);
+    // The copy's time passes first, so a frame shown meanwhile has the screen as it was,
+    // and whatever the caller writes right after the copy appears together with it.
+    machine_charge_vram(in_video_memory(src) ? n : 0, in_video_memory(dest) ? n : 0);
     // Byte by byte from the lowest address, as the PC's copy loop runs: an overlapping
     // destination above the source repeats bytes rather than moving them.
     for (std::uint32_t i = 0; i < n; ++i) d[i] = s[i];
-    machine_charge_vram(in_video_memory(src) ? n : 0, in_video_memory(dest) ? n : 0);
 }
 
 DosFile* file_open_read(const char* name, const char* mode)

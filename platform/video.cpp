@@ -155,8 +155,8 @@ int retrace_active() { return (port_in(kInputStatus1) & 0x08) != 0; }
 void vid_set_mode(std::uint8_t mode)
 {
     (void)mode;  // only the colour text mode exists on this adapter's emulation
-    video_reset_mode3();
     machine_charge_vram(0, kVideoMemoryBytes);
+    video_reset_mode3();
 }
 
 void vid_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column)
@@ -176,10 +176,10 @@ void vid_scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std:
     int height = w.bottom - w.top + 1;
     int width = w.right - w.left + 1;
     int n = (lines == 0 || lines > height) ? height : lines;  // 0 blanks the whole window
-    for (int r = w.top; r + n <= w.bottom; ++r) move_row(w, r, r + n);
-    for (int r = w.bottom - n + 1; r <= w.bottom; ++r) blank_row(w, r, attr);
     std::uint32_t moved = static_cast<std::uint32_t>((height - n) * width * 2);
     machine_charge_vram(moved, moved + static_cast<std::uint32_t>(n * width * 2));
+    for (int r = w.top; r + n <= w.bottom; ++r) move_row(w, r, r + n);
+    for (int r = w.bottom - n + 1; r <= w.bottom; ++r) blank_row(w, r, attr);
 }
 
 void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
@@ -190,14 +190,15 @@ void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, st
     int height = w.bottom - w.top + 1;
     int width = w.right - w.left + 1;
     int n = (lines == 0 || lines > height) ? height : lines;
-    for (int r = w.bottom; r - n >= w.top; --r) move_row(w, r, r - n);
-    for (int r = w.top; r < w.top + n; ++r) blank_row(w, r, attr);
     std::uint32_t moved = static_cast<std::uint32_t>((height - n) * width * 2);
     machine_charge_vram(moved, moved + static_cast<std::uint32_t>(n * width * 2));
+    for (int r = w.bottom; r - n >= w.top; --r) move_row(w, r, r - n);
+    for (int r = w.top; r < w.top + n; ++r) blank_row(w, r, attr);
 }
 
 void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::uint16_t count)
 {
+    machine_charge_vram(0, static_cast<std::uint32_t>(count) * 2);
     VideoState& v = video();
     int pos = v.cursor_row[page & 7] * 80 + v.cursor_col[page & 7];
     for (int i = 0; i < count; ++i, ++pos) {
@@ -205,7 +206,6 @@ void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::
         p[0] = ch;
         p[1] = attr;
     }
-    machine_charge_vram(0, static_cast<std::uint32_t>(count) * 2);
 }
 
 std::uint8_t vid_get_mode() { return video().mode; }

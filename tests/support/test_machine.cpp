@@ -34,6 +34,7 @@ void FrameLog::present(const platform::Frame& f)
     c.cursor_row = f.cursor_row;
     c.cursor_col = f.cursor_col;
     frames.push_back(std::move(c));
+    if (on_present) on_present(frames.back());
 }
 
 void FrameLog::close(const platform::Frame&) { closed = true; }

@@ -35,6 +35,8 @@ public:
 
     std::vector<CapturedFrame> frames;
     bool closed = false;
+    // Called after each frame is captured: lets a test act between two keys of a script.
+    std::function<void(const CapturedFrame&)> on_present;
 };
 
 struct MachineOptions {
