@@ -1,6 +1,6 @@
 // The full-screen art viewer: a piece rolls onto the screen a line every 25 ms, then pages
 // in a 24-row window.  The notes go to the text viewer, the tall piece to the 80x50 viewer.
-#include "app/work_buffer.h"
+#include "articles/article_rows.h"
 #include "articles/art_view.h"
 #include "articles/articles.h"
 #include "effects/effects.h"
@@ -12,17 +12,6 @@ constexpr int kNotesArticle = 4;
 constexpr int kTallArticle = 17;
 constexpr ArtWindow kFullScreen = {24, 24, 23};
 constexpr std::uint16_t kScrollInDelayMs = 25;
-
-const std::uint8_t* article_row(std::uint32_t k) { return work_buffer.cursor + k * kRowBytes; }
-
-void write_row(std::uint8_t screen_row, std::uint32_t k)
-{
-    const std::uint8_t* row = article_row(k);
-    for (std::uint8_t c = 0; c < 80; ++c) {
-        vid_set_cursor(0, screen_row, c);
-        vid_write_cell(row[c * 2], row[c * 2 + 1], 0, 1);
-    }
-}
 
 }  // namespace
 
@@ -65,13 +54,13 @@ void show_art(int n, const ArtWindow& w)
             } else if (scan == 81) {
                 for (std::uint32_t step = 0; step < w.rows && top < end; ++step) {
                     vid_scroll_up(1, 0x00, 0, 0, w.up_bottom, 79);
-                    write_row(bottom, top + w.rows);
+                    write_article_row(bottom, top + w.rows);
                     ++top;
                 }
             } else if (scan == 73) {
                 for (std::uint32_t step = 0; step < w.rows && top > 0; ++step) {
                     vid_scroll_down(1, 0x00, 0, 0, w.down_bottom, 79);
-                    write_row(0, top - 1);
+                    write_article_row(0, top - 1);
                     --top;
                 }
             } else {

@@ -1,7 +1,7 @@
 // The windowed text viewer: prose in an 11-row window under the faded-in viewer header,
 // paged with the cursor keys.  Article 99 is the built-in roster screen.
 #include "app/screens.h"
-#include "app/work_buffer.h"
+#include "articles/article_rows.h"
 #include "articles/articles.h"
 #include "effects/effects.h"
 #include "platform/services.h"
@@ -14,22 +14,10 @@ constexpr std::uint8_t kWindowBottom = 23;  // its last line
 constexpr std::uint8_t kUpScrollBottom = 24;
 constexpr std::uint32_t kWindowOffset = kWindowTop * kRowBytes;  // 2080
 
-const std::uint8_t* article_row(std::uint32_t k) { return work_buffer.cursor + k * kRowBytes; }
-
 void redraw(std::uint32_t top)
 {
     wait_retrace();
     far_copy(text_buffer + kWindowOffset, article_row(top), kWindowRows * kRowBytes);
-}
-
-// Writes an article row into a screen row cell by cell through the BIOS.
-void write_row(std::uint8_t screen_row, std::uint32_t k)
-{
-    const std::uint8_t* row = article_row(k);
-    for (std::uint8_t c = 0; c < 80; ++c) {
-        vid_set_cursor(0, screen_row, c);
-        vid_write_cell(row[c * 2], row[c * 2 + 1], 0, 1);
-    }
 }
 
 std::int16_t show_roster()
@@ -79,13 +67,13 @@ std::int16_t view_text_article(int n)
             } else if (scan == 81) {
                 for (std::uint32_t step = 0; step < kWindowRows && top < end; ++step) {
                     vid_scroll_up(1, 0x00, kWindowTop, 0, kUpScrollBottom, 79);
-                    write_row(kWindowBottom, top + kWindowRows);
+                    write_article_row(kWindowBottom, top + kWindowRows);
                     ++top;
                 }
             } else if (scan == 73) {
                 for (std::uint32_t step = 0; step < kWindowRows && top > 0; ++step) {
                     vid_scroll_down(1, 0x00, kWindowTop, 0, kWindowBottom, 79);
-                    write_row(kWindowTop, top - 1);
+                    write_article_row(kWindowTop, top - 1);
                     --top;
                 }
             } else {
