@@ -34,16 +34,23 @@ std::string describe(const Problem& p)
 {
     std::string out = printable_name(p.file);
     if (p.place.line > 0) {
-        out += ":" + std::to_string(p.place.line);
-        if (p.place.column > 0) out += ":" + std::to_string(p.place.column);
-        out += ":";
+        // Appended piece by piece: GCC 12 misreports ":" + std::string as an overlapping copy.
+        out += ':';
+        out += std::to_string(p.place.line);
+        if (p.place.column > 0) {
+            out += ':';
+            out += std::to_string(p.place.column);
+        }
+        out += ':';
     } else if (p.place.offset >= 0) {
-        char buf[48];
+        char buf[64];
         std::snprintf(buf, sizeof buf, ": byte %lld (0x%llX):", p.place.offset,
                       static_cast<unsigned long long>(p.place.offset));
         out += buf;
     } else if (p.place.row > 0) {
-        out += ": row " + std::to_string(p.place.row) + ":";
+        out += ": row ";
+        out += std::to_string(p.place.row);
+        out += ':';
     } else {
         out += ":";
     }
