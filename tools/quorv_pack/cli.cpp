@@ -25,44 +25,47 @@ constexpr const char* kVersion = "1.0";
 constexpr long kMostRows = 65535;
 
 constexpr const char* kHelp =
-    R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...       (the 29 sources, in article order)
+    R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)
        quorv-pack -o OUTPUT [--crop] -m MANIFEST
        quorv-pack --rows N --to-bin OUT.bin [--crop] SOURCE
        quorv-pack --help | --version
 
-Builds the reader's data file (quorv.dat) from one source per article.  Each article
-has a fixed number of 80-column rows; a shorter source is padded with blank rows (with
-a warning), a longer one is an error unless --crop is given, which cuts it.  The output
-is replaced only when every source is good; it is never left half-written.
+Builds the reader's data file (quorv.dat) from one source per article.  Each
+article has a fixed number of 80-column rows: a shorter source is padded with
+blank rows (with a warning); a longer one is an error unless --crop is given,
+which cuts it.  The output is replaced only when every source is good, and is
+never left half-written.
 
   -o, --output FILE     write the data file to FILE
-  -m, --manifest FILE   read the 29 source paths from FILE: one a line, blank lines and
-                        lines starting with # skipped, relative paths taken from FILE's
-                        directory
+  -m, --manifest FILE   read the 29 source paths from FILE: one a line; blank
+                        lines and lines starting with # are skipped; relative
+                        paths are taken from FILE's directory
       --crop            cut sources that are longer than their article
       --rows N          with --to-bin: fit the source to N rows
-      --to-bin FILE     convert one source to raw rows in FILE (for built-in screens)
+      --to-bin FILE     convert one source to raw rows in FILE
   -h, --help            show this help
   -V, --version         show the version
 
 Sources, chosen by extension (in any case):
-  .ans   CP437 art with ANSI escape sequences: colours (SGR 0, 1, 5, 7, 22, 25, 27,
-         30-37, 39, 40-47, 49), cursor moves (A B C D H f s u), erase (K, J; 2J starts
-         the page again).  Printing in column 80 moves on to the next row, as on DOS.
-         The art is as long as the last row a character is printed on.  Ends at SUB
-         (1Ah); a SAUCE record is ignored.  Other well-formed sequences are ignored;
-         a broken one is an error giving its byte offset.
-  .bin   raw rows of 160 bytes: 80 cells of character then attribute.
-  .txt   prose, one line per row, in UTF-8 (or CP437 if not valid UTF-8).  Tabs stop
-         every 8 columns; a line may be at most 80 columns.  Colour markup:
-           {N}     foreground N (0-15), background kept
-           {N,M}   foreground N (0-15) on background M (0-7)
-           {-}     back to light grey on black
-           {{      a literal {
-         A colour lasts into the following lines until changed.
+  .ans  CP437 art with ANSI escape sequences: colours (SGR 0, 1, 5, 7, 22,
+        25, 27, 30-37, 39, 40-47, 49), cursor moves (A B C D H f s u) and
+        erase (K, J; 2J starts the page again).  Printing in column 80 moves
+        on to the next row, as on DOS.  The art is as long as the last row a
+        character is printed on.  It ends at SUB (1Ah); a SAUCE record is
+        ignored.  Other well-formed sequences are ignored; a broken one is an
+        error giving its byte offset.
+  .bin  raw rows of 160 bytes: 80 cells of character, then attribute.
+  .txt  prose, one line per row, in UTF-8 (or CP437 if not valid UTF-8).
+        Tabs stop every 8 columns; a line may be at most 80 columns.
+        Colour markup:
+          {N}     foreground N (0-15), background kept
+          {N,M}   foreground N (0-15) on background M (0-7)
+          {-}     back to light grey on black
+          {{      a literal {
+        A colour lasts into the following lines until changed.
 
-Exit status: 0 done (warnings allowed), 1 a source, manifest or output failed,
-2 the command line is wrong.
+Exit status: 0 done (warnings allowed); 1 a source, the manifest or the output
+failed; 2 the command line is wrong.
 )";
 
 bool parse_count(const std::string& s, long& value)
