@@ -1,0 +1,73 @@
+// Raw .bin rows, and the SAUCE record that art editors append to them.
+#include "tools/quorv_pack/bin_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "tools/quorv_pack/sauce.h"
+
+namespace {
+
+std::vector<std::uint8_t> row_bytes(std::size_t rows)
+{
+    std::vector<std::uint8_t> b(rows * 160);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 7);
+    return b;
+}
+
+std::vector<std::uint8_t> with_sauce(std::vector<std::uint8_t> b, int comment_lines)
+{
+    b.push_back(0x1A);
+    if (comment_lines > 0) {
+        std::string c = "COMNT" + std::string(64 * comment_lines, 'c');
+        b.insert(b.end(), c.begin(), c.end());
+    }
+    std::string r = "SAUCE00" + std::string(97, ' ');
+    r += static_cast<char>(comment_lines);
+    r.resize(128, ' ');
+    b.insert(b.end(), r.begin(), r.end());
+    return b;
+}
+
+TEST(BinLoader, KeepsRowsByteForByte)
+{
+    std::vector<std::uint8_t> b = row_bytes(3);
+    pack::Loaded l = pack::load_bin(b, "s.bin");
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(packtest::flatten(l.rows), b);
+}
+
+TEST(BinLoader, PartRowIsAnErrorAtItsFirstByte)
+{
+    std::vector<std::uint8_t> b = row_bytes(2);
+    b.push_back(0x41);
+    pack::Loaded l = pack::load_bin(b, "s.bin");
+    ASSERT_FALSE(l.ok);
+    EXPECT_EQ(l.problem.place.offset, 320);
+    EXPECT_NE(pack::describe(l.problem).find("s.bin: byte 320"), std::string::npos);
+    EXPECT_NE(pack::describe(l.problem).find("321"), std::string::npos);
+}
+
+TEST(BinLoader, DropsSauceWithOrWithoutComments)
+{
+    for (int comments : {0, 2}) {
+        pack::Loaded l = pack::load_bin(with_sauce(row_bytes(2), comments), "s.bin");
+        ASSERT_TRUE(l.ok) << comments;
+        EXPECT_EQ(packtest::flatten(l.rows), row_bytes(2));
+    }
+}
+
+// A record must be the whole last 128 bytes and say so; anything else is content.
+TEST(Sauce, OnlyAWellFormedRecordIsCut)
+{
+    std::vector<std::uint8_t> plain = packtest::bytes_of(std::string(300, 'x') + "SAUCE00");
+    EXPECT_EQ(pack::sauce_content_length(plain), plain.size());
+    std::vector<std::uint8_t> rec = with_sauce(packtest::bytes_of("art"), 0);
+    EXPECT_EQ(pack::sauce_content_length(rec), 3u);
+    // A comment count with no COMNT block behind it: the record still goes, nothing more.
+    std::vector<std::uint8_t> lying = with_sauce(packtest::bytes_of(std::string(100, 'y')), 0);
+    lying[lying.size() - 128 + 104] = 1;
+    EXPECT_EQ(pack::sauce_content_length(lying), 100u);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The SAUCE record that art editors append to a file, with its comment block: metadata the
+// reader has no use for, so every loader stops before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace pack {
+
+// The length of the file's own content: everything before a SAUCE record at the end, its
+// COMNT block when there is one, and the SUB (1Ah) end-of-file mark written just before them.
+// A file without a well-formed record keeps its whole length.
+std::size_t sauce_content_length(std::span<const std::uint8_t> bytes);
+
+}  // namespace pack

@@ -1,0 +1,215 @@
+// Turning marked-up prose into rows.
+#include "tools/quorv_pack/txt_loader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "tools/quorv_pack/sauce.h"
+
+namespace pack {
+namespace {
+
+constexpr char32_t kTab = 0x09;
+constexpr char32_t kLf = 0x0A;
+constexpr char32_t kCr = 0x0D;
+constexpr std::uint8_t kSub = 0x1A;
+constexpr char32_t kBom = 0xFEFF;
+constexpr int kTabStop = 8;
+constexpr int kMarkupShown = 24;  // longest stretch of bad markup quoted back
+
+// Decodes well-formed UTF-8; returns false at the first byte that breaks it.
+bool decode_utf8(std::span<const std::uint8_t> b, std::vector<char32_t>* out)
+{
+    std::size_t i = 0;
+    while (i < b.size()) {
+        std::uint8_t c = b[i];
+        int extra;
+        char32_t cp, min;
+        if (c < 0x80) { extra = 0; cp = c; min = 0; }
+        else if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; min = 0x80; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; min = 0x800; }
+        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; min = 0x10000; }
+        else return false;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= b.size() || (b[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (out) out->push_back(cp);
+        i += extra + 1;
+    }
+    return true;
+}
+
+struct Markup {
+    bool ok;
+    int fg;      // -1: reset to the default
+    int bg;      // -1: keep
+    std::string why;
+};
+
+bool parse_number(const std::vector<char32_t>& s, std::size_t from, std::size_t to, int& value)
+{
+    if (to <= from || to - from > 2) return false;
+    value = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + static_cast<int>(s[i] - '0');
+    }
+    return true;
+}
+
+// The text between the braces: "-", "N" or "N,M".
+Markup parse_markup(const std::vector<char32_t>& s)
+{
+    if (s.size() == 1 && s[0] == '-') return {true, -1, -1, ""};
+    std::size_t comma = s.size();
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == ',') { comma = i; break; }
+    int fg = 0, bg = -1;
+    if (!parse_number(s, 0, comma, fg)) return {false, 0, 0, ""};
+    if (comma < s.size() && !parse_number(s, comma + 1, s.size(), bg)) return {false, 0, 0, ""};
+    if (fg > 15) return {false, 0, 0, "foreground " + std::to_string(fg) + " is not 0-15"};
+    if (bg > 7) return {false, 0, 0, "background " + std::to_string(bg) + " is not 0-7"};
+    return {true, fg, bg, ""};
+}
+
+// Markup quoted back in a message: readable, and never a control character on the terminal.
+std::string quote(const std::vector<char32_t>& units, bool utf8)
+{
+    std::string out = "{";
+    std::size_t n = 0;
+    for (char32_t u : units) {
+        if (++n > kMarkupShown) { out += "..."; break; }
+        if (u < 0x20 || u == 0x7F) { out += '?'; continue; }
+        if (!utf8) {
+            char buf[4];
+            out.append(buf, static_cast<std::size_t>(platform::cp437_to_utf8(static_cast<std::uint8_t>(u), buf)));
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (u >> 18));
+            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out + "}";
+}
+
+struct LineWriter {
+    Row row = blank_row();
+    int width = 0;  // cells the line needs, which may pass 80: the check comes at the end
+
+    void put(std::uint8_t ch, std::uint8_t attr)
+    {
+        if (width < kColumns) {
+            row[width * 2] = ch;
+            row[width * 2 + 1] = attr;
+        }
+        ++width;
+    }
+};
+
+Place at(long line, long column)
+{
+    Place p;
+    p.line = line;
+    p.column = column;
+    return p;
+}
+
+}  // namespace
+
+bool is_utf8(std::span<const std::uint8_t> bytes)
+{
+    return decode_utf8(bytes, nullptr);
+}
+
+Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
+{
+    std::span<const std::uint8_t> b = all.first(sauce_content_length(all));
+    // DOS editors end a text file with SUB; it is the end mark, not a character.
+    if (!b.empty() && b.back() == kSub) b = b.first(b.size() - 1);
+
+    std::vector<char32_t> units;
+    bool utf8 = decode_utf8(b, &units);
+    if (!utf8) {
+        units.assign(b.begin(), b.end());
+    } else if (!units.empty() && units.front() == kBom) {
+        units.erase(units.begin());
+    }
+
+    Rows rows;
+    std::uint8_t attr = kBlankAttr;
+    long line = 1;
+    std::size_t i = 0;
+    while (i < units.size()) {
+        std::size_t end = i;
+        while (end < units.size() && units[end] != kLf) ++end;
+        std::size_t text_end = end;
+        if (text_end > i && units[text_end - 1] == kCr) --text_end;
+
+        LineWriter out;
+        for (std::size_t k = i; k < text_end; ++k) {
+            long column = static_cast<long>(k - i) + 1;
+            char32_t u = units[k];
+            if (u == '{' && k + 1 < text_end && units[k + 1] == '{') {
+                out.put('{', attr);
+                ++k;
+            } else if (u == '{') {
+                std::size_t close = k + 1;
+                while (close < text_end && units[close] != '}') ++close;
+                if (close == text_end)
+                    return loaded_fail(file, at(line, column),
+                                       "'{' starts markup that is not closed on this line "
+                                       "(write {{ for a literal brace)");
+                std::vector<char32_t> inside(units.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                                             units.begin() + static_cast<std::ptrdiff_t>(close));
+                Markup m = parse_markup(inside);
+                if (!m.ok)
+                    return loaded_fail(file, at(line, column),
+                                       "bad markup " + quote(inside, utf8) + ": " +
+                                           (m.why.empty()
+                                                ? "expected {N}, {N,M}, {-} or {{"
+                                                : m.why));
+                if (m.fg < 0) attr = kBlankAttr;
+                else if (m.bg < 0) attr = static_cast<std::uint8_t>((attr & 0x70) | m.fg);
+                else attr = static_cast<std::uint8_t>((m.bg << 4) | m.fg);
+                k = close;
+            } else if (u == kTab) {
+                do out.put(kBlankChar, attr); while (out.width % kTabStop != 0);
+            } else if (u == kCr) {
+                return loaded_fail(file, at(line, column),
+                                   "carriage return not followed by a line feed");
+            } else {
+                int glyph = utf8 ? platform::unicode_to_cp437(u) : static_cast<int>(u);
+                if (glyph < 0) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "U+%04X has no CP437 glyph",
+                                  static_cast<unsigned>(u));
+                    return loaded_fail(file, at(line, column), buf);
+                }
+                out.put(static_cast<std::uint8_t>(glyph), attr);
+            }
+        }
+        if (out.width > kColumns)
+            return loaded_fail(file, at(line, 0),
+                               "line is " + std::to_string(out.width) +
+                                   " columns wide; a row holds " + std::to_string(kColumns));
+        rows.push_back(out.row);
+        ++line;
+        i = end + 1;
+    }
+    return loaded_ok(std::move(rows));
+}
+
+}  // namespace pack
