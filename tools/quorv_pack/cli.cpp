@@ -41,6 +41,8 @@ never left half-written.
                         lines and lines starting with # are skipped; relative
                         paths are taken from FILE's directory
       --crop            cut sources that are longer than their article
+      --exact           fail on any source that is not exactly its article's
+                        length (for builds: nothing is padded or cut)
       --rows N          with --to-bin: fit the source to N rows
       --to-bin FILE     convert one source to raw rows in FILE
   -h, --help            show this help
@@ -87,7 +89,7 @@ ParsedArgs usage_error(std::string why)
 }
 
 // Reads, loads and fits one source; reports on err.  Returns false when it is unusable.
-bool load_fitted(const std::string& path, std::size_t rows, bool crop, const std::string& label,
+bool load_fitted(const std::string& path, std::size_t rows, bool crop, bool exact, const std::string& label,
                  Rows& out, std::ostream& err)
 {
     std::vector<std::uint8_t> bytes;
@@ -101,9 +103,15 @@ bool load_fitted(const std::string& path, std::size_t rows, bool crop, const std
         err << kProgram << ": " << describe(loaded.problem) << "\n";
         return false;
     }
+    std::size_t have = loaded.rows.size();
     Fitted fitted = fit_rows(std::move(loaded.rows), rows, crop, path);
     if (!fitted.ok) {
         err << kProgram << ": " << describe(fitted.problem) << label << "\n";
+        return false;
+    }
+    if (exact && (fitted.rows.size() != rows || !fitted.warning.empty())) {
+        err << kProgram << ": " << printable_name(path) << ": has " << have << " rows, needs exactly "
+            << rows << label << "\n";
         return false;
     }
     if (!fitted.warning.empty()) err << kProgram << ": warning: " << fitted.warning << label << "\n";
@@ -155,7 +163,7 @@ int run_pack(const Options& o, std::ostream& err)
     for (int i = 0; i < kArticleCount; ++i) {
         Rows rows;
         std::string label = " (article " + std::to_string(i + 1) + ")";
-        if (!load_fitted(sources[i], article_table.row_count[i], o.crop, label, rows, err)) {
+        if (!load_fitted(sources[i], article_table.row_count[i], o.crop, o.exact, label, rows, err)) {
             ++bad;
             continue;
         }
@@ -172,7 +180,7 @@ int run_pack(const Options& o, std::ostream& err)
 int run_to_bin(const Options& o, std::ostream& err)
 {
     Rows rows;
-    if (!load_fitted(o.sources[0], static_cast<std::size_t>(o.rows), o.crop, "", rows, err))
+    if (!load_fitted(o.sources[0], static_cast<std::size_t>(o.rows), o.crop, o.exact, "", rows, err))
         return kExitBadInput;
     std::vector<std::uint8_t> data;
     append_rows(data, rows);
@@ -222,6 +230,8 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             version = true;
         } else if (name == "--crop") {
             o.crop = true;
+        } else if (name == "--exact") {
+            o.exact = true;
         } else if (name == "-o" || name == "--output") {
             if (!take(o.output))
                 return usage_error(name + " needs one file name, given once");

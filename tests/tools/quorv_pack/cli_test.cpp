@@ -224,6 +224,15 @@ TEST_F(PackTool, CropCutsALongSource)
     EXPECT_EQ(data[article_table.start_row[25] * 160u], '#');  // article 26 right after
 }
 
+TEST_F(PackTool, ExactRefusesAShortSourceInsteadOfPaddingIt)
+{
+    std::vector<std::string> args = {"--exact", "-o", output};
+    args.insert(args.end(), sources.begin(), sources.end());  // one-row sources: all short
+    EXPECT_EQ(run(args), 1);
+    EXPECT_NE(err.str().find("a1.ans: has 1 rows, needs exactly 50 (article 1)"), std::string::npos) << err.str();
+    EXPECT_EQ(dir.names(), names_with({}));  // nothing written
+}
+
 TEST_F(PackTool, OutputThatCannotBeReplacedFailsCleanly)
 {
     ASSERT_EQ(::mkdir(output.c_str(), 0755), 0);
