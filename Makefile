@@ -1,16 +1,17 @@
 # The two commands of the README: `make run` builds and starts the reader,
 # `make test` installs what the tests need, builds them under the sanitizers and runs them.
 BUILD      ?= build
+PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_DEBS  := libgtest-dev libgmock-dev cmake g++ make ansilove
 
-.PHONY: all run test build test-deps clean
+.PHONY: all run test build test-deps clean install
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The reader looks for quorv.dat in the current directory; the build leaves one beside the binary.
@@ -28,6 +29,10 @@ test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The prefix is compiled in (where the data file is found), so the build follows PREFIX.
+install: build
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
