@@ -66,17 +66,22 @@ TEST_F(ArtViewer, KeyWaitingAtTheStartStopsTheScrollInAfterOneRow)
 
 struct StopCase {
     long stopped_at;  // the row last drawn when the key came
+    const char* key;
     long top;
+    int exit_code;  // 3: the key was ignored and the script ran out; -1: the viewer returned
 };
 
 // The redraw after an interrupted scroll-in starts 24 rows above the row that had come in last.
 TEST_F(ArtViewer, ScrollInStoppedAtARowRedrawsFromTwentyFourAboveIt)
 {
-    const StopCase cases[] = {{30, 6}, {23, 0}, {24, 0}, {60, 36}};
+    const StopCase cases[] = {
+        {30, "a", 6, 3}, {23, "a", 0, 3}, {24, "a", 0, 3}, {60, "a", 36, 3},
+        {30, "Enter", 6, -1},  // Enter stops the roll, the window is redrawn, and the viewer returns
+    };
     for (const StopCase& c : cases) {
-        SCOPED_TRACE("stopped at row " + std::to_string(c.stopped_at));
+        SCOPED_TRACE("stopped at row " + std::to_string(c.stopped_at) + " by " + c.key);
         long ms = scroll_in_key_time_ms(piece(), kPiece, kBottom, c.stopped_at);
-        ASSERT_EQ(view(kPiece, "wait:" + std::to_string(ms) + " a"), 3);
+        ASSERT_EQ(view(kPiece, "wait:" + std::to_string(ms) + " " + c.key), c.exit_code);
         EXPECT_EQ(top(), c.top);
         EXPECT_TRUE(row_is_blank(text_buffer, 24));
     }

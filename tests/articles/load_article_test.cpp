@@ -149,6 +149,21 @@ TEST_F(LoadArticle, DataFileThatEndsEarlyIsReportedDamaged)
     }
 }
 
+// The menu offers only 1-29 and 99; any other number gives an empty article, and the viewers
+// go straight back without waiting for a key.
+TEST_F(LoadArticle, NumbersOutsideTheTableLoadNothing)
+{
+    use_data(labelled_data_file());
+    for (int n : {0, 30, 50, -1, 98}) {
+        SCOPED_TRACE("article " + std::to_string(n));
+        std::memset(text_buffer, 'X', 4000);
+        EXPECT_EQ(load_article(n), 0u);
+        EXPECT_EQ(screen_text(0, 0, 80), std::string(80, ' '));
+        EXPECT_EQ(run_until_exit([n] { view_text_article(n); }), -1);
+        EXPECT_EQ(run_until_exit([n] { view_art_article(n); }), -1);
+    }
+}
+
 // Whichever viewer opens an article, a missing data file ends the program on the cleared
 // screen before any fade; the tall piece's viewer has already switched to 50 rows by then.
 TEST(MissingDataFile, EndsEveryViewerBeforeAnyFade)
