@@ -167,7 +167,10 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
     const RecordedFrame& last = r.frames.back();
     EXPECT_EQ(last.ch(0, 0), 0x10);
     EXPECT_EQ(last.text(0, 1, 11), "INFO./MISC.");
-    EXPECT_EQ(last.palette.substr(90), "3F3F3F") << "white at full brightness";
+    // The 16 colours at full brightness, brown included (DAC entry 20, not 6).
+    EXPECT_EQ(last.palette,
+              "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
+              "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
 }
 
 struct BadSetting {
