@@ -1,0 +1,224 @@
+// The reader run as a program: headless, driven by key scripts, judged by the frames it
+// recorded and the code it ended with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/screens.h"
+#include "tests/e2e/quorv_run.h"
+
+namespace e2e {
+namespace {
+
+const std::string kFarewell = "SHUT UP, QUORV!";
+const std::string kMissing = "Fuckin' QUORV data file is missing, ya dope.";
+const std::string kDamaged = "Fuckin' QUORV data file is damaged, ya dope.";
+const std::string kNoMemory = "This QUORV requires 150k of conventional ram, man.";
+
+RunOptions script(std::string keys, DataFile data = DataFile::Complete, std::size_t truncated_size = 0)
+{
+    RunOptions o;
+    o.keys = std::move(keys);
+    o.data = data;
+    o.truncated_size = truncated_size;
+    return o;
+}
+
+void expect_well_formed(const RunResult& r)
+{
+    EXPECT_TRUE(r.format_errors.empty()) << [&] {
+        std::string all;
+        for (const std::string& e : r.format_errors) all += e + "\n";
+        return all;
+    }();
+    EXPECT_FALSE(r.frames.empty());
+}
+
+bool same_screen(const RecordedFrame& f, const std::uint8_t* image, std::uint32_t bytes)
+{
+    return f.cells.size() >= bytes && std::memcmp(f.cells.data(), image, bytes) == 0;
+}
+
+// How many of the 2000 cells of a 25-row frame equal those of an image.
+int cells_matching(const RecordedFrame& f, const std::uint8_t* image)
+{
+    int n = 0;
+    for (int i = 0; i < 2000; ++i)
+        if (f.cells[i * 2] == image[i * 2] && f.cells[i * 2 + 1] == image[i * 2 + 1]) ++n;
+    return n;
+}
+
+const RecordedFrame* last_frame_before(const RunResult& r, long long ms)
+{
+    const RecordedFrame* found = nullptr;
+    for (const RecordedFrame& f : r.frames)
+        if (f.time_us < ms * 1000) found = &f;
+    return found;
+}
+
+// Title, an art piece, a prose article, the roster, the tall piece, a new backdrop, goodbye.
+const char kWholeRoad[] = R"(
+wait:1000 Enter                    # 1000: the title ends
+wait:1000 Right                    # 2000: TOP 20 ANSIS
+wait:300 Down                      # 2300: item 2, article 5
+wait:300 Enter                     # 2600: 151 rows roll in, about 4.4 s
+wait:6000 PgUp                     # 8600
+wait:1000 Esc                      # 9600: back in the menu
+wait:1000 Left                     # 10600: INFO./MISC.
+wait:300 Enter                     # 10900: article 1 under the header
+wait:1500 PgDn                     # 12400
+wait:1000 Esc                      # 13400
+wait:1000 Down Down Down           # 14400: item 4, the member list
+wait:300 Enter                     # 14700: the roster
+wait:1500 Space                    # 16200
+wait:1000 Right                    # 17200: TOP 20 ANSIS, item 1
+wait:300 Up Up Up Up Up Up Up Up   # 17500: item 14, the tall piece
+wait:300 Enter                     # 17800: 198 rows on 50 lines, about 6.5 s
+wait:8000 Esc                      # 25800
+wait:1000 F1                       # 26800: the next backdrop
+wait:1000 Esc                      # 27800: goodbye
+)";
+
+TEST(WholeRun, FromTitleToFarewell)
+{
+    RunResult r = run_quorv(script(kWholeRoad));
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    expect_well_formed(r);
+    ASSERT_FALSE(r.frames.empty());
+
+    bool title = false, art = false, prose = false, roster = false, tall = false;
+    for (const RecordedFrame& f : r.frames) {
+        if (f.rows == 25 && same_screen(f, title_screen, kScreenBytes)) title = true;
+        if (f.rows == 25 && f.text(0, 2, 10) == "article 05" && f.text(23, 2, 10) == "article 05") art = true;
+        if (same_screen(f, viewer_header, kViewerHeaderBytes) && f.text(13, 2, 10) == "article 01") prose = true;
+        if (f.rows == 25 && same_screen(f, roster_screen, kScreenBytes)) roster = true;
+        if (f.rows == 50 && f.text(0, 2, 10) == "article 17" && f.text(48, 2, 10) == "article 17") tall = true;
+    }
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(art);
+    EXPECT_TRUE(prose);
+    EXPECT_TRUE(roster);
+    EXPECT_TRUE(tall);
+
+    // F1 replaces menu background 0 by menu background 1 under the menu.
+    const RecordedFrame* before_f1 = last_frame_before(r, 26800);
+    const RecordedFrame* after_f1 = last_frame_before(r, 27800);
+    ASSERT_NE(before_f1, nullptr);
+    ASSERT_NE(after_f1, nullptr);
+    ASSERT_EQ(before_f1->rows, 25);
+    EXPECT_GT(cells_matching(*before_f1, menu_background_0), 1500);
+    EXPECT_LT(cells_matching(*before_f1, menu_background_1), 1000);
+    EXPECT_GT(cells_matching(*after_f1, menu_background_1), 1500);
+    EXPECT_LT(cells_matching(*after_f1, menu_background_0), 1000);
+
+    const RecordedFrame& last = r.frames.back();
+    EXPECT_EQ(last.rows, 25);
+    EXPECT_EQ(last.text(0, 0, 15), kFarewell);
+    for (int c = 0; c < 15; ++c) EXPECT_EQ(last.attr(0, c), 0x0D) << "column " << c;
+    EXPECT_TRUE(last.cursor_visible);
+    EXPECT_EQ(last.cursor_row, 1);
+    EXPECT_EQ(last.cursor_col, 0);
+}
+
+TEST(FatalEnds, MissingDataFileIsReportedOnTheSecondRow)
+{
+    RunResult r = run_quorv(script("wait:1000 Enter wait:1000 Enter", DataFile::Missing));
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    expect_well_formed(r);
+    ASSERT_FALSE(r.frames.empty());
+    const RecordedFrame& last = r.frames.back();
+    EXPECT_EQ(last.text(0, 0, 80), std::string(80, ' '));
+    EXPECT_EQ(last.text(1, 0, static_cast<int>(kMissing.size())), kMissing);
+    EXPECT_FALSE(last.cursor_visible);
+}
+
+TEST(FatalEnds, DataFileThatEndsEarlyIsReportedDamaged)
+{
+    RunOptions o = script("wait:1000 Enter wait:1000 Enter", DataFile::Truncated, 4000);
+    RunResult r = run_quorv(o);
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    expect_well_formed(r);
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
+}
+
+TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
+{
+    RunOptions o = script("");
+    o.env["QUORV_FREE_MEMORY"] = "50000";
+    RunResult r = run_quorv(o);
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    expect_well_formed(r);
+    ASSERT_FALSE(r.frames.empty());
+    const RecordedFrame& last = r.frames.back();
+    EXPECT_EQ(last.text(0, 0, static_cast<int>(kNoMemory.size())), kNoMemory);
+    for (int row = 1; row < 25; ++row) EXPECT_EQ(last.text(row, 0, 80), std::string(80, ' ')) << "row " << row;
+    EXPECT_FALSE(last.cursor_visible);
+}
+
+TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
+{
+    RunResult r = run_quorv(script("wait:1000 Enter"));
+    EXPECT_EQ(r.exit_code, 3) << r.stderr_text;
+    expect_well_formed(r);
+    ASSERT_FALSE(r.frames.empty());
+    // The last frame is the menu waiting for its next key.
+    const RecordedFrame& last = r.frames.back();
+    EXPECT_EQ(last.ch(0, 0), 0x10);
+    EXPECT_EQ(last.text(0, 1, 11), "INFO./MISC.");
+    // The 16 colours at full brightness, brown included (DAC entry 20, not 6).
+    EXPECT_EQ(last.palette,
+              "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
+              "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
+}
+
+struct BadSetting {
+    const char* what;
+    const char* name;  // null: the environment as prepared
+    std::string value;
+    std::string keys = "Enter Esc";
+};
+
+TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
+{
+    const BadSetting cases[] = {
+        {"unknown display", "QUORV_DISPLAY", "window"},
+        {"memory not a number", "QUORV_FREE_MEMORY", "lots"},
+        {"negative memory", "QUORV_FREE_MEMORY", "-1"},
+        {"memory beyond 32 bits", "QUORV_FREE_MEMORY", "4294967296"},
+        {"memory with a unit", "QUORV_FREE_MEMORY", "600k"},
+        {"absent key script", "QUORV_KEYS", "/nonexistent/quorv-keys.txt"},
+        {"bad key in the script", nullptr, "", "Enter\nNoSuchKey"},
+        {"recording where no directory can be made", "QUORV_RECORD", "/proc/quorv-none/rec"},
+    };
+    for (const BadSetting& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions o = script(c.keys);
+        if (c.name) o.env[c.name] = c.value;
+        RunResult r = run_quorv(o);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
+        EXPECT_TRUE(r.frames.empty());
+    }
+}
+
+TEST(Determinism, SameScriptGivesTheSameRecording)
+{
+    const char* keys = "wait:500 Enter wait:500 Right wait:300 Down wait:300 Enter wait:2000 PgUp "
+                       "wait:3000 Esc wait:500 F1 wait:500 Left Enter wait:1000 PgDn wait:500 Esc wait:500 Esc";
+    RunResult a = run_quorv(script(keys));
+    RunResult b = run_quorv(script(keys));
+    EXPECT_EQ(a.exit_code, 0);
+    EXPECT_EQ(b.exit_code, 0);
+    expect_well_formed(a);
+    ASSERT_EQ(a.recording.size(), b.recording.size());
+    for (const auto& [name, bytes] : a.recording) {
+        auto other = b.recording.find(name);
+        ASSERT_NE(other, b.recording.end()) << name;
+        EXPECT_TRUE(bytes == other->second) << name << " differs";
+    }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,248 @@
+// Starting the reader binary in a temporary directory and reading its recording.
+#include "tests/e2e/quorv_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string build_dir()
+{
+    const char* dir = std::getenv("QUORV_BUILD_DIR");
+    return fs::absolute(dir ? dir : ".").string();
+}
+
+std::string read_file(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> split(const std::string& line, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(line);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    if (!line.empty() && line.back() == sep) parts.push_back("");
+    return parts;
+}
+
+bool all_digits(const std::string& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool is_hex(const std::string& s)
+{
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+const char kHeader[] = "index\ttime_us\trows\tcursor_row\tcursor_col\tcursor_visible\tpalette\tfile";
+
+// Reads frames.tsv and the frame files, noting every departure from the recording's format.
+void read_recording(const fs::path& dir, RunResult& r)
+{
+    for (const auto& e : fs::directory_iterator(dir)) r.recording[e.path().filename().string()] = read_file(e.path());
+    auto tsv = r.recording.find("frames.tsv");
+    if (tsv == r.recording.end()) {
+        r.format_errors.push_back("no frames.tsv");
+        return;
+    }
+    r.frames_tsv = tsv->second;
+    std::istringstream in(r.frames_tsv);
+    std::string line;
+    if (!std::getline(in, line) || line != kHeader) r.format_errors.push_back("header is '" + line + "'");
+    long expected_index = 0;
+    long long last_time = -1;
+    while (std::getline(in, line)) {
+        std::string where = "line of frame " + std::to_string(expected_index) + ": ";
+        std::vector<std::string> f = split(line, '\t');
+        if (f.size() != 8) {
+            r.format_errors.push_back(where + std::to_string(f.size()) + " fields");
+            continue;
+        }
+        for (int i = 0; i < 6; ++i)
+            if (!all_digits(f[i])) r.format_errors.push_back(where + "field " + std::to_string(i) + " is '" + f[i] + "'");
+        RecordedFrame fr;
+        fr.index = std::atol(f[0].c_str());
+        fr.time_us = std::atoll(f[1].c_str());
+        fr.rows = std::atoi(f[2].c_str());
+        fr.cursor_row = std::atoi(f[3].c_str());
+        fr.cursor_col = std::atoi(f[4].c_str());
+        fr.cursor_visible = f[5] == "1";
+        fr.palette = f[6];
+        fr.file = f[7];
+        if (fr.index != expected_index) r.format_errors.push_back(where + "index " + f[0]);
+        if (fr.time_us <= last_time) r.format_errors.push_back(where + "time " + f[1] + " does not increase");
+        if (fr.rows != 25 && fr.rows != 50) r.format_errors.push_back(where + "rows " + f[2]);
+        if (f[5] != "0" && f[5] != "1") r.format_errors.push_back(where + "cursor_visible " + f[5]);
+        if (fr.palette.size() != 96 || !is_hex(fr.palette)) r.format_errors.push_back(where + "palette '" + fr.palette + "'");
+        char name[32];
+        std::snprintf(name, sizeof name, "%06ld.bin", fr.index);
+        if (fr.file != name) r.format_errors.push_back(where + "file " + fr.file);
+        auto bin = r.recording.find(fr.file);
+        if (bin == r.recording.end()) {
+            r.format_errors.push_back(where + "missing " + fr.file);
+        } else if (bin->second.size() != static_cast<std::size_t>(fr.rows) * 160) {
+            r.format_errors.push_back(where + fr.file + " has " + std::to_string(bin->second.size()) + " bytes");
+        } else {
+            fr.cells.assign(bin->second.begin(), bin->second.end());
+        }
+        if (fr.cells.empty()) fr.cells.assign(static_cast<std::size_t>(fr.rows > 0 ? fr.rows : 25) * 160, 0);
+        last_time = fr.time_us;
+        ++expected_index;
+        r.frames.push_back(std::move(fr));
+    }
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char tmpl[] = "/tmp/quorv-e2e-XXXXXX";
+        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        path_ = tmpl;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+std::string RecordedFrame::text(int row, int col, int n) const
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(ch(row, col + i));
+    return s;
+}
+
+RunResult run_quorv(const RunOptions& options)
+{
+    RunResult result;
+    TempDir tmp;
+    fs::path work = tmp.path() / "work";
+    fs::path empty = tmp.path() / "installed";
+    fs::path record = tmp.path() / "record";
+    fs::path keys = tmp.path() / "keys.txt";
+    fs::create_directories(work);
+    fs::create_directories(empty);
+    write_file(keys, options.keys);
+
+    if (options.data != DataFile::Missing) {
+        std::string data = read_file(fs::path(build_dir()) / "placeholder.dat");
+        EXPECT_EQ(data.size(), 559520u) << "the stand-in data file";
+        if (options.data == DataFile::Truncated) data.resize(options.truncated_size);
+        write_file(work / "quorv.dat", data);
+    }
+
+    // The caller's environment without any QUORV_ setting, then the headless run's own.
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        auto eq = kv.find('=');
+        if (eq == std::string::npos || kv.rfind("QUORV_", 0) == 0) continue;
+        env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env["QUORV_DISPLAY"] = "headless";
+    env["QUORV_KEYS"] = keys.string();
+    env["QUORV_RECORD"] = record.string();
+    env["QUORV_DATADIR"] = empty.string();
+    for (const auto& [name, value] : options.env) {
+        if (value)
+            env[name] = *value;
+        else
+            env.erase(name);
+    }
+    std::vector<std::string> env_strings;
+    for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& s : env_strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    std::string binary = build_dir() + "/quorv";
+    std::string work_dir = work.string();
+    std::string err_path = (tmp.path() / "stderr.txt").string();
+    std::string out_path = (tmp.path() / "stdout.txt").string();
+    char* argv[] = {binary.data(), nullptr};
+
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return result;
+    }
+    if (pid == 0) {
+        int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = ::open("/dev/null", O_RDONLY);
+        if (err < 0 || out < 0 || in < 0 || ::chdir(work_dir.c_str()) != 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(binary.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the reader did not end within two minutes";
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status))
+        result.exit_code = WEXITSTATUS(status);
+    else
+        ADD_FAILURE() << "the reader ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
+    EXPECT_NE(result.exit_code, 127) << "could not start " << binary;
+    result.stderr_text = read_file(err_path);
+    if (fs::exists(record)) read_recording(record, result);
+    return result;
+}
+
+}  // namespace e2e
