@@ -56,7 +56,7 @@ int main()
         char* end = nullptr;
         errno = 0;
         unsigned long long v = std::strtoull(mem, &end, 10);
-        if (*end != '\0' || errno != 0 || v > 0xFFFFFFFFull || mem[0] == '-')
+        if (mem[0] < '0' || mem[0] > '9' || *end != '\0' || errno != 0 || v > 0xFFFFFFFFull)
             return fail(std::string("QUORV_FREE_MEMORY must be a number of bytes, not '") + mem + "'");
         config.free_memory = static_cast<std::uint32_t>(v);
     }

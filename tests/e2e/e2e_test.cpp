@@ -188,6 +188,8 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         {"negative memory", "QUORV_FREE_MEMORY", "-1"},
         {"memory beyond 32 bits", "QUORV_FREE_MEMORY", "4294967296"},
         {"memory with a unit", "QUORV_FREE_MEMORY", "600k"},
+        {"memory with a sign", "QUORV_FREE_MEMORY", "+600000"},
+        {"memory after a blank", "QUORV_FREE_MEMORY", " 600000"},
         {"absent key script", "QUORV_KEYS", "/nonexistent/quorv-keys.txt"},
         {"bad key in the script", nullptr, "", "Enter\nNoSuchKey"},
         {"recording where no directory can be made", "QUORV_RECORD", "/proc/quorv-none/rec"},
