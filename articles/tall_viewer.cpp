@@ -5,7 +5,8 @@
 #include "platform/services.h"
 
 namespace {
-constexpr ArtWindow kTallScreen = {49, 48, 48};
+// Rows 0-48; row 49 stays blank, no scroll reaches it.
+constexpr PagerWindow kTallScreen = {0, 49, 48, 48, false};
 }
 
 std::int16_t set_tall_mode()

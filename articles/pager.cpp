@@ -1,0 +1,72 @@
+// The viewers' paging: Home and End jump, Up and Down move a line, PgUp and PgDn move up to
+// a window's height one BIOS line step at a time, showing every line on the way; after each
+// of them the window is redrawn whole.  Enter and Esc leave; other keys are ignored.
+#include "articles/pager.h"
+
+#include "articles/article_rows.h"
+#include "articles/article_table.h"
+#include "effects/effects.h"
+#include "platform/services.h"
+
+namespace {
+
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEsc = 27;
+constexpr std::uint8_t kScanHome = 71;
+constexpr std::uint8_t kScanUp = 72;
+constexpr std::uint8_t kScanPgUp = 73;
+constexpr std::uint8_t kScanEnd = 79;
+constexpr std::uint8_t kScanDown = 80;
+constexpr std::uint8_t kScanPgDn = 81;
+
+void redraw(const PagerWindow& w, std::uint32_t top)
+{
+    wait_retrace();
+    far_copy(text_buffer + w.first_row * kRowBytes, article_row(top), w.rows * kRowBytes);
+}
+
+}  // namespace
+
+void page_article(const PagerWindow& w, std::uint32_t top, std::uint32_t rows)
+{
+    std::uint32_t last = rows - 1;
+    auto bottom = static_cast<std::uint8_t>(w.first_row + w.rows - 1);  // the window's last screen row
+    // The top row that ends the window at the article's last row; an article shorter than
+    // the window shows what it has and does not page.
+    std::uint32_t end = last >= w.rows - 1 ? last - (w.rows - 1) : 0;
+
+    for (;;) {
+        redraw(w, top);
+        for (;;) {
+            std::uint8_t key = key_read();
+            if (key == kKeyEnter || key == kKeyEsc) return;
+            if (key != 0) continue;
+            if (w.short_ignores_keys && last <= w.rows - 1) continue;  // the scan code is read as a key
+            std::uint8_t scan = key_read();
+            if (scan == kScanHome) {
+                top = 0;
+            } else if (scan == kScanEnd) {
+                top = end;
+            } else if (scan == kScanDown) {
+                if (top < end) ++top;
+            } else if (scan == kScanUp) {
+                if (top > 0) --top;
+            } else if (scan == kScanPgDn) {
+                for (std::uint32_t step = 0; step < w.rows && top < end; ++step) {
+                    vid_scroll_up(1, 0x00, w.first_row, 0, w.up_bottom, 79);
+                    write_article_row(bottom, top + w.rows);
+                    ++top;
+                }
+            } else if (scan == kScanPgUp) {
+                for (std::uint32_t step = 0; step < w.rows && top > 0; ++step) {
+                    vid_scroll_down(1, 0x00, w.first_row, 0, w.down_bottom, 79);
+                    write_article_row(w.first_row, top - 1);
+                    --top;
+                }
+            } else {
+                continue;
+            }
+            break;
+        }
+    }
+}
