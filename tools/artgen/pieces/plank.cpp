@@ -1,0 +1,8 @@
+// Not drawn yet: the piece is still blank.
+#include "tools/artgen/pieces.h"
+
+namespace artgen {
+
+void draw_plank(Canvas&) {}
+
+}  // namespace artgen
