@@ -1,6 +1,8 @@
 // The 5x7 block font and the mask operations the logos are built from.
 #include "tools/artgen/font.h"
 
+#include <cmath>
+
 #include "tools/artgen/shapes.h"
 
 namespace artgen {
@@ -117,6 +119,18 @@ Mask minus(const Mask& a, const Mask& b)
     return out;
 }
 
+Mask sheared(const Mask& m, double slope, int base)
+{
+    Mask out = m;
+    out.bits.assign(out.bits.size(), 0);
+    for (int y = 0; y < m.h; ++y) {
+        int dx = static_cast<int>(std::lround((base - y) * slope));
+        for (int x = 0; x < m.w; ++x)
+            if (at(m, x, y)) set(out, x + dx, y);
+    }
+    return out;
+}
+
 void stamp(Canvas& c, const Mask& m, int colour)
 {
     for (int y = 0; y < m.h; ++y)
@@ -131,27 +145,25 @@ void bitmap_mask(Mask& m, const std::vector<std::string>& rows, int x, int y, in
         if (gx < 0 || gx >= static_cast<int>(rows[gy].size())) return false;
         return rows[gy][gx] == '#';
     };
+    // Corners are smoothed the way pixel-art scalers do it: a block loses a corner only where
+    // it is the corner of a solid area (both neighbours away from that corner are set), and
+    // an empty block gains one where two set neighbours meet at it across a diagonal.  Thin
+    // strokes keep their ends, and steps in outlines become slopes.
     for (int gy = 0; gy < static_cast<int>(rows.size()); ++gy)
         for (int gx = 0; gx < static_cast<int>(rows[gy].size()); ++gx) {
             bool on = bit(gx, gy);
             for (int j = 0; j < sy; ++j)
                 for (int i = 0; i < sx; ++i) {
-                    // Distance from each corner of the block, in block units: the bevel is the
-                    // triangle where it is under the bevel size.
-                    double u = (i + 0.5) / sx, v = (j + 0.5) / sy;
-                    bool near_tl = u + v < bevel, near_tr = (1 - u) + v < bevel;
-                    bool near_bl = u + (1 - v) < bevel, near_br = (1 - u) + (1 - v) < bevel;
                     bool lit = on;
-                    if (on) {
-                        if (near_tl && !bit(gx - 1, gy) && !bit(gx, gy - 1)) lit = false;
-                        if (near_tr && !bit(gx + 1, gy) && !bit(gx, gy - 1)) lit = false;
-                        if (near_bl && !bit(gx - 1, gy) && !bit(gx, gy + 1)) lit = false;
-                        if (near_br && !bit(gx + 1, gy) && !bit(gx, gy + 1)) lit = false;
-                    } else {
-                        if (near_tl && bit(gx - 1, gy) && bit(gx, gy - 1)) lit = true;
-                        if (near_tr && bit(gx + 1, gy) && bit(gx, gy - 1)) lit = true;
-                        if (near_bl && bit(gx - 1, gy) && bit(gx, gy + 1)) lit = true;
-                        if (near_br && bit(gx + 1, gy) && bit(gx, gy + 1)) lit = true;
+                    for (int corner = 0; corner < 4; ++corner) {
+                        int dx = corner & 1 ? 1 : -1, dy = corner & 2 ? 1 : -1;
+                        double u = (i + 0.5) / sx, v = (j + 0.5) / sy;
+                        double du = dx < 0 ? u : 1 - u, dv = dy < 0 ? v : 1 - v;
+                        if (du + dv >= bevel) continue;
+                        bool side_x = bit(gx + dx, gy), side_y = bit(gx, gy + dy);
+                        bool back_x = bit(gx - dx, gy), back_y = bit(gx, gy - dy);
+                        if (on && !side_x && !side_y && back_x && back_y) lit = false;
+                        if (!on && side_x && side_y && !back_x && !back_y) lit = true;
                     }
                     if (lit) set(m, x + gx * sx + i, y + gy * sy + j);
                 }

@@ -24,6 +24,9 @@ void set(Mask& m, int x, int y);
 Mask dilate(const Mask& m, int radius);
 Mask shifted(const Mask& m, int dx, int dy);
 Mask minus(const Mask& a, const Mask& b);
+// Slants a mask to the right above row base (italic lettering): a row k pixels above base
+// moves k * slope pixels right.
+Mask sheared(const Mask& m, double slope, int base);
 void stamp(Canvas& c, const Mask& m, int colour);
 
 // Draws a bitmap (rows of '#' and '.') into a mask, each bit a sx by sy block of pixels.

@@ -152,9 +152,9 @@ void draw_foreground(Canvas& c)
 void draw_logo(Canvas& c)
 {
     Mask letters = make_mask(c);
-    int w = text_mask_width("LUNE", 2, 6, true);
+    int w = text_mask_width("LUNE", 3, 5);
     int x0 = (kCols - w) / 2, y0 = 12;
-    text_mask(letters, "LUNE", x0, y0, 2, 4, 6, 1.0, true);
+    text_mask(letters, "LUNE", x0, y0, 3, 4, 5, 1.0);
     stamp(c, shifted(dilate(letters, 1), 1, 2), kBlack);
     stamp(c, dilate(letters, 1), kBlue);
     const Ramp silver = {kBlue, kLightGrey, kWhite};
