@@ -87,3 +87,21 @@ void vertical_gradient(Canvas& c, int y0, int y1, const Ramp& ramp, bool dithere
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+double sphere_light(double nx, double ny, double lx, double ly)
+{
+    double r2 = nx * nx + ny * ny;
+    if (r2 > 1) {
+        double r = std::sqrt(r2);
+        nx /= r;
+        ny /= r;
+        r2 = 1;
+    }
+    double nz = std::sqrt(1 - r2);
+    double lz = std::sqrt(std::max(0.0, 1 - lx * lx - ly * ly));
+    return std::max(0.0, nx * lx + ny * ly + nz * lz);
+}
+
+}  // namespace artgen

@@ -31,6 +31,11 @@ void shade(Canvas& c, const MaskFn& mask, const ToneFn& tone, const Ramp& ramp, 
 void shade_box(Canvas& c, int x0, int y0, int x1, int y1, const MaskFn& mask, const ToneFn& tone,
                const Ramp& ramp, bool dithered = false);  // pixel box [x0,x1) x [y0,y1)
 
+// Diffuse light on a sphere seen face on: (nx, ny) is the point in the unit disc, (lx, ly)
+// the direction the light comes from across the picture (negative: from the left / top).
+// Returns 0 (unlit) .. 1; points outside the disc count as on its rim.
+double sphere_light(double nx, double ny, double lx = -0.5, double ly = -0.55);
+
 // Vertical gradient through a ramp over pixel rows [y0, y1), full width.
 void vertical_gradient(Canvas& c, int y0, int y1, const Ramp& ramp, bool dithered = false);
 
