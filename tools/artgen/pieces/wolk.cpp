@@ -28,8 +28,10 @@ void draw_cloud(Canvas& c, const std::vector<Puff>& puffs, double base)
     double top = 1e9;
     for (const Puff& p : puffs) top = std::min(top, p.y - p.r);
     auto best = [&](double x, double y) {
+        // The puff the point stands deepest in; a point just outside them all (tone is
+        // taken at cell centres, which can fall in a notch between puffs) gets the nearest.
         const Puff* b = nullptr;
-        double depth = 0;
+        double depth = -1e9;
         for (const Puff& p : puffs) {
             double d = p.r - std::hypot(x - p.x, y - p.y);
             if (d > depth) {
@@ -39,7 +41,11 @@ void draw_cloud(Canvas& c, const std::vector<Puff>& puffs, double base)
         }
         return b;
     };
-    shade(c, [&](int x, int y) { return y + 0.5 < base && best(x + 0.5, y + 0.5) != nullptr; },
+    auto inside = [&](double x, double y) {
+        const Puff* p = best(x, y);
+        return std::hypot(x - p->x, y - p->y) < p->r;
+    };
+    shade(c, [&](int x, int y) { return y + 0.5 < base && inside(x + 0.5, y + 0.5); },
           [&](double x, double y) {
               const Puff* p = best(x, y);
               double l = sphere_light((x - p->x) / p->r, (y - p->y) / p->r, -0.45, -0.7);
