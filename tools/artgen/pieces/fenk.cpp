@@ -54,13 +54,6 @@ void draw_dunes(Canvas& c)
               sand);
 }
 
-// Tone of fur on a rounded form: lit from the upper left, a little rim light on the right.
-double fur(double x, double y, double cx, double cy, double rx, double ry)
-{
-    double l = sphere_light((x - cx) / rx, (y - cy) / ry);
-    return 0.15 + 0.8 * l;
-}
-
 void draw_fox(Canvas& c)
 {
     const Ramp coat = {kBlack, kBrown, kYellow};

@@ -57,11 +57,11 @@ void draw_tree(Canvas& c)
     };
     shade_box(c, 10, 60, 60, 176,
               [&](int x, int y) {
-                  double a;
+                  double a = 0;
                   return trunk_d(x + 0.5, y + 0.5, a) < 0;
               },
               [&](double x, double y) {
-                  double a;
+                  double a = 0;
                   trunk_d(x, y, a);
                   Pt p = trunk_at(a);
                   return 0.35 + 0.25 * (p.x - x) / 4 + 0.1 * std::sin(y * 1.5);
