@@ -91,12 +91,14 @@ void draw_funnel(Canvas& c)
                   double u = std::clamp((x - funnel_x(y)) / r, -1.0, 1.0);
                   double theta = std::asin(u);
                   // Foam bands wind round the funnel, tightening as it narrows.
-                  double phase = theta * 3 - (y - kMouthY) * 0.16 - 12 * std::log(r);
+                  double phase = theta * 4 - (y - kMouthY) * 0.2 - 12 * std::log(r);
                   double band = std::sin(phase);
                   double facing = std::cos(theta + 0.45);  // lit from the upper left
                   double depth = (y - kMouthY) / (kTipY - kMouthY);
-                  double tone = 0.12 + 0.36 * facing + (band > 0.6 ? 0.3 : band > 0.25 ? 0.12 : 0);
-                  return tone * (1 - 0.5 * depth);
+                  double tone = 0.12 + 0.36 * facing + (band > 0.85 ? 0.42 : band > 0.5 ? 0.22 : band > 0.2 ? 0.08 : 0);
+                  // Just under the mouth the funnel is still in the shadow of the lip.
+                  double lip = 0.35 + 0.65 * std::min(1.0, (y - kMouthY) / 22);
+                  return tone * (1 - 0.5 * depth) * lip;
               },
               kWater);
     // Spray flung off the lip of the mouth.
@@ -107,6 +109,24 @@ void draw_funnel(Canvas& c)
         double phi = std::atan2(dy, dx);
         return std::sin(phi * 13) > 0.2 ? static_cast<int>(kWhite) : static_cast<int>(kLightCyan);
     });
+}
+
+// A small boat caught on the lip of the whirlpool, heeled over as it starts to circle.
+void draw_boat(Canvas& c)
+{
+    const double bx = 62, by = 56;
+    const double tilt = 0.35;
+    auto rot = [&](double x, double y) { return Pt{bx + x * std::cos(tilt) - y * std::sin(tilt), by + x * std::sin(tilt) + y * std::cos(tilt)}; };
+    std::vector<Pt> hull = {rot(-7, -2), rot(7, -3), rot(5, 1.5), rot(-5, 1.5)};
+    fill_polygon(c, hull, kBrown);
+    Pt a = rot(-7, -2), b = rot(7, -3);
+    line(c, a.x, a.y, b.x, b.y, kYellow);
+    Pt foot = rot(0, -2.5), top = rot(0, -18);
+    line(c, foot.x, foot.y, top.x, top.y, kLightGrey);
+    std::vector<Pt> sail = {rot(0.5, -17), rot(7, -4), rot(0.5, -4)};
+    fill_polygon(c, sail, kWhite);
+    std::vector<Pt> jib = {rot(-0.5, -15), rot(-0.5, -4), rot(-6, -4)};
+    fill_polygon(c, jib, kLightGrey);
 }
 
 // Bubbles rising past the funnel, in loose columns.
@@ -144,6 +164,7 @@ void draw_vor(Canvas& c)
     draw_sea(c);
     draw_funnel(c);
     draw_bubbles(c);
+    draw_boat(c);
     draw_title(c);
     signature(c, 74, c.rows - 2, "-qx!", kLightCyan, kBlue);
 }
