@@ -70,11 +70,16 @@ void draw_plume(Canvas& c)
     shade(c, [&](int x, int y) { return inside(x + 0.5, y + 0.5); },
           [&](double x, double y) {
               const Puff* p = best(x, y);
-              // Lit from the fire below: each puff brightest on its underside, and the whole
-              // column darker the higher it has climbed.
-              double under = std::max(0.0, (y - p->y) / p->r);
-              double l = 0.3 + 0.35 * under * under + 0.15 * sphere_light((x - p->x) / p->r, (y - p->y) / p->r, 0.1, 0.7);
-              return l * (0.45 + 0.55 * y / 110);
+              // Lit from the fire below: whatever faces downwards glows, measured as how
+              // close the ash is to the plume's underside straight below it; the glow is
+              // weaker the higher the ash has climbed.  Each puff also darkens to its top.
+              int below = 0;
+              while (below < 14 && inside(x, y + below + 1)) ++below;
+              double reach = 0.35 + 0.65 * std::exp(-(kCraterY - y) / 45);
+              double puff = 0.1 * sphere_light((x - p->x) / p->r, (y - p->y) / p->r, 0.0, 0.6);
+              double d = std::hypot(x - p->x, y - p->y) / p->r;
+              double rim = y > p->y && d > 0.6 ? 0.35 * (d - 0.6) / 0.4 * (y - p->y) / p->r : 0;
+              return 0.08 + puff + (0.75 * std::exp(-below / 5.0) + rim) * reach;
           },
           {kBlack, kDarkGrey, kRed, kLightRed});
 }
