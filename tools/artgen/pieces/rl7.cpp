@@ -23,10 +23,10 @@ void draw_logo(Canvas& c)
     shade_box(c, 0, 0, kCols, kSkyTop, [](int, int) { return true; },
               [](double, double y) { return std::pow(y / kSkyTop, 2); }, night);
     Mask m = make_mask(c);
-    int x0 = 2, y0 = 12;
-    text_mask(m, "RL7", x0, y0, 4, 6, 4, 1.0);
+    int x0 = 3, y0 = 12;
+    text_mask(m, "RL7", x0, y0, 4, 6, 3, 1.0);
     int base = y0 + 42;
-    m = sheared(m, 0.25, base);
+    m = sheared(m, 0.18, base);
     // Speed stripes run in from the left edge and stop short of the first letter.
     static const int kStripes[][3] = {{8, 4, kYellow}, {18, 4, kLightRed}, {28, 4, kRed}, {36, 3, kMagenta}};
     for (const auto& s : kStripes)
@@ -40,7 +40,7 @@ void draw_logo(Canvas& c)
             fill_rect(c, 0, y, first - 3, y + 1, s[2]);
         }
     // A deep extruded edge in violet, then a black outline around the face.
-    for (int k = 3; k >= 1; --k) stamp(c, shifted(dilate(m, 1), k, k), kMagenta);
+    for (int k = 2; k >= 1; --k) stamp(c, shifted(dilate(m, 1), k, k), kMagenta);
     stamp(c, dilate(m, 1), kBlack);
     const Ramp hot = {kRed, kLightRed, kYellow};
     shade(c, [&](int x, int y) { return at(m, x, y); },
