@@ -62,9 +62,11 @@ void draw_shore(Canvas& c)
                                      {27, 186, 7, 0}, {34, 191, 6, 1}, {40, 194, 6, 0}};
     for (const auto& hs : kHouses) {
         int x0 = hs[0], top = hs[1], w = hs[2];
-        fill_rect(c, x0, top, x0 + w, kWater, hs[3] ? kBlue : kDarkGrey);
-        fill_polygon(c, {{x0 - 0.5, top + 0.5}, {x0 + w / 2.0, top - w * 0.4}, {x0 + w + 0.5, top + 0.5}},
-                     hs[3] ? kBlack : kBrown);
+        // Walls in the dark, lit faintly on the side facing the lighthouse.
+        shade_box(c, x0, top, x0 + w, kWater, [](int, int) { return true; },
+                  [&](double x, double) { return x > x0 + w - 1.5 ? 0.5 : hs[3] ? 0.25 : 0.12; }, {kBlack, kBlue, kLightBlue});
+        fill_polygon(c, {{x0 - 0.5, top + 0.5}, {x0 + w / 2.0, top - w * 0.5}, {x0 + w + 0.5, top + 0.5}},
+                     hs[3] ? kBlack : kRed);
         for (int wy = top + 3; wy < kWater - 4; wy += 6)
             for (int wx = x0 + 1; wx < x0 + w - 1; wx += 3)
                 if (hash2(wx, wy, 5) % 3 != 0) plot(c, wx, wy, hash2(wx, wy, 6) % 4 ? kYellow : kBrown);

@@ -28,16 +28,17 @@ void draw_sky(Canvas& c)
               },
               {kBlue, kMagenta, kRed, kLightRed, kYellow});
     // Long thin clouds, lit from beneath by the low sun.
-    static const double kClouds[][4] = {{30, 86, 34, 2.5}, {0, 60, 26, 2.0}, {50, 40, 30, 2.2}, {14, 108, 20, 1.5}, {58, 118, 18, 1.5}};
+    static const double kClouds[][4] = {{44, 94, 36, 4.0}, {-4, 58, 34, 3.5}, {40, 36, 40, 3.5}, {52, 122, 26, 2.5}, {2, 20, 24, 2.5}};
     for (const auto& k : kClouds) {
         double x0 = k[0], yc = k[1], len = k[2], th = k[3];
         paint_box(c, static_cast<int>(x0), static_cast<int>(yc - th - 1), static_cast<int>(x0 + len), static_cast<int>(yc + th + 1),
                   [&](int x, int y) {
                       double u = (x + 0.5 - x0) / len;
-                      double half = th * std::sin(3.14159 * u);
-                      double d = y + 0.5 - yc;
+                      double half = th * std::pow(std::sin(3.14159 * u), 0.6);
+                      double d = y + 0.5 - yc - 1.5 * std::sin(u * 6);
                       if (std::fabs(d) > half) return -1;
-                      return static_cast<int>(d > half * 0.2 ? kLightRed : kMagenta);
+                      if (d > half * 0.45) return static_cast<int>(kYellow);
+                      return static_cast<int>(d > -half * 0.2 ? kLightRed : kMagenta);
                   });
     }
     fill_circle(c, 66, 150, 7, kYellow);
