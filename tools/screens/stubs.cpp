@@ -1,0 +1,203 @@
+// Placeholder screens still waiting for their art.
+#include "screens.h"
+
+namespace {
+
+// Block letters, 7 pixels high and 6 wide; '#' is ink.
+struct Letter {
+    char ch;
+    const char* rows[7];
+};
+static const Letter kFont[] = {
+    {'Q', {" #### ", "##  ##", "##  ##", "##  ##", "## ###", "##  ##", " ### #"}},
+    {'U', {"##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", " #### "}},
+    {'O', {" #### ", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", " #### "}},
+    {'R', {"##### ", "##  ##", "##  ##", "##### ", "## ## ", "##  ##", "##  ##"}},
+    {'V', {"##  ##", "##  ##", "##  ##", "##  ##", " #### ", " #### ", "  ##  "}},
+    {'M', {"##  ##", "######", "######", "##  ##", "##  ##", "##  ##", "##  ##"}},
+    {'E', {"######", "##    ", "##    ", "##### ", "##    ", "##    ", "######"}},
+    {'B', {"##### ", "##  ##", "##  ##", "##### ", "##  ##", "##  ##", "##### "}},
+    {'S', {" #####", "##    ", "##    ", " #### ", "    ##", "    ##", "##### "}},
+};
+
+const Letter* find_letter(char c)
+{
+    for (const Letter& l : kFont)
+        if (l.ch == c) return &l;
+    return nullptr;
+}
+
+// Draws a word in half-block pixels: two pixel rows per text row, so 7 rows of pixels take
+// 4 text rows.  Ink is drawn in a vertical gradient of colours, with a shadow to the right.
+void block_word(Screen& s, int row, int col, const char* word, const std::uint8_t* ramp, std::uint8_t shadow,
+                int gap = 1)
+{
+    const int kH = 8;  // 7 pixel rows plus a blank one below
+    int x = col;
+    for (int i = 0; word[i]; ++i) {
+        const Letter* l = find_letter(word[i]);
+        if (!l) {
+            x += 4;
+            continue;
+        }
+        for (int tr = 0; tr < kH / 2; ++tr) {
+            for (int px = 0; px < 6; ++px) {
+                int py0 = tr * 2, py1 = tr * 2 + 1;
+                bool top = py0 < 7 && l->rows[py0][px] == '#';
+                bool bot = py1 < 7 && l->rows[py1][px] == '#';
+                std::uint8_t fg = ramp[tr];
+                if (top && bot)
+                    s.put(row + tr, x + px, 0xDB, fg);
+                else if (top)
+                    s.put(row + tr, x + px, 0xDF, fg);
+                else if (bot)
+                    s.put(row + tr, x + px, 0xDC, fg);
+                else {
+                    // Shadow where the pixel to the left has ink.
+                    bool lt = px > 0 && py0 < 7 && l->rows[py0][px - 1] == '#';
+                    bool lb = px > 0 && py1 < 7 && l->rows[py1][px - 1] == '#';
+                    if (lt || lb) s.put(row + tr, x + px, 0xB0, shadow);
+                }
+            }
+        }
+        x += 6 + gap;
+    }
+}
+
+int word_width(const char* word, int gap = 1)
+{
+    int w = 0;
+    for (int i = 0; word[i]; ++i) w += find_letter(word[i]) ? 6 + gap : 4;
+    return w - gap;
+}
+
+// Row 1 of every menu background: the four titles, first letter white, last dark grey,
+// the rest light grey; every other cell a blank on black, the marker columns included.
+void menu_bar(Screen& s)
+{
+    struct Title {
+        const char* text;
+        int first_col;  // console column, from 1
+    };
+    static const Title kTitles[4] = {{"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
+    for (int c = 0; c < 80; ++c) s.put(0, c, 0x20, 0x07);
+    for (const Title& t : kTitles) {
+        int n = static_cast<int>(std::strlen(t.text));
+        for (int i = 0; i < n; ++i)
+            s.put(0, t.first_col - 1 + i, static_cast<std::uint8_t>(t.text[i]),
+                  i == 0 ? 0x0F : i == n - 1 ? 0x08 : 0x07);
+    }
+}
+
+// A band of shading from dark to light, used as sky and ground in the backgrounds.
+void shade_band(Screen& s, int r0, int r1, std::uint8_t dark, std::uint8_t light, std::uint8_t bg)
+{
+    static const std::uint8_t kShades[4] = {0x20, 0xB0, 0xB1, 0xB2};
+    for (int r = r0; r <= r1; ++r) {
+        int level = (r - r0) * 4 / (r1 - r0 + 1);
+        for (int c = 0; c < 80; ++c) {
+            int wave = ((c * 3 + r * 5) % 16 < 8) ? 0 : 1;
+            int l = level + wave > 3 ? 3 : level + wave;
+            s.put(r, c, kShades[l], static_cast<std::uint8_t>((bg << 4) | (l >= 2 ? light : dark)));
+        }
+    }
+}
+
+}  // namespace
+
+Screen menu_background(int variant)
+{
+    Screen s(25);
+    menu_bar(s);
+    struct Scheme {
+        std::uint8_t dark, light, bg, accent;
+    };
+    static const Scheme kSchemes[3] = {{0x01, 0x09, 0, 0x0B}, {0x04, 0x0C, 0, 0x0E}, {0x02, 0x0A, 0, 0x0F}};
+    const Scheme& k = kSchemes[variant];
+    for (int c = 0; c < 80; ++c) s.put(1, c, 0xDF, static_cast<std::uint8_t>(k.dark));
+    shade_band(s, 14, 23, k.dark, k.light, k.bg);
+    // stars or dots in the upper field
+    for (int r = 3; r < 13; ++r)
+        for (int c = 0; c < 80; ++c)
+            if ((c * 7 + r * 13 + variant * 5) % 29 == 0) s.put(r, c, (c + r) % 3 ? 0xFA : 0x0F, k.light);
+    static const std::uint8_t kRamp[4] = {0x0F, 0x07, 0x08, 0x08};
+    std::uint8_t ramp[4] = {kRamp[0], k.accent, k.light, k.dark};
+    (void)kRamp;
+    block_word(s, 9, 80 - word_width("QUORV") - 3, "QUORV", ramp, 0x08);
+    static const char* kCaptions[3] = {"F1 changes the backdrop", "arrows move, enter reads", "esc says goodbye"};
+    s.text(13, 80 - 3 - static_cast<int>(std::strlen(kCaptions[variant])), kCaptions[variant], 0x08);
+    for (int c = 0; c < 80; ++c) s.put(24, c, 0x20, 0x00);
+    return s;
+}
+
+Screen roster()
+{
+    Screen s(25);
+    // panel on rows 2-18 (index 1-17)
+    for (int r = 1; r <= 17; ++r)
+        for (int c = 2; c < 78; ++c) s.put(r, c, 0x20, 0x10);
+    for (int c = 2; c < 78; ++c) {
+        s.put(1, c, 0xDF, 0x19);
+        s.put(17, c, 0xDC, 0x18);
+    }
+    for (int r = 1; r <= 17; ++r) {
+        s.put(r, 2, 0xDB, 0x09);
+        s.put(r, 77, 0xDB, 0x08);
+    }
+    static const std::uint8_t kRamp[4] = {0x1F, 0x1B, 0x19, 0x19};
+    block_word(s, 2, (80 - word_width("MEMBERS")) / 2, "MEMBERS", kRamp, 0x11);
+    struct Column {
+        int col;
+        const char* heading;
+        const char* names[10];
+    };
+    static const Column kColumns[3] = {
+        {5, "founders", {"Zemp (QRV)", "Mordant Fig (QRV)", nullptr}},
+        {5, "coding", {"Pointerbane (NPX)", "Lisp Harrow (QRV)", nullptr}},
+        {28, "artwork and contributions",
+         {"Vexmoor (HLX)", "Kavric (HLX)", "Zeal (HLX)", "Cypress (HLX)", "Zinnpaw (OCT)", "Yonder (OCT)",
+          "Tarrow Blenks (OCT)", "Xerxa (OCT)", "Ejecta (NPX)", nullptr}},
+    };
+    s.text(7, 5, "founders", 0x1E);
+    s.text(8, 5, "Zemp (QRV)", 0x17);
+    s.text(9, 5, "Mordant Fig (QRV)", 0x17);
+    s.text(11, 5, "coding", 0x1E);
+    s.text(12, 5, "Pointerbane (NPX)", 0x17);
+    s.text(13, 5, "Lisp Harrow (QRV)", 0x17);
+    s.text(7, 28, "artwork and contributions", 0x1E);
+    static const char* kArtists[] = {
+        "Vexmoor (HLX)",       "Kavric (HLX)",    "Zeal (HLX)",      "Cypress (HLX)",    "Zinnpaw (OCT)",
+        "Yonder (OCT)",        "Tarrow Blenks (OCT)", "Xerxa (OCT)", "Ejecta (NPX)",     "Pellucid (NPX)",
+        "Fathom (NPX)",        "Bulwark (NPX)",   "Wuxtry (SVP)",    "Obloquy (SVP)",    "Drumhall (SVP)",
+        "Pilaster (SVP)",      "Jovanka (QRV)",
+    };
+    (void)kColumns;
+    int n = static_cast<int>(sizeof kArtists / sizeof kArtists[0]);
+    for (int i = 0; i < n; ++i) s.text(8 + i % 9, 28 + (i / 9) * 24, kArtists[i], 0x17);
+    return s;
+}
+
+Screen header()
+{
+    Screen s(12);
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 80; ++c) {
+            static const std::uint8_t kShades[3] = {0xB0, 0xB1, 0xB2};
+            int d = (c + r * 2) % 12;
+            if (r < 2 || r > 8) s.put(r, c, kShades[d % 3], r < 2 ? 0x05 : 0x01);
+        }
+    static const std::uint8_t kRamp[4] = {0x0F, 0x0D, 0x05, 0x05};
+    block_word(s, 3, 4, "QUORV", kRamp, 0x08);
+    s.text(4, 48, "issue 7", 0x0D);
+    s.text(5, 48, "june 1996", 0x07);
+    s.text(6, 48, "arrows  pgup  pgdn  esc", 0x08);
+    // Row 12: the rule that closes the header, lower half blocks in greys with a few gaps.
+    static const std::uint8_t kRule[3] = {0x08, 0x07, 0x0F};
+    for (int c = 0; c < 80; ++c) {
+        bool gap = c == 3 || c == 6 || c == 73 || c == 76;
+        int shade = c < 10 ? 0 : c < 20 ? 1 : c < 60 ? 2 : c < 70 ? 1 : 0;
+        s.put(11, c, gap ? 0x20 : 0xDC, gap ? 0x07 : kRule[shade]);
+    }
+    return s;
+}
+
