@@ -1,5 +1,9 @@
 // Placeholder screens still waiting for their art.
+#include "backdrops.h"
 #include "screens.h"
+
+void draw_seaside(Screen&) {}
+void draw_circuit(Screen&) {}
 
 namespace {
 
@@ -71,64 +75,7 @@ int word_width(const char* word, int gap = 1)
     return w - gap;
 }
 
-// Row 1 of every menu background: the four titles, first letter white, last dark grey,
-// the rest light grey; every other cell a blank on black, the marker columns included.
-void menu_bar(Screen& s)
-{
-    struct Title {
-        const char* text;
-        int first_col;  // console column, from 1
-    };
-    static const Title kTitles[4] = {{"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
-    for (int c = 0; c < 80; ++c) s.put(0, c, 0x20, 0x07);
-    for (const Title& t : kTitles) {
-        int n = static_cast<int>(std::strlen(t.text));
-        for (int i = 0; i < n; ++i)
-            s.put(0, t.first_col - 1 + i, static_cast<std::uint8_t>(t.text[i]),
-                  i == 0 ? 0x0F : i == n - 1 ? 0x08 : 0x07);
-    }
-}
-
-// A band of shading from dark to light, used as sky and ground in the backgrounds.
-void shade_band(Screen& s, int r0, int r1, std::uint8_t dark, std::uint8_t light, std::uint8_t bg)
-{
-    static const std::uint8_t kShades[4] = {0x20, 0xB0, 0xB1, 0xB2};
-    for (int r = r0; r <= r1; ++r) {
-        int level = (r - r0) * 4 / (r1 - r0 + 1);
-        for (int c = 0; c < 80; ++c) {
-            int wave = ((c * 3 + r * 5) % 16 < 8) ? 0 : 1;
-            int l = level + wave > 3 ? 3 : level + wave;
-            s.put(r, c, kShades[l], static_cast<std::uint8_t>((bg << 4) | (l >= 2 ? light : dark)));
-        }
-    }
-}
-
 }  // namespace
-
-Screen menu_background(int variant)
-{
-    Screen s(25);
-    menu_bar(s);
-    struct Scheme {
-        std::uint8_t dark, light, bg, accent;
-    };
-    static const Scheme kSchemes[3] = {{0x01, 0x09, 0, 0x0B}, {0x04, 0x0C, 0, 0x0E}, {0x02, 0x0A, 0, 0x0F}};
-    const Scheme& k = kSchemes[variant];
-    for (int c = 0; c < 80; ++c) s.put(1, c, 0xDF, static_cast<std::uint8_t>(k.dark));
-    shade_band(s, 14, 23, k.dark, k.light, k.bg);
-    // stars or dots in the upper field
-    for (int r = 3; r < 13; ++r)
-        for (int c = 0; c < 80; ++c)
-            if ((c * 7 + r * 13 + variant * 5) % 29 == 0) s.put(r, c, (c + r) % 3 ? 0xFA : 0x0F, k.light);
-    static const std::uint8_t kRamp[4] = {0x0F, 0x07, 0x08, 0x08};
-    std::uint8_t ramp[4] = {kRamp[0], k.accent, k.light, k.dark};
-    (void)kRamp;
-    block_word(s, 9, 80 - word_width("QUORV") - 3, "QUORV", ramp, 0x08);
-    static const char* kCaptions[3] = {"F1 changes the backdrop", "arrows move, enter reads", "esc says goodbye"};
-    s.text(13, 80 - 3 - static_cast<int>(std::strlen(kCaptions[variant])), kCaptions[variant], 0x08);
-    for (int c = 0; c < 80; ++c) s.put(24, c, 0x20, 0x00);
-    return s;
-}
 
 Screen roster()
 {
