@@ -2,7 +2,6 @@
 #include "backdrops.h"
 #include "screens.h"
 
-void draw_seaside(Screen&) {}
 void draw_circuit(Screen&) {}
 
 namespace {
