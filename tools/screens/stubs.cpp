@@ -2,7 +2,6 @@
 #include "backdrops.h"
 #include "screens.h"
 
-void draw_circuit(Screen&) {}
 
 namespace {
 
