@@ -75,53 +75,6 @@ int word_width(const char* word, int gap = 1)
 
 }  // namespace
 
-Screen roster()
-{
-    Screen s(25);
-    // panel on rows 2-18 (index 1-17)
-    for (int r = 1; r <= 17; ++r)
-        for (int c = 2; c < 78; ++c) s.put(r, c, 0x20, 0x10);
-    for (int c = 2; c < 78; ++c) {
-        s.put(1, c, 0xDF, 0x19);
-        s.put(17, c, 0xDC, 0x18);
-    }
-    for (int r = 1; r <= 17; ++r) {
-        s.put(r, 2, 0xDB, 0x09);
-        s.put(r, 77, 0xDB, 0x08);
-    }
-    static const std::uint8_t kRamp[4] = {0x1F, 0x1B, 0x19, 0x19};
-    block_word(s, 2, (80 - word_width("MEMBERS")) / 2, "MEMBERS", kRamp, 0x11);
-    struct Column {
-        int col;
-        const char* heading;
-        const char* names[10];
-    };
-    static const Column kColumns[3] = {
-        {5, "founders", {"Zemp (QRV)", "Mordant Fig (QRV)", nullptr}},
-        {5, "coding", {"Pointerbane (NPX)", "Lisp Harrow (QRV)", nullptr}},
-        {28, "artwork and contributions",
-         {"Vexmoor (HLX)", "Kavric (HLX)", "Zeal (HLX)", "Cypress (HLX)", "Zinnpaw (OCT)", "Yonder (OCT)",
-          "Tarrow Blenks (OCT)", "Xerxa (OCT)", "Ejecta (NPX)", nullptr}},
-    };
-    s.text(7, 5, "founders", 0x1E);
-    s.text(8, 5, "Zemp (QRV)", 0x17);
-    s.text(9, 5, "Mordant Fig (QRV)", 0x17);
-    s.text(11, 5, "coding", 0x1E);
-    s.text(12, 5, "Pointerbane (NPX)", 0x17);
-    s.text(13, 5, "Lisp Harrow (QRV)", 0x17);
-    s.text(7, 28, "artwork and contributions", 0x1E);
-    static const char* kArtists[] = {
-        "Vexmoor (HLX)",       "Kavric (HLX)",    "Zeal (HLX)",      "Cypress (HLX)",    "Zinnpaw (OCT)",
-        "Yonder (OCT)",        "Tarrow Blenks (OCT)", "Xerxa (OCT)", "Ejecta (NPX)",     "Pellucid (NPX)",
-        "Fathom (NPX)",        "Bulwark (NPX)",   "Wuxtry (SVP)",    "Obloquy (SVP)",    "Drumhall (SVP)",
-        "Pilaster (SVP)",      "Jovanka (QRV)",
-    };
-    (void)kColumns;
-    int n = static_cast<int>(sizeof kArtists / sizeof kArtists[0]);
-    for (int i = 0; i < n; ++i) s.text(8 + i % 9, 28 + (i / 9) * 24, kArtists[i], 0x17);
-    return s;
-}
-
 Screen header()
 {
     Screen s(12);
