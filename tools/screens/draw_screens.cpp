@@ -8,6 +8,35 @@
 
 namespace {
 
+// The reader draws over these screens and fades them in, so some of their rows must stay
+// empty and the header's last row must stay a plain grey rule; art that strays there is a
+// mistake worth stopping the build for.
+bool rows_blank(const Screen& s, int from, int to, const char* name)
+{
+    for (int r = from; r <= to; ++r)
+        for (int c = 0; c < 80; ++c) {
+            std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
+            if (!((ch == 0x20 && a == 0x07) || (ch == 0 && a == 0))) {
+                std::fprintf(stderr, "quorv-draw-screens: %s: row %d, column %d is not blank\n", name, r + 1, c + 1);
+                return false;
+            }
+        }
+    return true;
+}
+
+bool rule_plain(const Screen& s, int r)
+{
+    for (int c = 0; c < 80; ++c) {
+        std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
+        bool ok = (ch == 0xDC && (a == 0x07 || a == 0x08 || a == 0x0F)) || (ch == 0x20 && a == 0x07);
+        if (!ok) {
+            std::fprintf(stderr, "quorv-draw-screens: header rule: column %d is not a grey half block\n", c + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool write(const std::string& path, const Screen& s)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -25,9 +54,13 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[1];
-    bool ok = write(dir + "/title.bin", title()) && write(dir + "/menu0.bin", menu_background(0)) &&
+    Screen t = title(), r = roster(), h = header();
+    if (!rows_blank(t, 0, 0, "title") || !rows_blank(t, 23, 24, "title") || !rows_blank(r, 0, 0, "roster") ||
+        !rows_blank(r, 18, 24, "roster") || !rule_plain(h, 11))
+        return 1;
+    bool ok = write(dir + "/title.bin", t) && write(dir + "/menu0.bin", menu_background(0)) &&
               write(dir + "/menu1.bin", menu_background(1)) && write(dir + "/menu2.bin", menu_background(2)) &&
-              write(dir + "/roster.bin", roster()) && write(dir + "/header.bin", header());
+              write(dir + "/roster.bin", r) && write(dir + "/header.bin", h);
     if (!ok) {
         std::fprintf(stderr, "quorv-draw-screens: cannot write to %s\n", dir.c_str());
         return 1;

@@ -116,8 +116,8 @@ void heading(Screen& s, int r, int c, const char* text, int rule_to)
 Screen roster()
 {
     Screen s(25);
-    // The frame: its rim shades from white at the upper left round to grey at the lower right.
-    static const int kRim[] = {15, 13, 13, 13, 5, 5, 5, 5, 8, 8};
+    // The frame: its rim shades from light magenta at the upper left round to grey at the lower right.
+    static const int kRim[] = {13, 13, 13, 13, 5, 5, 5, 5, 8, 8};
     auto rim = [&](int along) { return kRim[along * 10 / 96 > 9 ? 9 : along * 10 / 96]; };
     for (int c = 1; c <= 78; ++c) {
         s.put(1, c, kLower, attr_of(rim(c - 1), 0));
