@@ -79,35 +79,9 @@ void box_px(Screen& s, int py0, int c0, int py1, int c1, int colour)
     for (int py = py0; py <= py1; ++py) hline(s, py, c0, c1, colour);
 }
 
-void overlay_text(Screen& s, int r, int c, const char* text, int fg)
-{
-    for (int i = 0; text[i]; ++i) {
-        if (r < 0 || r >= s.rows || c + i < 0 || c + i >= 80) continue;
-        int top, bottom;
-        decode(s.ch(r, c + i), s.attr(r, c + i), top, bottom);
-        int bg = (top < 8 && bottom < 8) ? (top == bottom ? top : 0) : (top < 8 ? top : bottom < 8 ? bottom : top - 8);
-        s.put(r, c + i, static_cast<std::uint8_t>(text[i]), attr_of(fg, bg));
-    }
-}
-
 void disc(Screen& s, int cy, int cx, int radius, int colour)
 {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
             if (dx * dx + dy * dy <= radius * radius + radius / 2) plot(s, cy + dy, cx + dx, colour);
-}
-
-void gradient(Screen& s, int r0, int r1, const Tone* ramp, int n, int wave)
-{
-    // A triangle wave, in eighths of a level.
-    static const int kSwell[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1};
-    int span = r1 - r0 + 1;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = 0; c < 80; ++c) {
-            int swell = wave ? kSwell[(c * 16 / wave) % 16] : 4;
-            int level = ((r - r0) * n * 8 + swell * span) / (span * 8);
-            if (level < 0) level = 0;
-            if (level >= n) level = n - 1;
-            s.put(r, c, ramp[level].ch, ramp[level].attr);
-        }
 }

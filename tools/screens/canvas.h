@@ -57,13 +57,5 @@ void hline(Screen& s, int py, int c0, int c1, int colour);
 void vline(Screen& s, int c, int py0, int py1, int colour);
 void box_px(Screen& s, int py0, int c0, int py1, int c1, int colour);
 
-// Writes text over whatever is there, keeping the background colour of each cell so words can
-// sit on scenery.
-void overlay_text(Screen& s, int r, int c, const char* text, int fg);
-
 // A filled disc of half-block pixels; centre and radius in pixels.
 void disc(Screen& s, int cy, int cx, int radius, int colour);
-
-// Rows r0..r1 painted from a ramp of tones, darkest first: the level rises down the rows, and
-// `wave` columns of slow swell keep the bands from running dead straight.
-void gradient(Screen& s, int r0, int r1, const Tone* ramp, int n, int wave);

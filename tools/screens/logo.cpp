@@ -66,7 +66,7 @@ void draw_shaded(Screen& s, int row, int col, const Mask& m, const ShadeStyle& s
     for (int r = 0; r < mask_rows + (st.drop + 1) / 2; ++r) {
         for (int x = 0; x < m.w + st.drop; ++x) {
             bool t = m.at(x, 2 * r), b = m.at(x, 2 * r + 1);
-            bool st_ = shade(x, 2 * r), sb = shade(x, 2 * r + 1);
+            bool shade_t = shade(x, 2 * r), shade_b = shade(x, 2 * r + 1);
             int sr = row + r, sc = col + x;
             int rr = r < mask_rows ? r : mask_rows - 1;
             if (t && b) {
@@ -74,12 +74,12 @@ void draw_shaded(Screen& s, int row, int col, const Mask& m, const ShadeStyle& s
                 s.put(sr, sc, tone.ch, tone.attr);
             } else if (t || b) {
                 int fg = st.ramp_colour[tone_at(x, rr)];
-                int other = (t ? sb : st_) ? st.shadow_colour : 0;
+                int other = (t ? shade_b : shade_t) ? st.shadow_colour : 0;
                 s.put(sr, sc, t ? kUpper : kLower, attr_of(fg, other < 8 ? other : 0));
-            } else if (st_ && sb) {
+            } else if (shade_t && shade_b) {
                 s.put(sr, sc, st.shadow.ch, st.shadow.attr);
-            } else if (st_ || sb) {
-                s.put(sr, sc, st_ ? kUpper : kLower, attr_of(st.shadow_colour, 0));
+            } else if (shade_t || shade_b) {
+                s.put(sr, sc, shade_t ? kUpper : kLower, attr_of(st.shadow_colour, 0));
             }
         }
     }

@@ -13,7 +13,8 @@ static const int kCliff[] = {30, 30, 29, 29, 29, 30, 30, 30, 30, 31, 31, 32, 33,
 
 void draw_seaside(Screen& s)
 {
-    // Night coming down from the top, fire at the horizon.
+    // Night coming down from the top, fire at the horizon; one tone per screen row, the first
+    // standing in for the menu bar.
     static const Tone kSky[14] = {
         {0x20, 0x10},            {kLight, attr_of(4, 1)}, {kMedium, attr_of(4, 1)}, {kDark, attr_of(4, 1)},
         {0x20, 0x40},            {kLight, attr_of(12, 4)}, {kMedium, attr_of(12, 4)}, {kMedium, attr_of(6, 4)},

@@ -83,9 +83,6 @@ void draw_skyline(Screen& s)
         {7, 24, '+', 15},    {7, 34, kBullet, 9}, {6, 74, kDot, 9},    {7, 77, kBullet, 11}, {7, 2, kBullet, 11},
     };
     for (const Star& st : kStars) s.put(st.r, st.c, st.ch, attr_of(st.fg, st.r > 2 ? 1 : 0));
-    for (int c = 0; c < 80; ++c)
-        for (int r = 6; r <= 7; ++r)
-            if (s.ch(r, c) == kFull) s.put(r, c, 0x20, attr_of(7, 1));
 
     // A halo that thins out away from the moon.
     for (int r = (kMoonY - kMoonR - 6) / 2; r <= (kMoonY + kMoonR + 6) / 2; ++r)
