@@ -100,6 +100,15 @@ void draw_circuit(Screen& s)
         int p[][2] = {{r, 43}, {r, bend}, {8 + i, bend}, {8 + i, 14 + i}};
         trace(thin, p, 4, i % 2 ? 2 : 10);
     }
+    // The two small chips talk pin to pin through short jogs, and the lower one draws power
+    // from the rail beneath it.
+    for (int c = 5; c <= 9; c += 2) {
+        int p[][2] = {{14, c}, {14, c + 1}};
+        trace(thin, p, 2, 2);
+        link(thin, 14, c, kN, 2);
+        link(thin, 14, c + 1, kS, 2);
+    }
+    for (int c = 4; c <= 10; c += 6) link(thin, 21, c, kN | kS, 2);
     // Power rails in double line.
     {
         int p[][2] = {{22, 0}, {22, 42}, {21, 42}, {21, 79}};
@@ -109,6 +118,7 @@ void draw_circuit(Screen& s)
     }
     draw_layer(s, thin, kThin);
     draw_layer(s, bus, kDouble);
+    for (int c = 4; c <= 10; c += 6) s.put(22, c, 0xCF, attr_of(10, 0));  // thin line landing on the rail
     // Solder pads where the left traces end, vias on the fan's corners.
     for (int i = 0; i < 7; ++i) s.put(8 + i, 14 + i, kSquare, attr_of(14, 0));
     for (int i = 7; i < 14; ++i) s.put(9 - (i - 7), 46 + 2 * i, kSquare, attr_of(10, 0));
