@@ -116,33 +116,35 @@ void draw_skyline(Screen& s)
             for (int x = t.c0 + 1; x < t.c1; x += 2) plot(s, y, x, window(x, y, static_cast<int>(i)));
     }
 
-    // The water: bands of dark swell, each lit window drawn out into a broken streak below
-    // it, and the moon's path widening towards the viewer.
-    static const Tone kSwell[5] = {{kMedium, attr_of(1, 0)}, {kLight, attr_of(1, 0)}, {0x20, 0x07},
-                                   {kLight, attr_of(1, 0)}, {0x20, 0x07}};
+    // The water: a grey quay along the foot of the buildings, long dark ripples, each lit
+    // window drawn out into a broken streak below it, and the moon's path widening towards
+    // the viewer.
     for (int r = kShore / 2; r < 25; ++r) {
         int depth = r - kShore / 2;
+        int run = 3 + depth, period = run + 6 + depth;
         for (int c = 0; c < 80; ++c) {
-            const Tone& t = kSwell[(depth + (c / 7 + depth) % 2) % 5];
-            s.put(r, c, t.ch, t.attr);
             int lit = 0;
             for (int py = kShore - 1; py > kShore - 14 && !lit; --py) {
                 int p = pixel(s, py, c);
                 if (p == 14 || p == 15 || (p == 6 && depth < 3)) lit = p;
             }
-            if (lit && (c * 3 + r) % 4 != 0 && (depth < 2 || (c + r) % 2 == 0))
-                s.put(r, c, depth < 1 ? kUpper : 0xC4, attr_of(lit == 15 ? 7 : depth < 1 ? lit : 6, 0));
+            s.put(r, c, 0x20, attr_of(7, 1));
+            if ((c + depth * 7 + (c / period) * 5) % period < run) s.put(r, c, 0xC4, attr_of(depth < 3 ? 3 : 9, 1));
+            if (lit && (c * 3 + r) % 5 != 0 && (depth < 2 || (c + r) % 3 != 0))
+                s.put(r, c, 0xC4, attr_of(lit == 15 ? 7 : depth < 2 ? lit : 6, 1));
             int dx = c - kMoonX, reach = 1 + depth;
             if (dx >= -reach && dx <= reach && (c * 2 + r) % 5 != 0)
-                s.put(r, c, depth % 2 ? 0xC4 : 0xCD, dx * dx <= depth ? 0x0F : 0x07);
+                s.put(r, c, depth % 2 ? 0xC4 : 0xCD, attr_of(dx * dx <= depth ? 15 : 7, 1));
+            if (depth == 0) s.put(r, c, kUpper, attr_of(8, 0));
         }
     }
 
-    s.text(22, 38, "\xB0\xB1\xB2\xDB", 0x08);
-    s.text(22, 42, "QUORV", 0x0F);
-    s.text(22, 47, "\xDB\xB2\xB1\xB0", 0x08);
-    s.put(22, 42, 'Q', 0x0B);
-    s.put(22, 46, 'V', 0x03);
-    s.text(23, 34, "F1 changes the backdrop", 0x08);
-    s.text(23, 34, "F1", 0x07);
+    // The mark sits on a dark plate that fades into the water at both ends.
+    s.text(22, 37, "\xB0\xB1\xB2", attr_of(0, 1));
+    s.text(22, 40, " QUORV ", attr_of(15, 0));
+    s.put(22, 41, 'Q', attr_of(11, 0));
+    s.put(22, 45, 'V', attr_of(3, 0));
+    s.text(22, 47, "\xB2\xB1\xB0", attr_of(0, 1));
+    s.text(23, 34, "F1 changes the backdrop", attr_of(7, 1));
+    s.text(23, 34, "F1", attr_of(15, 1));
 }
