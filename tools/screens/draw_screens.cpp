@@ -1,262 +1,40 @@
 // Draws the reader's six built-in screens and writes them as raw rows (160 bytes a row):
 // title.bin, menu0.bin, menu1.bin, menu2.bin, roster.bin (25 rows each) and header.bin (12).
 // The menu bar of row 1 and the header's closing rule are fixed cells the reader relies on.
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
+
+#include "screens.h"
 
 namespace {
 
-struct Screen {
-    int rows;
-    std::vector<std::uint8_t> bytes;
-    explicit Screen(int r) : rows(r), bytes(static_cast<std::size_t>(r) * 160)
-    {
-        for (std::size_t i = 0; i < bytes.size(); i += 2) {
-            bytes[i] = 0x20;
-            bytes[i + 1] = 0x07;
-        }
-    }
-    // Rows and columns from 0.
-    void put(int r, int c, std::uint8_t ch, std::uint8_t attr)
-    {
-        if (r < 0 || r >= rows || c < 0 || c >= 80) return;
-        bytes[static_cast<std::size_t>(r) * 160 + c * 2] = ch;
-        bytes[static_cast<std::size_t>(r) * 160 + c * 2 + 1] = attr;
-    }
-    void text(int r, int c, const char* s, std::uint8_t attr)
-    {
-        for (int i = 0; s[i]; ++i) put(r, c + i, static_cast<std::uint8_t>(s[i]), attr);
-    }
-    void centred(int r, const char* s, std::uint8_t attr)
-    {
-        text(r, (80 - static_cast<int>(std::strlen(s))) / 2, s, attr);
-    }
-};
-
-// Block letters, 7 pixels high and 6 wide; '#' is ink.
-struct Letter {
-    char ch;
-    const char* rows[7];
-};
-static const Letter kFont[] = {
-    {'Q', {" #### ", "##  ##", "##  ##", "##  ##", "## ###", "##  ##", " ### #"}},
-    {'U', {"##  ##", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", " #### "}},
-    {'O', {" #### ", "##  ##", "##  ##", "##  ##", "##  ##", "##  ##", " #### "}},
-    {'R', {"##### ", "##  ##", "##  ##", "##### ", "## ## ", "##  ##", "##  ##"}},
-    {'V', {"##  ##", "##  ##", "##  ##", "##  ##", " #### ", " #### ", "  ##  "}},
-    {'M', {"##  ##", "######", "######", "##  ##", "##  ##", "##  ##", "##  ##"}},
-    {'E', {"######", "##    ", "##    ", "##### ", "##    ", "##    ", "######"}},
-    {'B', {"##### ", "##  ##", "##  ##", "##### ", "##  ##", "##  ##", "##### "}},
-    {'S', {" #####", "##    ", "##    ", " #### ", "    ##", "    ##", "##### "}},
-};
-
-const Letter* find_letter(char c)
+// The reader draws over these screens and fades them in, so some of their rows must stay
+// empty and the header's last row must stay a plain grey rule; art that strays there is a
+// mistake worth stopping the build for.
+bool rows_blank(const Screen& s, int from, int to, const char* name)
 {
-    for (const Letter& l : kFont)
-        if (l.ch == c) return &l;
-    return nullptr;
-}
-
-// Draws a word in half-block pixels: two pixel rows per text row, so 7 rows of pixels take
-// 4 text rows.  Ink is drawn in a vertical gradient of colours, with a shadow to the right.
-void block_word(Screen& s, int row, int col, const char* word, const std::uint8_t* ramp, std::uint8_t shadow,
-                int gap = 1)
-{
-    const int kH = 8;  // 7 pixel rows plus a blank one below
-    int x = col;
-    for (int i = 0; word[i]; ++i) {
-        const Letter* l = find_letter(word[i]);
-        if (!l) {
-            x += 4;
-            continue;
-        }
-        for (int tr = 0; tr < kH / 2; ++tr) {
-            for (int px = 0; px < 6; ++px) {
-                int py0 = tr * 2, py1 = tr * 2 + 1;
-                bool top = py0 < 7 && l->rows[py0][px] == '#';
-                bool bot = py1 < 7 && l->rows[py1][px] == '#';
-                std::uint8_t fg = ramp[tr];
-                if (top && bot)
-                    s.put(row + tr, x + px, 0xDB, fg);
-                else if (top)
-                    s.put(row + tr, x + px, 0xDF, fg);
-                else if (bot)
-                    s.put(row + tr, x + px, 0xDC, fg);
-                else {
-                    // Shadow where the pixel to the left has ink.
-                    bool lt = px > 0 && py0 < 7 && l->rows[py0][px - 1] == '#';
-                    bool lb = px > 0 && py1 < 7 && l->rows[py1][px - 1] == '#';
-                    if (lt || lb) s.put(row + tr, x + px, 0xB0, shadow);
-                }
+    for (int r = from; r <= to; ++r)
+        for (int c = 0; c < 80; ++c) {
+            std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
+            if (!((ch == 0x20 && a == 0x07) || (ch == 0 && a == 0))) {
+                std::fprintf(stderr, "quorv-draw-screens: %s: row %d, column %d is not blank\n", name, r + 1, c + 1);
+                return false;
             }
         }
-        x += 6 + gap;
-    }
+    return true;
 }
 
-int word_width(const char* word, int gap = 1)
+bool rule_plain(const Screen& s, int r)
 {
-    int w = 0;
-    for (int i = 0; word[i]; ++i) w += find_letter(word[i]) ? 6 + gap : 4;
-    return w - gap;
-}
-
-// Row 1 of every menu background: the four titles, first letter white, last dark grey,
-// the rest light grey; every other cell a blank on black, the marker columns included.
-void menu_bar(Screen& s)
-{
-    struct Title {
-        const char* text;
-        int first_col;  // console column, from 1
-    };
-    static const Title kTitles[4] = {{"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
-    for (int c = 0; c < 80; ++c) s.put(0, c, 0x20, 0x07);
-    for (const Title& t : kTitles) {
-        int n = static_cast<int>(std::strlen(t.text));
-        for (int i = 0; i < n; ++i)
-            s.put(0, t.first_col - 1 + i, static_cast<std::uint8_t>(t.text[i]),
-                  i == 0 ? 0x0F : i == n - 1 ? 0x08 : 0x07);
-    }
-}
-
-// A band of shading from dark to light, used as sky and ground in the backgrounds.
-void shade_band(Screen& s, int r0, int r1, std::uint8_t dark, std::uint8_t light, std::uint8_t bg)
-{
-    static const std::uint8_t kShades[4] = {0x20, 0xB0, 0xB1, 0xB2};
-    for (int r = r0; r <= r1; ++r) {
-        int level = (r - r0) * 4 / (r1 - r0 + 1);
-        for (int c = 0; c < 80; ++c) {
-            int wave = ((c * 3 + r * 5) % 16 < 8) ? 0 : 1;
-            int l = level + wave > 3 ? 3 : level + wave;
-            s.put(r, c, kShades[l], static_cast<std::uint8_t>((bg << 4) | (l >= 2 ? light : dark)));
+    for (int c = 0; c < 80; ++c) {
+        std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
+        bool ok = (ch == 0xDC && (a == 0x07 || a == 0x08 || a == 0x0F)) || (ch == 0x20 && a == 0x07);
+        if (!ok) {
+            std::fprintf(stderr, "quorv-draw-screens: header rule: column %d is not a grey half block\n", c + 1);
+            return false;
         }
     }
-}
-
-Screen title()
-{
-    Screen s(25);
-    static const std::uint8_t kRamp[4] = {0x0F, 0x0D, 0x05, 0x05};
-    // a frame of fading dots around the logo
-    for (int c = 4; c < 76; ++c) {
-        s.put(2, c, c % 2 ? 0xFA : 0xF9, 0x08);
-        s.put(21, c, c % 2 ? 0xFA : 0xF9, 0x08);
-    }
-    const char* word = "QUORV";
-    int w = word_width(word, 2);
-    // The logo twice as tall: each pixel row takes one text row.
-    int x = (80 - w * 2 + 2) / 2;
-    (void)x;
-    block_word(s, 5, (80 - w) / 2, word, kRamp, 0x08, 2);
-    for (int c = 20; c < 60; ++c) s.put(10, c, 0xC4, 0x05);
-    s.centred(12, "the e-mag of the block and the shade", 0x0D);
-    s.centred(14, "issue 7  \xFA  june 1996", 0x07);
-    for (int c = 0; c < 80; ++c) {
-        static const std::uint8_t kFloor[3] = {0xB0, 0xB1, 0xB2};
-        s.put(17, c, kFloor[(c / 3) % 3], 0x05);
-        s.put(18, c, 0xDF, 0x05);
-    }
-    s.centred(20, "press a key", 0x08);
-    return s;
-}
-
-Screen menu_background(int variant)
-{
-    Screen s(25);
-    menu_bar(s);
-    struct Scheme {
-        std::uint8_t dark, light, bg, accent;
-    };
-    static const Scheme kSchemes[3] = {{0x01, 0x09, 0, 0x0B}, {0x04, 0x0C, 0, 0x0E}, {0x02, 0x0A, 0, 0x0F}};
-    const Scheme& k = kSchemes[variant];
-    for (int c = 0; c < 80; ++c) s.put(1, c, 0xDF, static_cast<std::uint8_t>(k.dark));
-    shade_band(s, 14, 23, k.dark, k.light, k.bg);
-    // stars or dots in the upper field
-    for (int r = 3; r < 13; ++r)
-        for (int c = 0; c < 80; ++c)
-            if ((c * 7 + r * 13 + variant * 5) % 29 == 0) s.put(r, c, (c + r) % 3 ? 0xFA : 0x0F, k.light);
-    static const std::uint8_t kRamp[4] = {0x0F, 0x07, 0x08, 0x08};
-    std::uint8_t ramp[4] = {kRamp[0], k.accent, k.light, k.dark};
-    (void)kRamp;
-    block_word(s, 9, 80 - word_width("QUORV") - 3, "QUORV", ramp, 0x08);
-    static const char* kCaptions[3] = {"F1 changes the backdrop", "arrows move, enter reads", "esc says goodbye"};
-    s.text(13, 80 - 3 - static_cast<int>(std::strlen(kCaptions[variant])), kCaptions[variant], 0x08);
-    for (int c = 0; c < 80; ++c) s.put(24, c, 0x20, 0x00);
-    return s;
-}
-
-Screen roster()
-{
-    Screen s(25);
-    // panel on rows 2-18 (index 1-17)
-    for (int r = 1; r <= 17; ++r)
-        for (int c = 2; c < 78; ++c) s.put(r, c, 0x20, 0x10);
-    for (int c = 2; c < 78; ++c) {
-        s.put(1, c, 0xDF, 0x19);
-        s.put(17, c, 0xDC, 0x18);
-    }
-    for (int r = 1; r <= 17; ++r) {
-        s.put(r, 2, 0xDB, 0x09);
-        s.put(r, 77, 0xDB, 0x08);
-    }
-    static const std::uint8_t kRamp[4] = {0x1F, 0x1B, 0x19, 0x19};
-    block_word(s, 2, (80 - word_width("MEMBERS")) / 2, "MEMBERS", kRamp, 0x11);
-    struct Column {
-        int col;
-        const char* heading;
-        const char* names[10];
-    };
-    static const Column kColumns[3] = {
-        {5, "founders", {"Zemp (QRV)", "Mordant Fig (QRV)", nullptr}},
-        {5, "coding", {"Pointerbane (NPX)", "Lisp Harrow (QRV)", nullptr}},
-        {28, "artwork and contributions",
-         {"Vexmoor (HLX)", "Kavric (HLX)", "Zeal (HLX)", "Cypress (HLX)", "Zinnpaw (OCT)", "Yonder (OCT)",
-          "Tarrow Blenks (OCT)", "Xerxa (OCT)", "Ejecta (NPX)", nullptr}},
-    };
-    s.text(7, 5, "founders", 0x1E);
-    s.text(8, 5, "Zemp (QRV)", 0x17);
-    s.text(9, 5, "Mordant Fig (QRV)", 0x17);
-    s.text(11, 5, "coding", 0x1E);
-    s.text(12, 5, "Pointerbane (NPX)", 0x17);
-    s.text(13, 5, "Lisp Harrow (QRV)", 0x17);
-    s.text(7, 28, "artwork and contributions", 0x1E);
-    static const char* kArtists[] = {
-        "Vexmoor (HLX)",       "Kavric (HLX)",    "Zeal (HLX)",      "Cypress (HLX)",    "Zinnpaw (OCT)",
-        "Yonder (OCT)",        "Tarrow Blenks (OCT)", "Xerxa (OCT)", "Ejecta (NPX)",     "Pellucid (NPX)",
-        "Fathom (NPX)",        "Bulwark (NPX)",   "Wuxtry (SVP)",    "Obloquy (SVP)",    "Drumhall (SVP)",
-        "Pilaster (SVP)",      "Jovanka (QRV)",
-    };
-    (void)kColumns;
-    int n = static_cast<int>(sizeof kArtists / sizeof kArtists[0]);
-    for (int i = 0; i < n; ++i) s.text(8 + i % 9, 28 + (i / 9) * 24, kArtists[i], 0x17);
-    return s;
-}
-
-Screen header()
-{
-    Screen s(12);
-    for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 80; ++c) {
-            static const std::uint8_t kShades[3] = {0xB0, 0xB1, 0xB2};
-            int d = (c + r * 2) % 12;
-            if (r < 2 || r > 8) s.put(r, c, kShades[d % 3], r < 2 ? 0x05 : 0x01);
-        }
-    static const std::uint8_t kRamp[4] = {0x0F, 0x0D, 0x05, 0x05};
-    block_word(s, 3, 4, "QUORV", kRamp, 0x08);
-    s.text(4, 48, "issue 7", 0x0D);
-    s.text(5, 48, "june 1996", 0x07);
-    s.text(6, 48, "arrows  pgup  pgdn  esc", 0x08);
-    // Row 12: the rule that closes the header, lower half blocks in greys with a few gaps.
-    static const std::uint8_t kRule[3] = {0x08, 0x07, 0x0F};
-    for (int c = 0; c < 80; ++c) {
-        bool gap = c == 3 || c == 6 || c == 73 || c == 76;
-        int shade = c < 10 ? 0 : c < 20 ? 1 : c < 60 ? 2 : c < 70 ? 1 : 0;
-        s.put(11, c, gap ? 0x20 : 0xDC, gap ? 0x07 : kRule[shade]);
-    }
-    return s;
+    return true;
 }
 
 bool write(const std::string& path, const Screen& s)
@@ -276,9 +54,13 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[1];
-    bool ok = write(dir + "/title.bin", title()) && write(dir + "/menu0.bin", menu_background(0)) &&
+    Screen t = title(), r = roster(), h = header();
+    if (!rows_blank(t, 0, 0, "title") || !rows_blank(t, 23, 24, "title") || !rows_blank(r, 0, 0, "roster") ||
+        !rows_blank(r, 18, 24, "roster") || !rule_plain(h, 11))
+        return 1;
+    bool ok = write(dir + "/title.bin", t) && write(dir + "/menu0.bin", menu_background(0)) &&
               write(dir + "/menu1.bin", menu_background(1)) && write(dir + "/menu2.bin", menu_background(2)) &&
-              write(dir + "/roster.bin", roster()) && write(dir + "/header.bin", header());
+              write(dir + "/roster.bin", r) && write(dir + "/header.bin", h);
     if (!ok) {
         std::fprintf(stderr, "quorv-draw-screens: cannot write to %s\n", dir.c_str());
         return 1;
