@@ -3,7 +3,7 @@
 BUILD      ?= build
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-TEST_DEBS  := libgtest-dev libgmock-dev cmake g++ make
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev cmake g++ make
 
 .PHONY: all run test build test-deps clean
 
