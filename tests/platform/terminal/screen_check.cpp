@@ -25,7 +25,7 @@ std::string mismatch(int row, int col, const char* what, const std::string& want
     return buf + std::string("want ") + want + ", got " + got;
 }
 
-std::string check_cell(const VtScreen& vt, int row, int col, char32_t ch, const VtColour& fg, const VtColour& bg)
+std::string check_cell(const CellGrid& vt, int row, int col, char32_t ch, const VtColour& fg, const VtColour& bg)
 {
     VtCell c = vt.cell(row, col);
     if (c.ch != ch) return mismatch(row, col, "glyph", utf8(ch), utf8(c.ch));
@@ -35,11 +35,11 @@ std::string check_cell(const VtScreen& vt, int row, int col, char32_t ch, const 
     return {};
 }
 
-std::string check_surround(const VtScreen& vt, ColourMode mode, int left, int top, int width, int height)
+std::string check_surround(const CellGrid& vt, ColourMode mode, int left, int top, int width, int height)
 {
     VtColour black = expected_colour8(mode, 0, 0, 0);
-    for (int r = 0; r < vt.rows(); ++r)
-        for (int c = 0; c < vt.cols(); ++c) {
+    for (int r = 0; r < vt.rows; ++r)
+        for (int c = 0; c < vt.cols; ++c) {
             if (r >= top && r < top + height && c >= left && c < left + width) continue;
             std::string e = check_cell(vt, r, c, U' ', {}, black);
             if (!e.empty()) return "surround: " + e;
@@ -106,11 +106,11 @@ VtColour expected_colour(ColourMode mode, const std::uint8_t rgb6[3])
                             platform::dac_to_8bit(rgb6[2]));
 }
 
-std::string check_direct(const VtScreen& vt, const FrameData& f, ColourMode mode)
+std::string check_direct(const CellGrid& vt, const FrameData& f, ColourMode mode)
 {
-    int shown = vt.rows() >= f.rows ? f.rows : vt.rows();
-    if (vt.cols() < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24))) return "terminal too small to check";
-    int left = (vt.cols() - 80) / 2, top = (vt.rows() - shown) / 2;
+    int shown = vt.rows >= f.rows ? f.rows : vt.rows;
+    if (vt.cols < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24))) return "terminal too small to check";
+    int left = (vt.cols - 80) / 2, top = (vt.rows - shown) / 2;
     for (int y = 0; y < shown; ++y)
         for (int x = 0; x < 80; ++x) {
             std::uint8_t ch = f.cells[static_cast<std::size_t>(y * 160 + x * 2)];
@@ -125,11 +125,11 @@ std::string check_direct(const VtScreen& vt, const FrameData& f, ColourMode mode
     return check_surround(vt, mode, left, top, 80, shown);
 }
 
-std::string check_scaled(const VtScreen& vt, const FrameData& f, ColourMode mode)
+std::string check_scaled(const CellGrid& vt, const FrameData& f, ColourMode mode)
 {
     int height = (f.rows + 1) / 2;
-    if (vt.cols() < 80 || vt.rows() < height) return "terminal too small to check";
-    int left = (vt.cols() - 80) / 2, top = (vt.rows() - height) / 2;
+    if (vt.cols < 80 || vt.rows < height) return "terminal too small to check";
+    int left = (vt.cols - 80) / 2, top = (vt.rows - height) / 2;
     auto mixed = [&](int y, int x) {
         if (y >= f.rows) return expected_colour8(mode, 0, 0, 0);
         std::uint8_t ch = f.cells[static_cast<std::size_t>(y * 160 + x * 2)];
@@ -153,9 +153,9 @@ std::string check_scaled(const VtScreen& vt, const FrameData& f, ColourMode mode
     return check_surround(vt, mode, left, top, 80, height);
 }
 
-std::string check_view(const VtScreen& vt, const FrameData& f, ColourMode mode)
+std::string check_view(const CellGrid& vt, const FrameData& f, ColourMode mode)
 {
-    if (vt.rows() >= f.rows || (f.rows == 25 && vt.rows() == 24)) return check_direct(vt, f, mode);
+    if (vt.rows >= f.rows || (f.rows == 25 && vt.rows == 24)) return check_direct(vt, f, mode);
     return check_scaled(vt, f, mode);
 }
 

@@ -33,13 +33,13 @@ VtColour expected_colour8(platform::ColourMode mode, int r, int g, int b);
 
 // Checks the screen shown cell for cell: centred in a black surround, or cut to 24 rows.
 // Returns a description of the first difference, or an empty string.
-std::string check_direct(const VtScreen& vt, const FrameData& f, platform::ColourMode mode);
+std::string check_direct(const CellGrid& vt, const FrameData& f, platform::ColourMode mode);
 
 // Checks the half-block view: two screen rows a terminal row, each half the mix of its
 // cell's colours by the glyph's ink.
-std::string check_scaled(const VtScreen& vt, const FrameData& f, platform::ColourMode mode);
+std::string check_scaled(const CellGrid& vt, const FrameData& f, platform::ColourMode mode);
 
 // Checks whichever view the terminal's size calls for.
-std::string check_view(const VtScreen& vt, const FrameData& f, platform::ColourMode mode);
+std::string check_view(const CellGrid& vt, const FrameData& f, platform::ColourMode mode);
 
 }  // namespace quorv_test

@@ -116,10 +116,10 @@ TEST_P(RenderModeTest, ShowsTheScreenCellForCell)
     use(GetParam());
     fill_varied();
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, GetParam()), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "");
     f.blink_shown = false;
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, GetParam()), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "");
 }
 
 // 256 screens' worth of cells: every byte value in every attribute.  Each page must arrive
@@ -134,7 +134,7 @@ TEST_P(RenderModeTest, EveryByteInEveryAttributeArrivesAsAGlyph)
         std::string out = render();
         Wire w = take_apart(out);
         ASSERT_EQ(w.error, "") << "page ending at cell " << cell;
-        ASSERT_EQ(quorv_test::check_direct(*vt, f, GetParam()), "") << "page ending at cell " << cell;
+        ASSERT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "") << "page ending at cell " << cell;
     }
 }
 
@@ -143,7 +143,7 @@ TEST_P(RenderModeTest, HalfBlockViewMixesEachCellByItsInk)
     use(GetParam(), 80, 20);
     fill_varied();
     render();
-    EXPECT_EQ(quorv_test::check_scaled(*vt, f, GetParam()), "");
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, GetParam()), "");
 }
 
 TEST_F(RenderTest, HalfBlockViewPutsTwoRowsInOne)
@@ -175,11 +175,11 @@ TEST_F(RenderTest, TallScreenInAShortTerminalIsScaled)
     fill_varied();
     use(ColourMode::k256, 90, 30);
     render();
-    EXPECT_EQ(quorv_test::check_scaled(*vt, f, ColourMode::k256), "");
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k256), "");
     r.set_size(90, 50);
     vt->resize(50, 90);
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::k256), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::k256), "");
 }
 
 TEST_F(RenderTest, CentredInABlackSurround)
@@ -187,7 +187,7 @@ TEST_F(RenderTest, CentredInABlackSurround)
     use(ColourMode::kTrueColour, 101, 31);
     fill_varied();
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
 }
 
 TEST_F(RenderTest, TwentyFourRowsCutTheBottomRow)
@@ -198,7 +198,7 @@ TEST_F(RenderTest, TwentyFourRowsCutTheBottomRow)
     f.cursor_visible = true;
     f.cursor_row = 24;
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
     EXPECT_FALSE(vt->cursor_visible());
     f.cursor_row = 5;
     f.cursor_col = 7;
@@ -243,7 +243,7 @@ TEST_F(RenderTest, TooSmallATerminalShowsWhatIsNeededAndTheScreenComesBack)
     r.set_size(80, 25);
     vt->resize(25, 80);
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
 }
 
 TEST_F(RenderTest, TheSameFrameAgainSendsNothing)
@@ -261,7 +261,7 @@ TEST_F(RenderTest, OneChangedCellSendsOneGlyph)
     Wire w = take_apart(render());
     EXPECT_EQ(w.printed, U"Q");
     EXPECT_EQ(w.moves(), 1);
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
 }
 
 TEST_F(RenderTest, AShortGapIsWrittenThroughALongOneMovedOver)
@@ -292,7 +292,7 @@ TEST_F(RenderTest, AFadeStepRewritesOnlyCellsWhoseShownColourChanged)
     f.palette[1][2] = 30;
     Wire w = take_apart(render());
     EXPECT_EQ(w.printed, U"abc  ");
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
 }
 
 TEST_F(RenderTest, InSixteenColoursAStepThatLooksTheSameSendsNothing)
@@ -336,7 +336,7 @@ TEST_F(RenderTest, ARepaintAfterInvalidateShowsTheWholeScreen)
     vt->feed("\x1b[0m\x1b[2Jjunk");
     r.invalidate();
     render();
-    EXPECT_EQ(quorv_test::check_direct(*vt, f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
 }
 
 struct MoveCase {

@@ -101,6 +101,17 @@ std::string VtScreen::row_text(int row) const
     return s;
 }
 
+CellGrid VtScreen::grid() const
+{
+    CellGrid g;
+    g.rows = rows_;
+    g.cols = cols_;
+    g.cells.reserve(static_cast<std::size_t>(rows_ * cols_));
+    for (int row = 0; row < rows_; ++row)
+        for (int col = 0; col < cols_; ++col) g.cells.push_back(cell(row, col));
+    return g;
+}
+
 int VtScreen::cursor_row() const
 {
     VTermPos pos;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -25,6 +26,13 @@ struct VtCell {
     bool attributes = false;  // bold, underline, italic, blink, reverse or strike
 };
 
+// A copy of what the screen shows, cell for cell, to be looked at later.
+struct CellGrid {
+    int rows = 0, cols = 0;
+    std::vector<VtCell> cells;
+    const VtCell& cell(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+};
+
 class VtScreen {
 public:
     VtScreen(int rows, int cols);
@@ -39,6 +47,7 @@ public:
 
     VtCell cell(int row, int col) const;
     std::string row_text(int row) const;  // UTF-8, trailing blanks cut
+    CellGrid grid() const;
 
     bool alt_screen() const { return alt_screen_; }
     bool cursor_visible() const { return cursor_visible_; }
