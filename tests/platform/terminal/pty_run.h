@@ -19,6 +19,7 @@ struct RunOptions {
     std::string term = "xterm-256color";
     std::string colorterm = "truecolor";
     bool answer_sync = false;  // the terminal says it can switch synchronized output
+    std::string cwd;           // where the reader runs; the build directory, with its data file
 };
 
 // How the program ended, or that it stopped.
