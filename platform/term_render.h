@@ -80,9 +80,6 @@ public:
     // Appends to out the bytes that make the terminal show frame f; nothing when it already does.
     void render(const Frame& f, std::string& out);
 
-    // The picture last rendered, cols() x rows() cells, row by row.
-    const std::vector<TermCell>& shown() const { return shown_; }
-
 private:
     void compose(const Frame& f);
     void compose_direct(const Frame& f, const Layout& l);

@@ -101,39 +101,42 @@ void on_continue(int sig);
 void on_resize(int sig);
 void on_crash(int sig);
 
-// The signals handled, with what was there before, to hand crashes on and to put back.
+// The signals handled.
 struct Handled {
     int sig;
     void (*handler)(int);
-    struct sigaction previous;
 };
-Handled kHandled[] = {
+static const Handled kHandled[] = {
     // sig       handler
-    { SIGINT,    on_end,       {} },
-    { SIGTERM,   on_end,       {} },
-    { SIGHUP,    on_end,       {} },
-    { SIGQUIT,   on_end,       {} },
-    { SIGTSTP,   on_stop,      {} },
-    { SIGCONT,   on_continue,  {} },
-    { SIGWINCH,  on_resize,    {} },
-    { SIGSEGV,   on_crash,     {} },
-    { SIGABRT,   on_crash,     {} },
-    { SIGBUS,    on_crash,     {} },
-    { SIGFPE,    on_crash,     {} },
-    { SIGILL,    on_crash,     {} },
+    { SIGINT,    on_end },
+    { SIGTERM,   on_end },
+    { SIGHUP,    on_end },
+    { SIGQUIT,   on_end },
+    { SIGTSTP,   on_stop },
+    { SIGCONT,   on_continue },
+    { SIGWINCH,  on_resize },
+    { SIGSEGV,   on_crash },
+    { SIGABRT,   on_crash },
+    { SIGBUS,    on_crash },
+    { SIGFPE,    on_crash },
+    { SIGILL,    on_crash },
 };
 constexpr std::size_t kHandledCount = sizeof kHandled / sizeof kHandled[0];
 static_assert(kHandledCount == 12);
 
+// What each signal's disposition was before take: crashes are handed on to it, and
+// shutdown puts it back.
+struct sigaction previous[kHandledCount];
+
 // Handlers run with every handled signal held off, so they never interleave.
-void install(const Handled& h, struct sigaction* previous)
+void install(const Handled& h, struct sigaction* old)
 {
     struct sigaction sa{};
     sa.sa_handler = h.handler;
     sigemptyset(&sa.sa_mask);
     for (const Handled& other : kHandled) sigaddset(&sa.sa_mask, other.sig);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(h.sig, &sa, previous);
+    ::sigaction(h.sig, &sa, old);
 }
 
 void on_stop(int)
@@ -184,9 +187,9 @@ void on_resize(int)
 void on_crash(int sig)
 {
     give_back();
-    for (const Handled& h : kHandled) {
-        if (h.sig != sig) continue;
-        struct sigaction next = h.previous;
+    for (std::size_t i = 0; i < kHandledCount; ++i) {
+        if (kHandled[i].sig != sig) continue;
+        struct sigaction next = previous[i];
         if (next.sa_handler == SIG_IGN) next.sa_handler = SIG_DFL;
         ::sigaction(sig, &next, nullptr);
     }
@@ -231,7 +234,7 @@ bool take(std::string& error)
     st.repaint = 0;
     st.suspended = 0;
     st.active = 1;
-    for (Handled& h : kHandled) install(h, &h.previous);
+    for (std::size_t i = 0; i < kHandledCount; ++i) install(kHandled[i], &previous[i]);
     st.taken = 1;
     if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &st.raw) != 0) {
         error = std::string("cannot set the terminal's settings: ") + std::strerror(errno);
@@ -258,7 +261,7 @@ void shutdown()
     release();
     if (!st.taken) return;
     st.taken = 0;
-    for (Handled& h : kHandled) ::sigaction(h.sig, &h.previous, nullptr);
+    for (std::size_t i = 0; i < kHandledCount; ++i) ::sigaction(kHandled[i].sig, &previous[i], nullptr);
     for (int& fd : st.wake) {
         if (fd >= 0) ::close(fd);
         fd = -1;

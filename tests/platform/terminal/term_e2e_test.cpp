@@ -142,6 +142,8 @@ static const Family kFamilies[] = {
     { "tmux",               "tmux-256color",         ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1bOP" },
 };
 
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+
 class FamilyTest : public testing::TestWithParam<Family> {};
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyTest, testing::ValuesIn(kFamilies),
@@ -203,6 +205,8 @@ static const ModeCase kModes[] = {
     { "colours256",  "xterm-256color", "",          ColourMode::k256,        "38;5;", 4 },
     { "colours16",   "linux",          "",          ColourMode::k16,         "[9",    3 },
 };
+
+void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
 
 class FadeTest : public testing::TestWithParam<ModeCase> {};
 
@@ -362,6 +366,8 @@ static const WayOut kWaysOut[] = {
     { "Abort",    "",      SIGABRT,  -1,   SIGABRT },
     { "Bus",      "",      SIGBUS,   -1,   SIGBUS },
 };
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 
 class WayOutTest : public testing::TestWithParam<WayOut> {};
 

@@ -11,6 +11,12 @@
 #include "vterm_screen.h"
 
 namespace platform {
+
+void PrintTo(ColourMode m, std::ostream* os)
+{
+    *os << (m == ColourMode::kTrueColour ? "24-bit" : m == ColourMode::k256 ? "256 colours" : "16 colours");
+}
+
 namespace {
 
 using quorv_test::FrameData;
@@ -108,8 +114,13 @@ protected:
 
 class RenderModeTest : public RenderTest, public testing::WithParamInterface<ColourMode> {};
 
+std::string mode_name(const testing::TestParamInfo<ColourMode>& info)
+{
+    return info.param == ColourMode::kTrueColour ? "truecolour" : info.param == ColourMode::k256 ? "colours256" : "colours16";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, RenderModeTest,
-                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16));
+                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16), mode_name);
 
 TEST_P(RenderModeTest, ShowsTheScreenCellForCell)
 {
@@ -460,7 +471,7 @@ TEST(GlyphInk, BlocksShadesLettersAndBlanks)
 class FinalRowsTest : public testing::TestWithParam<ColourMode> {};
 
 INSTANTIATE_TEST_SUITE_P(Modes, FinalRowsTest,
-                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16));
+                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16), mode_name);
 
 // What stays on the normal screen: only rows that hold something, in their colours, black
 // left to the terminal's background, and the cursor at the start of the next line.
