@@ -50,6 +50,12 @@ ColourMode colour_mode_for(const char* term, const char* colorterm)
     return ColourMode::k256;
 }
 
+bool has_alternate_screen(const char* term)
+{
+    std::string_view t = term ? term : "";
+    return !(t == "linux" || t.substr(0, 6) == "linux-" || t == "cons25");
+}
+
 bool sync_output_supported(const TermReplies& replies)
 {
     // DECRQM: 1 set, 2 reset are modes the terminal can switch; 0 unknown, 3 and 4 fixed.

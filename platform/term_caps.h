@@ -12,6 +12,10 @@ namespace platform {
 // terminals, 256 otherwise.
 ColourMode colour_mode_for(const char* term, const char* colorterm);
 
+// Whether the terminal named by TERM keeps an alternate screen to show full-screen programs
+// on; the Linux and BSD consoles do not.
+bool has_alternate_screen(const char* term);
+
 // Asks whether private mode 2026 (synchronized output) is known, then for the primary
 // device attributes, which every terminal answers: that answer ends the wait for the first.
 constexpr char kCapabilityQuery[] = "\x1b[?2026$p\x1b[c";

@@ -57,6 +57,7 @@ constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
 constexpr char32_t kUpperHalf = 0x2580;
+constexpr char32_t kLowerHalf = 0x2584;
 
 bool is_blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
@@ -308,7 +309,14 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
                                  static_cast<std::size_t>(l.left)];
         for (int x = 0; x < 80; ++x) {
             TermColour upper = cell_colour(2 * r, x), lower = cell_colour(2 * r + 1, x);
-            row[x] = upper == lower ? TermCell{U' ', kNoColour, upper} : TermCell{kUpperHalf, upper, lower};
+            if (upper == lower)
+                row[x] = TermCell{U' ', kNoColour, upper};
+            else if (mode_ == ColourMode::k16 && lower >= 8 && upper < 8)
+                // Basic terminals (the Linux console) may lack bright backgrounds: a bright
+                // half goes in the foreground where it can.
+                row[x] = TermCell{kLowerHalf, lower, upper};
+            else
+                row[x] = TermCell{kUpperHalf, upper, lower};
         }
     }
 }

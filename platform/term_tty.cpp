@@ -20,17 +20,23 @@
 namespace platform::tty {
 namespace {
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
+// Terminals without an alternate screen (the Linux console) are cleared on the way out
+// instead, since what the shell showed before is gone either way.
+constexpr char kEnterAlt[] = "\x1b[?1049h\x1b[?25l";
+constexpr char kEnterPlain[] = "\x1b[?25l";
 // Attributes are reset on both sides of leaving the alternate screen: leaving restores the
 // cursor state saved on entering, which some terminals take to include the colours.
-constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
-constexpr char kLeaveSync[] = "\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
+constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
+constexpr char kLeaveAltSync[] = "\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
+constexpr char kLeavePlain[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+constexpr char kLeavePlainSync[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
 
 struct State {
     volatile sig_atomic_t taken = 0;      // between take and shutdown
     volatile sig_atomic_t active = 0;     // raw mode and the alternate screen are in effect
     volatile sig_atomic_t suspended = 0;  // given back for a stop, to be taken again
     volatile sig_atomic_t sync = 0;
+    volatile sig_atomic_t alt_screen = 1;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t repaint = 0;
     termios saved{};
@@ -70,13 +76,25 @@ void give_back()
 {
     if (!st.active) return;
     st.active = 0;
-    if (st.sync)
-        raw_write(STDOUT_FILENO, kLeaveSync, sizeof kLeaveSync - 1);
+    if (st.alt_screen && st.sync)
+        raw_write(STDOUT_FILENO, kLeaveAltSync, sizeof kLeaveAltSync - 1);
+    else if (st.alt_screen)
+        raw_write(STDOUT_FILENO, kLeaveAlt, sizeof kLeaveAlt - 1);
+    else if (st.sync)
+        raw_write(STDOUT_FILENO, kLeavePlainSync, sizeof kLeavePlainSync - 1);
     else
-        raw_write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+        raw_write(STDOUT_FILENO, kLeavePlain, sizeof kLeavePlain - 1);
     // TCSAFLUSH: what was typed for the program, or answers still on their way, must not
     // reach the shell.
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &st.saved);
+}
+
+void enter()
+{
+    if (st.alt_screen)
+        raw_write(STDOUT_FILENO, kEnterAlt, sizeof kEnterAlt - 1);
+    else
+        raw_write(STDOUT_FILENO, kEnterPlain, sizeof kEnterPlain - 1);
 }
 
 void take_again()
@@ -85,7 +103,7 @@ void take_again()
     st.suspended = 0;
     st.active = 1;
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &st.raw);
-    raw_write(STDOUT_FILENO, kEnter, sizeof kEnter - 1);
+    enter();
     st.repaint = 1;
     poke();
 }
@@ -207,8 +225,9 @@ sigset_t ending_signals()
 
 }  // namespace
 
-bool take(std::string& error)
+bool take(bool alt_screen, std::string& error)
 {
+    st.alt_screen = alt_screen ? 1 : 0;
     if (::tcgetattr(STDIN_FILENO, &st.saved) != 0) {
         error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
         return false;
@@ -241,7 +260,10 @@ bool take(std::string& error)
         shutdown();
         return false;
     }
-    write_out(kEnter, sizeof kEnter - 1);
+    sigset_t set = ending_signals(), old;
+    ::sigprocmask(SIG_BLOCK, &set, &old);
+    enter();
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
     return true;
 }
 

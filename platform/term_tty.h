@@ -9,14 +9,15 @@
 namespace platform::tty {
 
 // Saves the terminal's settings, switches to raw input (signal keys kept), installs the
-// signal handlers and enters the alternate screen with the cursor hidden.
-bool take(std::string& error);
+// signal handlers and enters the alternate screen (where the terminal has one) with the
+// cursor hidden.
+bool take(bool alt_screen, std::string& error);
 
 // Whether a frame's synchronized update has to be ended when the terminal is given back.
 void set_sync(bool on);
 
 // Gives the terminal back: ends any synchronized update, resets colours and attributes,
-// leaves the alternate screen, shows the cursor and restores the settings as found.  Safe
+// leaves the alternate screen (or clears the screen), shows the cursor and restores the settings as found.  Safe
 // to call more than once and from a signal handler.
 void release();
 

@@ -42,7 +42,7 @@ public:
                     "(for automation, run it with QUORV_DISPLAY=headless)";
             return false;
         }
-        if (!tty::take(error)) return false;
+        if (!tty::take(has_alternate_screen(std::getenv("TERM")), error)) return false;
         renderer_.set_mode(colour_mode_for(std::getenv("TERM"), std::getenv("COLORTERM")));
         update_size();
         query_capabilities();

@@ -146,8 +146,13 @@ std::string check_scaled(const CellGrid& vt, const FrameData& f, ColourMode mode
     for (int r = 0; r < height; ++r)
         for (int x = 0; x < 80; ++x) {
             VtColour upper = mixed(2 * r, x), lower = mixed(2 * r + 1, x);
-            std::string e = upper == lower ? check_cell(vt, top + r, left + x, U' ', {}, upper)
-                                           : check_cell(vt, top + r, left + x, U'\u2580', upper, lower);
+            std::string e;
+            if (upper == lower)
+                e = check_cell(vt, top + r, left + x, U' ', {}, upper);
+            else if (vt.cell(top + r, left + x).ch == U'\u2584')  // the halves the other way up
+                e = check_cell(vt, top + r, left + x, U'\u2584', lower, upper);
+            else
+                e = check_cell(vt, top + r, left + x, U'\u2580', upper, lower);
             if (!e.empty()) return "scaled row " + std::to_string(r) + ": " + e;
         }
     return check_surround(vt, mode, left, top, 80, height);

@@ -43,6 +43,17 @@ TEST(TermCaps, ColourModeFromTermAndColorterm)
             << (c.term ? c.term : "(none)") << " / " << (c.colorterm ? c.colorterm : "(none)");
 }
 
+TEST(TermCaps, ConsolesHaveNoAlternateScreen)
+{
+    EXPECT_FALSE(has_alternate_screen("linux"));
+    EXPECT_FALSE(has_alternate_screen("linux-16color"));
+    EXPECT_FALSE(has_alternate_screen("cons25"));
+    EXPECT_TRUE(has_alternate_screen("xterm-256color"));
+    EXPECT_TRUE(has_alternate_screen("tmux-256color"));
+    EXPECT_TRUE(has_alternate_screen("linuxish"));
+    EXPECT_TRUE(has_alternate_screen(nullptr));
+}
+
 TEST(TermCaps, SyncOutputOnlyWhereTheModeCanBeSwitched)
 {
     static const int kStates[] = {-1, 0, 1, 2, 3, 4};

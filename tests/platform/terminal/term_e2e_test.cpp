@@ -176,6 +176,9 @@ TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
     ASSERT_TRUE(run.wait_exit());
     EXPECT_EQ(run.status().code, 0) << run.error_output();
     expect_shows(run, {menu, art}, k.mode);
+    // On a console without an alternate screen the screen is cleared for the farewell.
+    EXPECT_EQ(run.screen().row_text(0), "SHUT UP, QUORV!");
+    expect_terminal_given_back(run);
 
     static const char kMenuScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000\n";
     static const char kArtScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
