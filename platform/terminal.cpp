@@ -5,6 +5,7 @@
 // going away.
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>

@@ -342,6 +342,8 @@ termios PtyRun::current_settings() const
     return t;
 }
 
+void PtyRun::set_settings(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
+
 int PtyRun::latest_frame() const
 {
     int latest = -1;

@@ -68,6 +68,7 @@ public:
     std::string error_output() const;
     const termios& initial_settings() const { return initial_; }
     termios current_settings() const;
+    void set_settings(const termios& t);
 
     // Recorded frames: the last one written so far, and one of them in full (the frame
     // index with its palette is complete once the program has ended).

@@ -96,6 +96,10 @@ TEST(TerminalEndToEnd, ARoadThroughTheReader)
     shots.push_back(run.snapshot());  // the tall piece, two rows a line
     run.send(kEsc);
     run.settle();
+    // Keys the menu has no use for, and a mouse report, do nothing; above all they do not
+    // end the program as an Esc would.
+    run.send("\x1b[15~\x1b[<0;10;5M\x1b[M !!\x1b[1;5D");
+    run.settle();
     run.send(kF1);
     shots.push_back(run.snapshot());  // the next backdrop
     run.send(kEsc);
@@ -441,6 +445,28 @@ TEST(TerminalEndToEnd, CtrlZStopsWithTheTerminalGivenBackAndContinuingRepaints)
     EXPECT_EQ(run.status().code, 0);
     expect_shows(run, {back}, ColourMode::kTrueColour);
     expect_terminal_given_back(run);
+}
+
+// A stop that cannot be caught: on continuing, raw mode is set again and the screen
+// repainted, whatever happened to the terminal meanwhile.
+TEST(TerminalEndToEnd, ContinuingAfterAnUncaughtStopRepaints)
+{
+    PtyRun run;
+    run.settle();
+    run.signal(SIGSTOP);
+    ASSERT_TRUE(run.wait_stopped());
+    run.screen().feed("\x1b[2Jscribble");
+    run.set_settings(run.initial_settings());  // as a shell would while the job is stopped
+    run.signal(SIGCONT);
+    ASSERT_TRUE(run.wait_continued());
+    Snapshot back = run.snapshot();
+    EXPECT_FALSE(run.current_settings().c_lflag & ICANON);
+    run.send(kEnter);
+    run.settle();
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, {back}, ColourMode::kTrueColour);
 }
 
 TEST(TerminalEndToEnd, TheTerminalGoingAwayEndsWith129)
