@@ -380,6 +380,70 @@ void TermRenderer::emit_cell(const TermCell& c, std::string& out)
 // Writing through a short run of unchanged cells can cost less than moving over it.
 constexpr int kMaxWriteThrough = 8;
 
+// A scrolled window moves by a row or two a frame; a band of rows that moved is scrolled on
+// the terminal when that saves writing at least this many rows again.
+constexpr int kMaxScroll = 3;
+constexpr int kMinScrolledRows = 3;
+
+bool TermRenderer::row_moved(int target_row, int shown_row) const
+{
+    auto t = target_.begin() + static_cast<std::ptrdiff_t>(target_row) * cols_;
+    auto s = shown_.begin() + static_cast<std::ptrdiff_t>(shown_row) * cols_;
+    return std::equal(t, t + cols_, s);
+}
+
+// Finds the band of rows that shows what the terminal shows k rows lower (k > 0) or higher,
+// and moves it there with a scrolling region: a line feed at the region's bottom scrolls it
+// up, a reverse index at its top scrolls it down.  The rows that come in are left unknown,
+// as terminals differ in what colour they fill them with, so the diff writes them.
+void TermRenderer::scroll_moved_rows(std::string& out)
+{
+    int best_k = 0, best_a = 0, best_b = -1, best_gain = 0;
+    for (int k = -kMaxScroll; k <= kMaxScroll; ++k) {
+        if (k == 0) continue;
+        int a = -1;
+        for (int y = 0; y <= rows_; ++y) {
+            if (y < rows_ && y + k >= 0 && y + k < rows_ && row_moved(y, y + k)) {
+                if (a < 0) a = y;
+                continue;
+            }
+            if (a < 0) continue;
+            int gain = 0;
+            for (int r = a; r < y; ++r) gain += row_moved(r, r) ? 0 : 1;
+            if (gain > best_gain) {
+                best_gain = gain;
+                best_k = k;
+                best_a = a;
+                best_b = y - 1;
+            }
+            a = -1;
+        }
+    }
+    if (best_gain < kMinScrolledRows) return;
+    int n = best_k > 0 ? best_k : -best_k;
+    int top = best_k > 0 ? best_a : best_a - n;
+    int bottom = best_k > 0 ? best_b + n : best_b;
+    out += "\x1b[";
+    append_number(top + 1, out);
+    out += ';';
+    append_number(bottom + 1, out);
+    out += 'r';
+    // Setting the region put the cursor home.
+    append_cursor_move(0, 0, 0, best_k > 0 ? bottom : top, out);
+    for (int i = 0; i < n; ++i) out += best_k > 0 ? "\n" : "\x1bM";
+    out += "\x1b[r";
+    cur_x_ = cur_y_ = 0;
+    const TermCell unknown{U'\0', kNoColour, kNoColour};
+    auto row = [&](int y) { return shown_.begin() + static_cast<std::ptrdiff_t>(y) * cols_; };
+    if (best_k > 0) {
+        for (int y = top; y + n <= bottom; ++y) std::copy(row(y + n), row(y + n) + cols_, row(y));
+        for (int y = bottom - n + 1; y <= bottom; ++y) std::fill(row(y), row(y) + cols_, unknown);
+    } else {
+        for (int y = bottom; y - n >= top; --y) std::copy(row(y - n), row(y - n) + cols_, row(y));
+        for (int y = top; y < top + n; ++y) std::fill(row(y), row(y) + cols_, unknown);
+    }
+}
+
 void TermRenderer::emit_row(int y, std::string& out)
 {
     std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_);
@@ -431,7 +495,10 @@ void TermRenderer::render(const Frame& f, std::string& out)
 {
     std::size_t start = out.size();
     compose(f);
-    if (!valid_) repaint_start(out);
+    if (!valid_)
+        repaint_start(out);
+    else
+        scroll_moved_rows(out);
     for (int y = 0; y < rows_; ++y) emit_row(y, out);
 
     Layout l = choose_layout(f.rows, cols_, rows_);

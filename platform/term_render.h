@@ -86,6 +86,8 @@ private:
     void compose_scaled(const Frame& f, const Layout& l);
     void compose_notice(int frame_rows);
     void repaint_start(std::string& out);
+    void scroll_moved_rows(std::string& out);
+    bool row_moved(int target_row, int shown_row) const;
     void emit_row(int y, std::string& out);
     void emit_cell(const TermCell& c, std::string& out);
     void emit_pen(const TermCell& c, std::string& out);

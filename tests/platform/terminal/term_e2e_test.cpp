@@ -27,13 +27,13 @@ constexpr char kRight[] = "\x1b[C";
 constexpr char kF1[] = "\x1bOP";
 
 // Bytes that are no part of the display's own sequences must be printable: ESC only ever
-// starts a CSI, and no other C0 or C1 control appears but CR and LF.
+// starts a CSI or a reverse index, and no other C0 or C1 control appears but CR and LF.
 std::string wire_fault(const std::string& out)
 {
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto b = static_cast<std::uint8_t>(out[i]);
-        if (b == 0x1B && (i + 1 >= out.size() || out[i + 1] != '['))
-            return "Esc not starting a CSI at byte " + std::to_string(i);
+        if (b == 0x1B && (i + 1 >= out.size() || (out[i + 1] != '[' && out[i + 1] != 'M')))
+            return "Esc not starting a CSI or a reverse index at byte " + std::to_string(i);
         if (b < 0x20 && b != 0x1B && b != '\r' && b != '\n') return "control byte " + std::to_string(b);
         if (b == 0x7F) return "DEL at byte " + std::to_string(i);
         if (b == 0xC2 && i + 1 < out.size() && static_cast<std::uint8_t>(out[i + 1]) < 0xA0)

@@ -43,14 +43,17 @@ Wire take_apart(const std::string& out)
     Wire w;
     for (std::size_t i = 0; i < out.size() && w.error.empty();) {
         auto b = static_cast<std::uint8_t>(out[i]);
-        if (b == 0x1B) {
+        if (b == 0x1B && i + 1 < out.size() && out[i + 1] == 'M') {
+            w.sequences.push_back("\x1bM");  // reverse index
+            i += 2;
+        } else if (b == 0x1B) {
             if (i + 1 >= out.size() || out[i + 1] != '[') {
                 w.error = "Esc not starting a CSI at byte " + std::to_string(i);
                 break;
             }
             std::size_t j = i + 2;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?')) ++j;
-            if (j >= out.size() || std::string("mHGCDABJhl").find(out[j]) == std::string::npos) {
+            if (j >= out.size() || std::string("mHGCDABJhlr").find(out[j]) == std::string::npos) {
                 w.error = "unexpected control sequence at byte " + std::to_string(i);
                 break;
             }
@@ -289,6 +292,33 @@ TEST_F(RenderTest, AShortGapIsWrittenThroughALongOneMovedOver)
     Wire far = take_apart(render());
     EXPECT_EQ(far.printed, U"PQ");
     EXPECT_EQ(far.moves(), 2);
+}
+
+// A window that scrolls by a row or two is moved with a scrolling region; only the rows that
+// came in are written.
+TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
+{
+    for (auto [cols, rows] : {std::pair{80, 25}, std::pair{101, 31}}) {
+        use(ColourMode::kTrueColour, cols, rows);
+        fill_varied();
+        render();
+        auto row = [&](int y) { return f.cells.begin() + y * 160; };
+        std::copy(row(1), row(24), row(0));
+        f.text(23, 0, std::string(80, 'n'), 0x0A);
+        Wire up = take_apart(render());
+        EXPECT_EQ(up.error, "");
+        auto ink = [](std::u32string t) { return std::erase(t, U' '), t; };  // the surround comes in too
+        EXPECT_EQ(ink(up.printed), std::u32string(80, U'n'));
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+
+        std::copy_backward(row(0), row(22), row(24));
+        f.text(0, 0, std::string(80, 'a'), 0x0B);
+        f.text(1, 0, std::string(80, 'b'), 0x0C);
+        Wire down = take_apart(render());
+        EXPECT_EQ(down.error, "");
+        EXPECT_EQ(ink(down.printed), std::u32string(80, U'a') + std::u32string(80, U'b'));
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+    }
 }
 
 // A fade step changes one colour: cells that show it are written again, blanks whose unseen
