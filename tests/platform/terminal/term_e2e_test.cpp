@@ -105,7 +105,8 @@ TEST(TerminalEndToEnd, ARoadThroughTheReader)
     run.send(kEsc);
     ASSERT_TRUE(run.wait_exit());
     EXPECT_TRUE(run.status().exited);
-    EXPECT_EQ(run.status().code, 0) << run.error_output();
+    EXPECT_EQ(run.status().code, 0);
+    EXPECT_EQ(run.error_output(), "");
 
     expect_shows(run, shots, ColourMode::kTrueColour);
     EXPECT_EQ(run.frame(shots[5].frame).rows, 50);
@@ -178,7 +179,8 @@ TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
     Snapshot art = run.snapshot();
     run.send(std::string(k.enter) + k.left + "\x1b");
     ASSERT_TRUE(run.wait_exit());
-    EXPECT_EQ(run.status().code, 0) << run.error_output();
+    EXPECT_EQ(run.status().code, 0);
+    EXPECT_EQ(run.error_output(), "");
     expect_shows(run, {menu, art}, k.mode);
     // On a console without an alternate screen the screen is cleared for the farewell.
     EXPECT_EQ(run.screen().row_text(0), "SHUT UP, QUORV!");
