@@ -1,61 +1,154 @@
 // Key sequences of xterm, rxvt, the Linux console and tmux, in their normal and application
-// forms, decoded to BIOS codes.  A sequence is parsed by its grammar (CSI parameters and a
-// final byte, or SS3 and a letter), so one that is unknown is still swallowed whole and
-// never leaks an Esc.
+// forms, decoded to BIOS codes.  A sequence is parsed by its grammar (CSI parameters,
+// intermediates and a final byte, or SS3 and a letter), so one that is unknown is still
+// swallowed whole and never leaks an Esc; only a lone Esc that stood through the timeout is
+// the Esc key.
 #include "platform/term_keys.h"
+
+#include <string_view>
 
 #include "platform/cp437.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
+constexpr char kEsc = 0x1B;
 
-// Scan codes of the keys the reader knows, as the BIOS gives them after a 0.
-enum Scan : std::uint8_t {
-    kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67,
-    kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-    kPgDn = 81, kIns = 82, kDel = 83, kF11 = 133, kF12 = 134,
+// The keys that arrive as sequences, and what the BIOS gives for each: the scan code after
+// a 0, alone and with Shift, Ctrl or Alt.
+enum Key { kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+           kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab, kKeyCount };
+
+struct BiosKey {
+    std::uint8_t plain, shift, ctrl, alt;
 };
+static const BiosKey kBiosKeys[] = {
+    // plain shift ctrl  alt
+    {  59,   84,   94,  104 },  // F1
+    {  60,   85,   95,  105 },  // F2
+    {  61,   86,   96,  106 },  // F3
+    {  62,   87,   97,  107 },  // F4
+    {  63,   88,   98,  108 },  // F5
+    {  64,   89,   99,  109 },  // F6
+    {  65,   90,  100,  110 },  // F7
+    {  66,   91,  101,  111 },  // F8
+    {  67,   92,  102,  112 },  // F9
+    {  68,   93,  103,  113 },  // F10
+    { 133,  135,  137,  139 },  // F11
+    { 134,  136,  138,  140 },  // F12
+    {  71,   71,  119,  151 },  // Home
+    {  72,   72,  141,  152 },  // Up
+    {  73,   73,  132,  153 },  // PgUp
+    {  75,   75,  115,  155 },  // Left
+    {  77,   77,  116,  157 },  // Right
+    {  79,   79,  117,  159 },  // End
+    {  80,   80,  145,  160 },  // Down
+    {  81,   81,  118,  161 },  // PgDn
+    {  82,   82,  146,  162 },  // Ins
+    {  83,   83,  147,  163 },  // Del
+    {  15,   15,   15,   15 },  // Shift+Tab
+};
+static_assert(sizeof kBiosKeys / sizeof kBiosKeys[0] == kKeyCount);
 
-// CSI n ~ (and rxvt's CSI n ^, CSI n $, CSI n @ for modified keys).
-struct TildeKey {
+// CSI n ~ (vt220 and xterm), and rxvt's CSI n $, CSI n ^, CSI n @ for Shift, Ctrl, both.
+struct NumberKey {
     int number;
-    std::uint8_t scan;
+    Key key;
 };
-static const TildeKey kTildeKeys[] = {
-    // number  scan
-    {1,  kHome}, {2,  kIns},  {3,  kDel},  {4,  kEnd},  {5,  kPgUp}, {6,  kPgDn},
-    {7,  kHome}, {8,  kEnd},  {11, kF1},   {12, kF2},   {13, kF3},   {14, kF4},
-    {15, kF5},   {17, kF6},   {18, kF7},   {19, kF8},   {20, kF9},   {21, kF10},
-    {23, kF11},  {24, kF12},
+static const NumberKey kNumberKeys[] = {
+    // number key        number key       number key
+    {  1,  kHome },    {  2,  kIns },   {  3,  kDel },
+    {  4,  kEnd },     {  5,  kPgUp },  {  6,  kPgDn },
+    {  7,  kHome },    {  8,  kEnd },   { 11,  kF1 },
+    { 12,  kF2 },      { 13,  kF3 },    { 14,  kF4 },
+    { 15,  kF5 },      { 17,  kF6 },    { 18,  kF7 },
+    { 19,  kF8 },      { 20,  kF9 },    { 21,  kF10 },
+    { 23,  kF11 },     { 24,  kF12 },
 };
-static_assert(sizeof kTildeKeys / sizeof kTildeKeys[0] == 20);
+static_assert(sizeof kNumberKeys / sizeof kNumberKeys[0] == 20);
 
-// The final letter of CSI and SS3 forms: cursor keys, Home/End, F1-F4.  rxvt sends the
-// Ctrl forms of the cursor keys as SS3 with a lower-case letter.
+// The final letter of CSI and SS3 forms.  Lower-case cursor letters are rxvt's: with CSI
+// they are Shift and the cursor key, with SS3 Ctrl and the cursor key.
 struct LetterKey {
     char letter;
-    std::uint8_t scan;
+    bool csi;  // as CSI letter
+    bool ss3;  // as SS3 letter
+    Key key;
+    int rxvt_modifier;  // xterm-style modifier parameter implied by the letter, 1 none
 };
 static const LetterKey kLetterKeys[] = {
-    // letter  scan
-    {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft},
-    {'H', kHome}, {'F', kEnd},  {'P', kF1},    {'Q', kF2},
-    {'R', kF3},   {'S', kF4},   {'a', kUp},    {'b', kDown},
-    {'c', kRight}, {'d', kLeft},
+    // letter csi    ss3    key       modifier
+    { 'A',    true,  true,  kUp,      1 },
+    { 'B',    true,  true,  kDown,    1 },
+    { 'C',    true,  true,  kRight,   1 },
+    { 'D',    true,  true,  kLeft,    1 },
+    { 'H',    true,  true,  kHome,    1 },
+    { 'F',    true,  true,  kEnd,     1 },
+    { 'P',    true,  true,  kF1,      1 },
+    { 'Q',    true,  true,  kF2,      1 },
+    { 'R',    true,  true,  kF3,      1 },
+    { 'S',    true,  true,  kF4,      1 },
+    { 'Z',    true,  false, kBackTab, 1 },
+    { 'a',    true,  false, kUp,      2 },
+    { 'b',    true,  false, kDown,    2 },
+    { 'c',    true,  false, kRight,   2 },
+    { 'd',    true,  false, kLeft,    2 },
+    { 'a',    false, true,  kUp,      5 },
+    { 'b',    false, true,  kDown,    5 },
+    { 'c',    false, true,  kRight,   5 },
+    { 'd',    false, true,  kLeft,    5 },
 };
-static_assert(sizeof kLetterKeys / sizeof kLetterKeys[0] == 14);
+static_assert(sizeof kLetterKeys / sizeof kLetterKeys[0] == 19);
+
+// The keypad in application mode (SS3 and a letter) gives its characters, as the PC's
+// keypad does with Num Lock on.
+struct KeypadKey {
+    char letter;
+    std::uint8_t code;
+};
+static const KeypadKey kKeypadKeys[] = {
+    // letter code       letter code
+    { 'M',   13 },     { 'X',   '=' },
+    { 'j',   '*' },    { 'k',   '+' },
+    { 'l',   ',' },    { 'm',   '-' },
+    { 'n',   '.' },    { 'o',   '/' },
+    { 'p',   '0' },    { 'q',   '1' },
+    { 'r',   '2' },    { 's',   '3' },
+    { 't',   '4' },    { 'u',   '5' },
+    { 'v',   '6' },    { 'w',   '7' },
+    { 'x',   '8' },    { 'y',   '9' },
+};
+static_assert(sizeof kKeypadKeys / sizeof kKeypadKeys[0] == 18);
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
-static const std::uint8_t kLinuxFKeys[5] = {kF1, kF2, kF3, kF4, kF5};
+static const Key kLinuxFKeys[] = {kF1, kF2, kF3, kF4, kF5};
+static_assert(sizeof kLinuxFKeys / sizeof kLinuxFKeys[0] == 5);
 
-// BIOS scan codes for Alt with a letter (a-z) and with a digit row key (1-9, 0).
-static const std::uint8_t kAltLetters[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+// BIOS scan codes for Alt with a character key, where the BIOS has one.
+struct AltKey {
+    char ch;
+    std::uint8_t scan;
 };
-static const std::uint8_t kAltDigits[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
+static const AltKey kAltKeys[] = {
+    // ch    scan     ch    scan     ch    scan     ch    scan
+    { 'a',   30 },  { 'b',   48 },  { 'c',   46 },  { 'd',   32 },
+    { 'e',   18 },  { 'f',   33 },  { 'g',   34 },  { 'h',   35 },
+    { 'i',   23 },  { 'j',   36 },  { 'k',   37 },  { 'l',   38 },
+    { 'm',   50 },  { 'n',   49 },  { 'o',   24 },  { 'p',   25 },
+    { 'q',   16 },  { 'r',   19 },  { 's',   31 },  { 't',   20 },
+    { 'u',   22 },  { 'v',   47 },  { 'w',   17 },  { 'x',   45 },
+    { 'y',   21 },  { 'z',   44 },  { '1',  120 },  { '2',  121 },
+    { '3',  122 },  { '4',  123 },  { '5',  124 },  { '6',  125 },
+    { '7',  126 },  { '8',  127 },  { '9',  128 },  { '0',  129 },
+    { '-',  130 },  { '=',  131 },  { '[',   26 },  { ']',   27 },
+    { ';',   39 },  { '\'',  40 },  { '`',   41 },  { '\\',  43 },
+    { ',',   51 },  { '.',   52 },  { '/',   53 },  { '\r',  28 },
+    { '\t', 165 },  { 0x7F,  14 },  { 0x1B,   1 },
+};
+static_assert(sizeof kAltKeys / sizeof kAltKeys[0] == 51);
+
+// A control sequence longer than this is no key; the rest of it is dropped as it arrives.
+constexpr std::size_t kMaxSequence = 64;
 
 void extended(std::deque<std::uint8_t>& keys, std::uint8_t scan)
 {
@@ -63,139 +156,190 @@ void extended(std::deque<std::uint8_t>& keys, std::uint8_t scan)
     keys.push_back(scan);
 }
 
-int letter_scan(char c)
+// The BIOS code of a key with an xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8).
+void bios_key(Key key, int modifier, bool alt, std::deque<std::uint8_t>& keys)
 {
-    for (const LetterKey& k : kLetterKeys)
-        if (k.letter == c) return k.scan;
-    return -1;
-}
-
-int tilde_scan(int number)
-{
-    for (const TildeKey& k : kTildeKeys)
-        if (k.number == number) return k.scan;
-    return -1;
+    int bits = modifier > 1 ? modifier - 1 : 0;
+    const BiosKey& b = kBiosKeys[key];
+    std::uint8_t scan = b.plain;
+    if (alt || (bits & (2 | 8)))
+        scan = b.alt;
+    else if (bits & 4)
+        scan = b.ctrl;
+    else if (bits & 1)
+        scan = b.shift;
+    extended(keys, scan);
 }
 
 // Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead one.
 int utf8_length(std::uint8_t b)
 {
     if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
+    if (b >= 0xC2 && b <= 0xDF) return 2;
     if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
     return 0;
 }
 
-// Result of looking at the start of the pending bytes.
-enum class Parse { kIncomplete, kDone };
+enum class Step { kIncomplete, kDone };
 
-struct Step {
-    Parse parse;
-    std::size_t used;  // bytes consumed when done
+struct Parsed {
+    Step step;
+    std::size_t used;
 };
 
-// Parses one CSI sequence that starts at s[0] = ESC, s[1] = '['.
-Step parse_csi(const std::string& s, std::deque<std::uint8_t>& keys)
+// One character key (not Esc-led) at the start of s: ASCII and control bytes as the PC
+// gives them, UTF-8 as its CP437 code.  With alt, the BIOS Alt code where there is one.
+Parsed char_key(std::string_view s, bool alt, bool timed_out, std::deque<std::uint8_t>& keys)
 {
-    std::size_t i = 2;
-    if (i < s.size() && s[i] == '[') {  // Linux console F1-F5: ESC [ [ A-E
-        if (i + 1 >= s.size()) return {Parse::kIncomplete, 0};
-        char c = s[i + 1];
-        if (c >= 'A' && c <= 'E') extended(keys, kLinuxFKeys[c - 'A']);
-        return {Parse::kDone, i + 2};
-    }
-    int first = -1;
-    int value = -1;
-    bool private_marker = false;
-    for (; i < s.size(); ++i) {
-        auto c = static_cast<std::uint8_t>(s[i]);
-        if (c >= '0' && c <= '9') {
-            value = (value < 0 ? 0 : value) * 10 + (c - '0');
-            if (value > 100000) value = 100000;
-        } else if (c == ';' || c == ':') {
-            if (first < 0) first = value < 0 ? 1 : value;
-            value = -1;
-        } else if (c >= 0x3C && c <= 0x3F) {
-            private_marker = true;
-        } else if (c >= 0x20 && c <= 0x2F) {
-            // intermediate bytes: part of the sequence, nothing to decode
-        } else if (c >= 0x40 && c <= 0x7E) {
-            if (first < 0) first = value < 0 ? 1 : value;
-            if (private_marker) return {Parse::kDone, i + 1};  // mouse reports, replies
-            if (c == 'M' && i == 2) {
-                // An X10 mouse report carries three raw bytes after CSI M.
-                if (s.size() < 6) return {Parse::kIncomplete, 0};
-                return {Parse::kDone, 6};
-            }
-            int scan = -1;
-            if (c == '~' || c == '^' || c == '$' || c == '@')
-                scan = tilde_scan(first);
-            else
-                scan = letter_scan(static_cast<char>(c));
-            if (scan >= 0) extended(keys, static_cast<std::uint8_t>(scan));
-            return {Parse::kDone, i + 1};
-        } else {
-            // A byte outside the CSI grammar ends the sequence here; it is dropped with it.
-            return {Parse::kDone, i + 1};
-        }
-    }
-    return {Parse::kIncomplete, 0};
-}
-
-// Parses one SS3 sequence: ESC O, optional modifier digits, a final byte.
-Step parse_ss3(const std::string& s, std::deque<std::uint8_t>& keys)
-{
-    std::size_t i = 2;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    if (i >= s.size()) return {Parse::kIncomplete, 0};
-    char c = s[i];
-    if (c == 'M') {
-        keys.push_back(13);  // keypad Enter in application mode
-    } else {
-        int scan = letter_scan(c);
-        if (scan >= 0) extended(keys, static_cast<std::uint8_t>(scan));
-    }
-    return {Parse::kDone, i + 1};
-}
-
-// One ordinary key, starting at s[at]; returns bytes used, 0 if incomplete.
-std::size_t plain_key(const std::string& s, std::size_t at, std::deque<std::uint8_t>& keys, bool alt)
-{
-    auto b = static_cast<std::uint8_t>(s[at]);
+    auto b = static_cast<std::uint8_t>(s[0]);
     int len = utf8_length(b);
-    if (len == 0) return 1;  // a stray continuation byte
-    if (at + static_cast<std::size_t>(len) > s.size()) return 0;
+    if (len == 0) return {Step::kDone, 1};  // a byte no character starts with
     if (len == 1) {
         if (alt) {
-            if (b >= 'a' && b <= 'z') return extended(keys, kAltLetters[b - 'a']), 1;
-            if (b >= 'A' && b <= 'Z') return extended(keys, kAltLetters[b - 'A']), 1;
-            if (b >= '0' && b <= '9') return extended(keys, kAltDigits[b - '0']), 1;
+            char lower = (b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : static_cast<char>(b);
+            for (const AltKey& k : kAltKeys)
+                if (k.ch == lower) return extended(keys, k.scan), Parsed{Step::kDone, 1};
         }
-        if (b == 0x7F) b = 8;  // Backspace
-        if (b == '\n') b = 13;  // some terminals send LF for Enter
-        keys.push_back(b);
-        return 1;
+        if (b == 0x7F)
+            keys.push_back(8);  // Backspace
+        else if (b == 0x00)
+            extended(keys, 3);  // Ctrl+@: the BIOS gives 0 and scan code 3
+        else
+            keys.push_back(b);
+        return {Step::kDone, 1};
+    }
+    if (s.size() < static_cast<std::size_t>(len)) {
+        for (std::size_t k = 1; k < s.size(); ++k)
+            if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) return {Step::kDone, k};
+        return timed_out ? Parsed{Step::kDone, s.size()} : Parsed{Step::kIncomplete, 0};
     }
     char32_t c = b & (0x7F >> len);
     for (int k = 1; k < len; ++k) {
-        auto cb = static_cast<std::uint8_t>(s[at + k]);
-        if ((cb & 0xC0) != 0x80) return static_cast<std::size_t>(k);  // malformed: drop it
+        auto cb = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
+        if ((cb & 0xC0) != 0x80) return {Step::kDone, static_cast<std::size_t>(k)};  // malformed: drop it
         c = (c << 6) | (cb & 0x3F);
     }
+    // Overlong forms and surrogates are not characters.
+    static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kMinimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {Step::kDone, static_cast<std::size_t>(len)};
     int code = unicode_to_cp437(c);
-    if (code >= 0) keys.push_back(static_cast<std::uint8_t>(code));
-    return static_cast<std::size_t>(len);
+    // A character whose code page position is a control code would act as that key (the
+    // arrow at 1Bh as Esc): such characters give nothing.
+    if (code >= 0x20 && code != 0x7F) keys.push_back(static_cast<std::uint8_t>(code));
+    return {Step::kDone, static_cast<std::size_t>(len)};
+}
+
+// One CSI sequence at s (s[0] = ESC, s[1] = '[').
+Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<std::uint8_t>& keys)
+{
+    std::size_t i = 2;
+    if (s.size() <= i) return {Step::kIncomplete, 0};
+    if (s[i] == '[') {  // the Linux console's F1-F5
+        if (s.size() <= i + 1) return {Step::kIncomplete, 0};
+        char c = s[i + 1];
+        if (c >= 'A' && c <= 'E') bios_key(kLinuxFKeys[c - 'A'], 1, alt, keys);
+        if (c == kEsc) return {Step::kDone, i + 1};
+        return {Step::kDone, i + 2};
+    }
+    if (s[i] == 'M') {  // an X10 mouse report: three raw bytes follow
+        if (s.size() < i + 4) return {Step::kIncomplete, 0};
+        return {Step::kDone, i + 4};
+    }
+    int params[4] = {-1, -1, -1, -1};
+    int count = 0;
+    char marker = 0;
+    bool dollar = false, other_intermediate = false;
+    for (; i < s.size(); ++i) {
+        auto c = static_cast<std::uint8_t>(s[i]);
+        if (c >= '0' && c <= '9') {
+            if (count == 0) count = 1;
+            int& p = params[count - 1 < 4 ? count - 1 : 3];
+            p = (p < 0 ? 0 : p) * 10 + (c - '0');
+            if (p > 99999) p = 99999;
+        } else if (c == ';' || c == ':') {
+            if (count == 0) count = 1;
+            ++count;
+        } else if (c >= 0x3C && c <= 0x3F) {
+            if (i == 2) marker = static_cast<char>(c);
+        } else if (c == '$' && marker == 0) {
+            // rxvt's Shift form ends in $, where other sequences carry it as an intermediate.
+            int n = params[0] < 0 ? 1 : params[0];
+            for (const NumberKey& k : kNumberKeys)
+                if (k.number == n) bios_key(k.key, 2, alt, keys);
+            return {Step::kDone, i + 1};
+        } else if (c >= 0x20 && c <= 0x2F) {
+            if (c == '$') dollar = true;
+            else other_intermediate = true;
+        } else if (c >= 0x40 && c <= 0x7E) {
+            char final_byte = static_cast<char>(c);
+            int first = params[0] < 0 ? 1 : params[0];
+            int modifier = count >= 2 && params[1] > 0 ? params[1] : 1;
+            if (marker == '?') {
+                if (final_byte == 'c' && !dollar) replies.device_attributes = true;
+                if (final_byte == 'y' && dollar && first == 2026) replies.sync_mode = params[1] < 0 ? 0 : params[1];
+                return {Step::kDone, i + 1};
+            }
+            if (marker != 0 || dollar || other_intermediate) return {Step::kDone, i + 1};  // mouse, reports
+            if (final_byte == '~' || final_byte == '^' || final_byte == '@') {
+                if (final_byte == '^') modifier = 5;
+                if (final_byte == '@') modifier = 6;
+                for (const NumberKey& k : kNumberKeys)
+                    if (k.number == first) bios_key(k.key, modifier, alt, keys);
+                return {Step::kDone, i + 1};
+            }
+            // xterm puts a modifier after a 1; any other number makes it no key (a cursor
+            // position report looks the same).
+            if (first != 1 || modifier > 16) return {Step::kDone, i + 1};
+            for (const LetterKey& k : kLetterKeys)
+                if (k.csi && k.letter == final_byte) bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, alt, keys);
+            return {Step::kDone, i + 1};
+        } else {
+            // Not part of a control sequence: the sequence was cut short.  It is dropped, and
+            // the byte is read again on its own.
+            return {Step::kDone, i};
+        }
+    }
+    return {Step::kIncomplete, 0};
+}
+
+// One SS3 sequence at s (s[0] = ESC, s[1] = 'O'): optional modifier digits, a final byte.
+Parsed ss3_key(std::string_view s, bool alt, std::deque<std::uint8_t>& keys)
+{
+    std::size_t i = 2;
+    int modifier = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        modifier = modifier * 10 + (s[i] - '0');
+        if (modifier > 99) modifier = 99;
+        ++i;
+    }
+    if (i >= s.size()) return {Step::kIncomplete, 0};
+    auto c = static_cast<std::uint8_t>(s[i]);
+    if (c < 0x40 || c > 0x7E) return {Step::kDone, i};  // cut short: dropped, the byte read again
+    for (const KeypadKey& k : kKeypadKeys)
+        if (k.letter == static_cast<char>(c)) {
+            keys.push_back(k.code);
+            return {Step::kDone, i + 1};
+        }
+    for (const LetterKey& k : kLetterKeys)
+        if (k.ss3 && k.letter == static_cast<char>(c))
+            bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : (modifier > 0 ? modifier : 1), alt, keys);
+    return {Step::kDone, i + 1};
+}
+
+// Alt with a lone Esc-led byte that never grew into a sequence: ESC [ is Alt+[, ESC O Alt+O.
+void alt_at_timeout(char c, std::deque<std::uint8_t>& keys)
+{
+    char_key(std::string_view(&c, 1), true, true, keys);
 }
 
 }  // namespace
 
 void KeyDecoder::feed(const char* data, std::size_t n, std::int64_t now_ms, std::deque<std::uint8_t>& keys)
 {
-    if (pending_.empty()) pending_since_ = now_ms;
     pending_.append(data, n);
+    pending_since_ = now_ms;
     decode(keys, false);
-    if (!pending_.empty()) pending_since_ = now_ms;
 }
 
 void KeyDecoder::expire(std::int64_t now_ms, std::deque<std::uint8_t>& keys)
@@ -210,17 +354,25 @@ std::int64_t KeyDecoder::deadline() const
 
 void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
 {
+    std::string_view s(pending_);
     std::size_t at = 0;
-    while (at < pending_.size()) {
-        std::string rest = pending_.substr(at);
-        auto b = static_cast<std::uint8_t>(rest[0]);
-        if (b != kEsc) {
-            std::size_t used = plain_key(rest, 0, keys, false);
-            if (used == 0) {
-                if (!timed_out) break;
-                used = rest.size();  // an unfinished UTF-8 character that never completed
+    while (at < s.size()) {
+        std::string_view rest = s.substr(at);
+        if (skipping_) {
+            // The tail of an overlong sequence: dropped up to its final byte.
+            auto c = static_cast<std::uint8_t>(rest[0]);
+            if (c == static_cast<std::uint8_t>(kEsc)) {
+                skipping_ = false;
+                continue;
             }
-            at += used;
+            ++at;
+            if (c >= 0x40 && c <= 0x7E) skipping_ = false;
+            continue;
+        }
+        if (rest[0] != kEsc) {
+            Parsed p = char_key(rest, false, timed_out, keys);
+            if (p.step == Step::kIncomplete) break;
+            at += p.used;
             continue;
         }
         if (rest.size() == 1) {
@@ -229,42 +381,49 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
             at += 1;
             continue;
         }
-        std::size_t skip = 1;
-        char kind = rest[1];
-        // Esc Esc [ or Esc Esc O: Alt with a cursor or function key; the key alone counts.
-        if (kind == 0x1B && rest.size() >= 3 && (rest[2] == '[' || rest[2] == 'O')) {
-            skip = 2;
-            kind = rest[2];
-        } else if (kind == 0x1B && rest.size() == 2 && !timed_out) {
-            break;
-        }
-        std::string seq = rest.substr(skip - 1);
-        Step step{Parse::kDone, 0};
-        if (kind == '[') {
-            step = parse_csi(seq, keys);
-        } else if (kind == 'O') {
-            step = parse_ss3(seq, keys);
-        } else if (kind == 0x1B) {
-            keys.push_back(27);  // Esc pressed twice
-            at += 1;
-            continue;
-        } else {
-            // Esc then a key within the timeout: Alt with that key.
-            std::size_t used = plain_key(seq, 1, keys, true);
-            if (used == 0) {
+        // Esc before a sequence or a key is Alt with it.
+        bool alt = false;
+        std::string_view seq = rest;
+        if (rest[1] == kEsc) {
+            if (rest.size() == 2) {
                 if (!timed_out) break;
-                at = pending_.size();
+                extended(keys, 1);  // Alt+Esc
+                at += 2;
                 continue;
             }
-            at += skip + used;
-            continue;
+            if (rest[2] == '[' || rest[2] == 'O') {
+                alt = true;
+                seq = rest.substr(1);
+            } else {
+                extended(keys, 1);
+                at += 2;
+                continue;
+            }
         }
-        if (step.parse == Parse::kIncomplete) {
+        char kind = seq[1];
+        Parsed p{Step::kDone, 0};
+        if (kind == '[') {
+            p = csi_key(seq, alt, replies_, keys);
+        } else if (kind == 'O') {
+            p = ss3_key(seq, alt, keys);
+        } else {
+            p = char_key(seq.substr(1), true, timed_out, keys);
+            if (p.step == Step::kDone) p.used += 1;
+        }
+        if (p.step == Step::kIncomplete) {
+            if (seq.size() > kMaxSequence) {
+                // No key is this long: drop what has come and the rest as it arrives.
+                skipping_ = true;
+                at += seq.size() + (alt ? 1 : 0);
+                continue;
+            }
             if (!timed_out) break;
-            at = pending_.size();  // an unfinished sequence is dropped, never taken for Esc
+            if (seq.size() == 2 && !alt)
+                alt_at_timeout(kind, keys);
+            at = s.size();  // an unfinished sequence is dropped, never taken for Esc
             continue;
         }
-        at += skip - 1 + step.used;
+        at += p.used + (alt ? 1 : 0);
     }
     pending_.erase(0, at);
 }

@@ -1,10 +1,13 @@
-// The terminal renderer: each emulated cell becomes a CP437 glyph in UTF-8 with 24-bit (or
-// 256- or 16-colour) foreground and background taken from the DAC through the attribute
-// map, so palette fades show on the terminal.  Nothing of the screen's bytes is ever sent
-// raw: every byte goes out as a printable glyph.
+// The terminal renderer.  Each frame is first composed into a picture of the whole terminal
+// (cells of a Unicode glyph and two terminal colours), then compared with the picture the
+// terminal already shows; only cells that look different are written.  A glyph's colours
+// are judged by how they look in the colour mode in use, so a fade step in 16 colours that
+// changes nothing visible sends nothing.  Every glyph comes from the CP437 table or the
+// renderer's own text, so no byte of the screen ever reaches the terminal as a control.
 #include "platform/term_render.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -14,218 +17,550 @@
 namespace platform {
 namespace {
 
-// The 16 standard colours as terminals' palettes approximate them, in VGA order.
-constexpr std::uint8_t kVga16[16][3] = {
+// The 16 standard colours in VGA order, 6-bit, as the mode-3 DAC holds them.
+static const std::uint8_t kVga16[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
+static_assert(sizeof kVga16 / sizeof kVga16[0] == 16);
+
+// Ink of glyph classes, in twelfths of the cell; later rows win.  Glyphs not listed are
+// letters, digits and symbols of about a third.
+struct InkRange {
+    std::uint8_t first;
+    std::uint8_t last;
+    std::uint8_t ink;
+};
+static const InkRange kInkRanges[] = {
+    // first  last   ink    glyphs
+    {0x00,   0x00,   0},  // blank
+    {0x20,   0x20,   0},  // blank
+    {0xFF,   0xFF,   0},  // blank
+    {0x07,   0x07,   2},  // bullet
+    {0x27,   0x27,   1},  // '
+    {0x2C,   0x2E,   1},  // , - .
+    {0x3A,   0x3B,   2},  // : ;
+    {0x5F,   0x5F,   2},  // _
+    {0x60,   0x60,   1},  // `
+    {0x7E,   0x7E,   2},  // ~
+    {0xB0,   0xB0,   3},  // light shade
+    {0xB1,   0xB1,   6},  // medium shade
+    {0xB2,   0xB2,   9},  // dark shade
+    {0xB3,   0xDA,   2},  // box drawing
+    {0xDB,   0xDB,  12},  // full block
+    {0xDC,   0xDF,   6},  // half blocks
+    {0xF8,   0xF8,   2},  // degree
+    {0xF9,   0xFA,   1},  // small dots
+    {0xFE,   0xFE,   5},  // small square
+};
+constexpr int kDefaultInk = 4;
+constexpr int kFullInk = 12;
+
+constexpr char32_t kUpperHalf = 0x2580;
+constexpr char32_t kLowerHalf = 0x2584;
+
+bool is_blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
 int distance2(int r1, int g1, int b1, int r2, int g2, int b2)
 {
     return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
 
-int nearest_256(const std::uint8_t rgb6[3])
+int nearest_256(int r, int g, int b)
 {
     static const int kLevels[6] = {0, 95, 135, 175, 215, 255};
-    int r = dac_to_8bit(rgb6[0]), g = dac_to_8bit(rgb6[1]), b = dac_to_8bit(rgb6[2]);
-    auto nearest_level = [&](int v) {
+    auto nearest_level = [](int v) {
         int best = 0;
         for (int i = 1; i < 6; ++i)
             if (std::abs(kLevels[i] - v) < std::abs(kLevels[best] - v)) best = i;
         return best;
     };
     int ri = nearest_level(r), gi = nearest_level(g), bi = nearest_level(b);
-    int cube = 16 + 36 * ri + 6 * gi + bi;
-    int cube_d = distance2(r, g, b, kLevels[ri], kLevels[gi], kLevels[bi]);
-    int best_grey = 232, grey_d = INT_MAX;
+    int best = 16 + 36 * ri + 6 * gi + bi;
+    int best_d = distance2(r, g, b, kLevels[ri], kLevels[gi], kLevels[bi]);
     for (int i = 0; i < 24; ++i) {
         int v = 8 + 10 * i;
         int d = distance2(r, g, b, v, v, v);
-        if (d < grey_d) {
-            grey_d = d;
-            best_grey = 232 + i;
-        }
-    }
-    return grey_d < cube_d ? best_grey : cube;
-}
-
-int nearest_16(const std::uint8_t rgb6[3])
-{
-    int best = 0, best_d = INT_MAX;
-    for (int i = 0; i < 16; ++i) {
-        int d = distance2(rgb6[0], rgb6[1], rgb6[2], kVga16[i][0], kVga16[i][1], kVga16[i][2]);
         if (d < best_d) {
             best_d = d;
-            best = i;
+            best = 232 + i;
         }
     }
     return best;
 }
 
+// The nearest standard colour, as an SGR colour index: VGA order is BGR, SGR's is RGB, so
+// bits 0 and 2 swap; bit 3 (bright) stays.
+int nearest_16(int r, int g, int b)
+{
+    int best = 0, best_d = INT_MAX;
+    for (int i = 0; i < 16; ++i) {
+        int d = distance2(r, g, b, dac_to_8bit(kVga16[i][0]), dac_to_8bit(kVga16[i][1]), dac_to_8bit(kVga16[i][2]));
+        if (d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return (best & 0x0A) | ((best & 1) << 2) | ((best & 4) >> 2);
+}
+
+void append_number(int v, std::string& out)
+{
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void append_utf8(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A control sequence: CSI, an optional number, a final byte.
+void append_csi(int n, bool with_number, char final_byte, std::string& out)
+{
+    out += "\x1b[";
+    if (with_number) append_number(n, out);
+    out += final_byte;
+}
+
 }  // namespace
 
-std::string sgr_colour(ColourMode mode, const std::uint8_t rgb6[3], bool background)
+TermColour term_colour(ColourMode mode, int r8, int g8, int b8)
 {
-    char buf[32];
+    switch (mode) {
+    case ColourMode::kTrueColour: return static_cast<TermColour>((r8 << 16) | (g8 << 8) | b8);
+    case ColourMode::k256: return static_cast<TermColour>(nearest_256(r8, g8, b8));
+    case ColourMode::k16: break;
+    }
+    return static_cast<TermColour>(nearest_16(r8, g8, b8));
+}
+
+TermColour term_colour6(ColourMode mode, const std::uint8_t rgb6[3])
+{
+    return term_colour(mode, dac_to_8bit(rgb6[0]), dac_to_8bit(rgb6[1]), dac_to_8bit(rgb6[2]));
+}
+
+void append_sgr_colour(ColourMode mode, TermColour c, bool background, std::string& out)
+{
     switch (mode) {
     case ColourMode::kTrueColour:
-        std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", background ? 48 : 38, dac_to_8bit(rgb6[0]),
-                      dac_to_8bit(rgb6[1]), dac_to_8bit(rgb6[2]));
-        break;
+        out += background ? "48;2;" : "38;2;";
+        append_number(static_cast<int>((c >> 16) & 0xFF), out);
+        out += ';';
+        append_number(static_cast<int>((c >> 8) & 0xFF), out);
+        out += ';';
+        append_number(static_cast<int>(c & 0xFF), out);
+        return;
     case ColourMode::k256:
-        std::snprintf(buf, sizeof buf, "%d;5;%d", background ? 48 : 38, nearest_256(rgb6));
-        break;
-    case ColourMode::k16: {
-        int vga = nearest_16(rgb6);
-        // VGA colour order is BGR, ANSI's is RGB: swap bits 0 and 2.
-        int ansi = (vga & 2) | ((vga & 1) << 2) | ((vga & 4) >> 2);
-        int base = vga >= 8 ? (background ? 100 : 90) : (background ? 40 : 30);
-        std::snprintf(buf, sizeof buf, "%d", base + ansi);
-        break;
+        out += background ? "48;5;" : "38;5;";
+        append_number(static_cast<int>(c), out);
+        return;
+    case ColourMode::k16:
+        if (c < 8)
+            append_number(static_cast<int>(c) + (background ? 40 : 30), out);
+        else
+            append_number(static_cast<int>(c) - 8 + (background ? 100 : 90), out);
+        return;
     }
+}
+
+int glyph_ink(std::uint8_t ch)
+{
+    int ink = kDefaultInk;
+    for (const InkRange& r : kInkRanges)
+        if (ch >= r.first && ch <= r.last) ink = r.ink;
+    return ink;
+}
+
+Layout choose_layout(int frame_rows, int cols, int rows)
+{
+    if (cols >= 80) {
+        int left = (cols - 80) / 2;
+        if (rows >= frame_rows) return {View::kDirect, left, (rows - frame_rows) / 2, frame_rows, frame_rows};
+        // The 25th row is the one a 24-row terminal lacks; the reader keeps it for status.
+        if (frame_rows == 25 && rows == 24) return {View::kDirect, left, 0, 24, 24};
+        int half = (frame_rows + 1) / 2;
+        if (rows >= half) return {View::kScaled, left, (rows - half) / 2, frame_rows, half};
     }
-    return buf;
+    return {View::kNotice, 0, 0, 0, 0};
+}
+
+void append_cursor_move(int from_x, int from_y, int to_x, int to_y, std::string& out)
+{
+    bool known = from_x >= 0 && from_y >= 0;
+    if (known && from_x == to_x && from_y == to_y) return;
+    std::string best;
+    if (to_y == 0 && to_x == 0) {
+        best = "\x1b[H";
+    } else {
+        best = "\x1b[";
+        append_number(to_y + 1, best);
+        if (to_x > 0) {
+            best += ';';
+            append_number(to_x + 1, best);
+        }
+        best += 'H';
+    }
+    std::string alt;
+    auto consider = [&] {
+        if (alt.size() < best.size()) best = alt;
+        alt.clear();
+    };
+    if (from_y == to_y && from_y >= 0) {
+        if (to_x == 0) {
+            alt = "\r";
+            consider();
+        }
+        append_csi(to_x + 1, to_x > 0, 'G', alt);
+        consider();
+        if (from_x >= 0) {
+            int n = to_x - from_x;
+            append_csi(n > 0 ? n : -n, n != 1 && n != -1, n > 0 ? 'C' : 'D', alt);
+            consider();
+        }
+    } else if (known) {
+        if (to_x == 0 && to_y == from_y + 1) {
+            alt = "\r\n";
+            consider();
+        }
+        if (to_x == from_x) {
+            int n = to_y - from_y;
+            append_csi(n > 0 ? n : -n, n != 1 && n != -1, n > 0 ? 'B' : 'A', alt);
+            consider();
+        }
+    }
+    out += best;
 }
 
 void TermRenderer::set_mode(ColourMode mode)
 {
     mode_ = mode;
+    black_ = term_colour(mode, 0, 0, 0);
     valid_ = false;
 }
 
 void TermRenderer::set_size(int cols, int rows)
 {
-    cols_ = cols;
-    rows_ = rows;
+    cols_ = std::max(cols, 1);
+    rows_ = std::max(rows, 1);
     valid_ = false;
 }
 
-void TermRenderer::full_clear(std::string& out)
+void TermRenderer::compose(const Frame& f)
 {
-    // Black surround: erase with an explicit black background.
-    static const std::uint8_t kBlack[3] = {0, 0, 0};
-    out += "\x1b[0m\x1b[";
-    out += sgr_colour(mode_, kBlack, true);
+    black_ = term_colour(mode_, 0, 0, 0);
+    target_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
+    Layout l = choose_layout(f.rows, cols_, rows_);
+    switch (l.view) {
+    case View::kDirect: compose_direct(f, l); break;
+    case View::kScaled: compose_scaled(f, l); break;
+    case View::kNotice: compose_notice(f.rows); break;
+    }
+}
+
+void TermRenderer::compose_direct(const Frame& f, const Layout& l)
+{
+    TermColour pal[16];
+    for (int i = 0; i < 16; ++i) pal[i] = term_colour6(mode_, f.palette[i]);
+    for (int y = 0; y < l.shown_rows; ++y) {
+        TermCell* row = &target_[static_cast<std::size_t>(l.top + y) * static_cast<std::size_t>(cols_) +
+                                 static_cast<std::size_t>(l.left)];
+        const std::uint8_t* src = f.cells + y * 160;
+        for (int x = 0; x < 80; ++x) {
+            std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
+            TermColour fg = pal[attr & 0x0F], bg = pal[(attr >> 4) & 0x07];
+            bool hidden = (attr & 0x80) && !f.blink_shown;
+            if (is_blank(ch) || hidden || fg == bg)
+                row[x] = TermCell{U' ', kNoColour, bg};
+            else
+                row[x] = TermCell{cp437_to_unicode(ch), fg, bg};
+        }
+    }
+}
+
+void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
+{
+    int rgb[16][3];
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) rgb[i][k] = dac_to_8bit(f.palette[i][k]);
+    // The colour one emulated cell averages to: background and ink mixed by the glyph's ink.
+    auto cell_colour = [&](int y, int x) {
+        if (y >= f.rows) return black_;
+        std::uint8_t ch = f.cells[y * 160 + x * 2], attr = f.cells[y * 160 + x * 2 + 1];
+        int ink = ((attr & 0x80) && !f.blink_shown) ? 0 : glyph_ink(ch);
+        const int* fg = rgb[attr & 0x0F];
+        const int* bg = rgb[(attr >> 4) & 0x07];
+        int c[3];
+        for (int k = 0; k < 3; ++k) c[k] = (bg[k] * (kFullInk - ink) + fg[k] * ink + kFullInk / 2) / kFullInk;
+        return term_colour(mode_, c[0], c[1], c[2]);
+    };
+    for (int r = 0; r < l.term_rows; ++r) {
+        TermCell* row = &target_[static_cast<std::size_t>(l.top + r) * static_cast<std::size_t>(cols_) +
+                                 static_cast<std::size_t>(l.left)];
+        for (int x = 0; x < 80; ++x) {
+            TermColour upper = cell_colour(2 * r, x), lower = cell_colour(2 * r + 1, x);
+            if (upper == lower)
+                row[x] = TermCell{U' ', kNoColour, upper};
+            else if (mode_ == ColourMode::k16 && lower >= 8 && upper < 8)
+                // Basic terminals (the Linux console) may lack bright backgrounds: a bright
+                // half goes in the foreground where it can.
+                row[x] = TermCell{kLowerHalf, lower, upper};
+            else
+                row[x] = TermCell{kUpperHalf, upper, lower};
+        }
+    }
+}
+
+void TermRenderer::compose_notice(int frame_rows)
+{
+    char lines[3][48];
+    std::snprintf(lines[0], sizeof lines[0], "The screen needs 80x%d cells,", frame_rows);
+    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", (frame_rows + 1) / 2);
+    std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", cols_, rows_);
+    TermColour grey = term_colour6(mode_, kVga16[7]);
+    int top = std::max(0, (rows_ - 3) / 2);
+    for (int i = 0; i < 3 && top + i < rows_; ++i) {
+        int len = static_cast<int>(std::string_view(lines[i]).size());
+        int shown = std::min(len, cols_);
+        int left = (cols_ - shown) / 2;
+        for (int k = 0; k < shown; ++k) {
+            TermCell& c = target_[static_cast<std::size_t>(top + i) * static_cast<std::size_t>(cols_) +
+                                  static_cast<std::size_t>(left + k)];
+            c = lines[i][k] == ' ' ? TermCell{U' ', kNoColour, black_}
+                                   : TermCell{static_cast<char32_t>(lines[i][k]), grey, black_};
+        }
+    }
+}
+
+// The terminal is cleared to black (terminals erase in the current background) and the
+// renderer's idea of it starts over.
+void TermRenderer::repaint_start(std::string& out)
+{
+    out += "\x1b[0;";
+    append_sgr_colour(mode_, black_, true, out);
     out += "m\x1b[2J";
-    cur_fg_.clear();
-    cur_bg_ = sgr_colour(mode_, kBlack, true);
+    pen_fg_ = kNoColour;
+    pen_bg_ = black_;
+    shown_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
     cur_x_ = cur_y_ = -1;
+    cursor_shown_ = -1;
+    valid_ = true;
 }
 
-void TermRenderer::move_to(int x, int y, std::string& out)
+void TermRenderer::emit_pen(const TermCell& c, std::string& out)
 {
-    if (x == cur_x_ && y == cur_y_) return;
-    char buf[32];
-    if (y == cur_y_ && cur_x_ >= 0)
-        std::snprintf(buf, sizeof buf, "\x1b[%dG", x + 1);
-    else
-        std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", y + 1, x + 1);
-    out += buf;
-    cur_x_ = x;
-    cur_y_ = y;
+    bool need_fg = c.fg != kNoColour && c.fg != pen_fg_;
+    bool need_bg = c.bg != pen_bg_;
+    if (!need_fg && !need_bg) return;
+    out += "\x1b[";
+    if (need_fg) append_sgr_colour(mode_, c.fg, false, out);
+    if (need_fg && need_bg) out += ';';
+    if (need_bg) append_sgr_colour(mode_, c.bg, true, out);
+    out += 'm';
+    if (need_fg) pen_fg_ = c.fg;
+    pen_bg_ = c.bg;
 }
 
-void TermRenderer::render_notice(const Frame& f, std::string& out)
+void TermRenderer::emit_cell(const TermCell& c, std::string& out)
 {
-    full_clear(out);
-    out += "\x1b[0m";
-    cur_bg_.clear();
-    char line1[80], line2[80];
-    std::snprintf(line1, sizeof line1, "quorv needs a terminal of %dx%d", 80, f.rows);
-    std::snprintf(line2, sizeof line2, "(this one is %dx%d)", cols_, rows_);
-    const char* lines[2] = {line1, line2};
-    for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::string(lines[i]).size());
-        int x = cols_ > len ? (cols_ - len) / 2 : 0;
-        int y = rows_ / 2 - 1 + i;
-        if (y < 0 || y >= rows_) continue;
-        move_to(x, y, out);
-        out.append(lines[i], static_cast<std::size_t>(std::min(len, cols_)));
-        cur_x_ = -1;
+    emit_pen(c, out);
+    append_utf8(c.ch, out);
+}
+
+// Writing through a short run of unchanged cells can cost less than moving over it.
+constexpr int kMaxWriteThrough = 8;
+
+// A scrolled window moves by a row or two a frame; a band of rows that moved is scrolled on
+// the terminal when that saves writing at least this many rows again.
+constexpr int kMaxScroll = 3;
+constexpr int kMinScrolledRows = 3;
+
+bool TermRenderer::row_moved(int target_row, int shown_row) const
+{
+    auto t = target_.begin() + static_cast<std::ptrdiff_t>(target_row) * cols_;
+    auto s = shown_.begin() + static_cast<std::ptrdiff_t>(shown_row) * cols_;
+    return std::equal(t, t + cols_, s);
+}
+
+// Finds the band of rows that shows what the terminal shows k rows lower (k > 0) or higher,
+// and moves it there with a scrolling region: a line feed at the region's bottom scrolls it
+// up, a reverse index at its top scrolls it down.  The rows that come in are left unknown,
+// as terminals differ in what colour they fill them with, so the diff writes them.
+void TermRenderer::scroll_moved_rows(std::string& out)
+{
+    int best_k = 0, best_a = 0, best_b = -1, best_gain = 0;
+    for (int k = -kMaxScroll; k <= kMaxScroll; ++k) {
+        if (k == 0) continue;
+        int a = -1;
+        for (int y = 0; y <= rows_; ++y) {
+            if (y < rows_ && y + k >= 0 && y + k < rows_ && row_moved(y, y + k)) {
+                if (a < 0) a = y;
+                continue;
+            }
+            if (a < 0) continue;
+            int gain = 0;
+            for (int r = a; r < y; ++r) gain += row_moved(r, r) ? 0 : 1;
+            if (gain > best_gain) {
+                best_gain = gain;
+                best_k = k;
+                best_a = a;
+                best_b = y - 1;
+            }
+            a = -1;
+        }
+    }
+    if (best_gain < kMinScrolledRows) return;
+    int n = best_k > 0 ? best_k : -best_k;
+    int top = best_k > 0 ? best_a : best_a - n;
+    int bottom = best_k > 0 ? best_b + n : best_b;
+    out += "\x1b[";
+    append_number(top + 1, out);
+    out += ';';
+    append_number(bottom + 1, out);
+    out += 'r';
+    // Setting the region put the cursor home.
+    append_cursor_move(0, 0, 0, best_k > 0 ? bottom : top, out);
+    for (int i = 0; i < n; ++i) out += best_k > 0 ? "\n" : "\x1bM";
+    out += "\x1b[r";
+    cur_x_ = cur_y_ = 0;
+    const TermCell unknown{U'\0', kNoColour, kNoColour};
+    auto row = [&](int y) { return shown_.begin() + static_cast<std::ptrdiff_t>(y) * cols_; };
+    if (best_k > 0) {
+        for (int y = top; y + n <= bottom; ++y) std::copy(row(y + n), row(y + n) + cols_, row(y));
+        for (int y = bottom - n + 1; y <= bottom; ++y) std::fill(row(y), row(y) + cols_, unknown);
+    } else {
+        for (int y = bottom; y - n >= top; --y) std::copy(row(y - n), row(y - n) + cols_, row(y));
+        for (int y = top; y < top + n; ++y) std::fill(row(y), row(y) + cols_, unknown);
+    }
+}
+
+void TermRenderer::emit_row(int y, std::string& out)
+{
+    std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_);
+    for (int x = 0; x < cols_; ++x) {
+        const TermCell& want = target_[base + static_cast<std::size_t>(x)];
+        if (want == shown_[base + static_cast<std::size_t>(x)]) continue;
+        bool moved = false;
+        if (cur_y_ == y && cur_x_ >= 0 && cur_x_ < x && x - cur_x_ <= kMaxWriteThrough) {
+            TermColour fg0 = pen_fg_, bg0 = pen_bg_;
+            scratch_.clear();
+            for (int k = cur_x_; k < x; ++k) emit_cell(shown_[base + static_cast<std::size_t>(k)], scratch_);
+            TermColour fg1 = pen_fg_, bg1 = pen_bg_;
+            std::size_t through = scratch_.size();
+            std::string probe;
+            emit_pen(want, probe);
+            through += probe.size();
+            pen_fg_ = fg0;
+            pen_bg_ = bg0;
+            probe.clear();
+            append_cursor_move(cur_x_, cur_y_, x, y, probe);
+            std::size_t move = probe.size();
+            probe.clear();
+            emit_pen(want, probe);
+            move += probe.size();
+            pen_fg_ = fg0;
+            pen_bg_ = bg0;
+            if (through <= move) {
+                out += scratch_;
+                pen_fg_ = fg1;
+                pen_bg_ = bg1;
+                moved = true;
+            }
+        }
+        if (!moved) append_cursor_move(cur_x_, cur_y_, x, y, out);
+        emit_cell(want, out);
+        shown_[base + static_cast<std::size_t>(x)] = want;
+        // After the last column the cursor waits to wrap; where it stands then differs
+        // between terminals, so the next move is absolute.
+        if (x + 1 < cols_) {
+            cur_x_ = x + 1;
+            cur_y_ = y;
+        } else {
+            cur_x_ = cur_y_ = -1;
+        }
     }
 }
 
 void TermRenderer::render(const Frame& f, std::string& out)
 {
-    int show_rows = f.rows;
-    if (rows_ < f.rows) show_rows = (f.rows == 25 && rows_ == 24) ? 24 : 0;
-    if (cols_ < 80 || show_rows == 0) {
-        if (!valid_ || !notice_ || frame_rows_ != f.rows) render_notice(f, out);
-        if (cursor_shown_ || !valid_) out += "\x1b[?25l";
-        cursor_shown_ = false;
-        valid_ = true;
-        notice_ = true;
-        frame_rows_ = f.rows;
-        return;
-    }
-    if (!valid_ || notice_ || frame_rows_ != f.rows) {
-        full_clear(out);
-        shown_.assign(static_cast<std::size_t>(f.rows) * 80, Shown{});
-        known_.assign(shown_.size(), false);
-        notice_ = false;
-        frame_rows_ = f.rows;
-        cursor_shown_ = true;  // force the hide below
-        valid_ = true;
-    }
-    int ox = (cols_ - 80) / 2;
-    int oy = rows_ > f.rows ? (rows_ - f.rows) / 2 : 0;
-    char glyph[4];
-    for (int y = 0; y < show_rows; ++y) {
-        for (int x = 0; x < 80; ++x) {
-            const std::uint8_t* c = f.cells + y * 160 + x * 2;
-            std::uint8_t attr = c[1];
-            Shown s;
-            s.ch = c[0];
-            int fg = attr & 0x0F;
-            int bg = (attr >> 4) & 0x07;
-            if ((attr & 0x80) && !f.blink_shown) fg = bg;
-            for (int k = 0; k < 3; ++k) {
-                s.fg[k] = f.palette[fg][k];
-                s.bg[k] = f.palette[bg][k];
-            }
-            // A blank shows only its background, so its foreground need not match.
-            if (s.ch == 0x20 || s.ch == 0x00 || s.ch == 0xFF) std::copy(s.bg, s.bg + 3, s.fg);
-            std::size_t i = static_cast<std::size_t>(y) * 80 + static_cast<std::size_t>(x);
-            if (known_[i] && shown_[i] == s) continue;
-            shown_[i] = s;
-            known_[i] = true;
-            move_to(ox + x, oy + y, out);
-            std::string fg_sgr = sgr_colour(mode_, s.fg, false);
-            std::string bg_sgr = sgr_colour(mode_, s.bg, true);
-            bool blank = s.ch == 0x20 || s.ch == 0x00 || s.ch == 0xFF;
-            bool need_fg = !blank && fg_sgr != cur_fg_;
-            bool need_bg = bg_sgr != cur_bg_;
-            if (need_fg || need_bg) {
-                out += "\x1b[";
-                if (need_fg) out += fg_sgr;
-                if (need_fg && need_bg) out += ';';
-                if (need_bg) out += bg_sgr;
-                out += 'm';
-                if (need_fg) cur_fg_ = fg_sgr;
-                if (need_bg) cur_bg_ = bg_sgr;
-            }
-            int n = cp437_to_utf8(s.ch, glyph);
-            out.append(glyph, static_cast<std::size_t>(n));
-            // Writing the terminal's last column leaves its cursor in a pending-wrap state.
-            cur_x_ = ox + x + 1 < cols_ ? ox + x + 1 : -1;
-            if (cur_x_ < 0) cur_y_ = -1;
-        }
-    }
-    bool want_cursor = f.cursor_visible && f.cursor_row < show_rows;
+    std::size_t start = out.size();
+    compose(f);
+    if (!valid_)
+        repaint_start(out);
+    else
+        scroll_moved_rows(out);
+    for (int y = 0; y < rows_; ++y) emit_row(y, out);
+
+    Layout l = choose_layout(f.rows, cols_, rows_);
+    bool want_cursor = l.view == View::kDirect && f.cursor_visible && f.cursor_row >= 0 &&
+                       f.cursor_row < l.shown_rows && f.cursor_col >= 0 && f.cursor_col < 80;
     if (want_cursor) {
-        if (!cursor_shown_ || cursor_x_ != f.cursor_col || cursor_y_ != f.cursor_row || cur_x_ != ox + f.cursor_col ||
-            cur_y_ != oy + f.cursor_row) {
-            move_to(ox + f.cursor_col, oy + f.cursor_row, out);
-            if (!cursor_shown_) out += "\x1b[?25h";
+        int tx = l.left + f.cursor_col, ty = l.top + f.cursor_row;
+        if (cur_x_ != tx || cur_y_ != ty) {
+            append_cursor_move(cur_x_, cur_y_, tx, ty, out);
+            cur_x_ = tx;
+            cur_y_ = ty;
         }
-        cursor_x_ = f.cursor_col;
-        cursor_y_ = f.cursor_row;
-    } else if (cursor_shown_) {
+        if (cursor_shown_ != 1) out += "\x1b[?25h";
+    } else if (cursor_shown_ != 0) {
         out += "\x1b[?25l";
     }
-    cursor_shown_ = want_cursor;
+    cursor_shown_ = want_cursor ? 1 : 0;
+
+    if (sync_ && out.size() > start) {
+        out.insert(start, "\x1b[?2026h");
+        out += "\x1b[?2026l";
+    }
+}
+
+void render_final_rows(const Frame& f, ColourMode mode, std::string& out)
+{
+    TermColour pal[16];
+    for (int i = 0; i < 16; ++i) pal[i] = term_colour6(mode, f.palette[i]);
+    TermColour black = term_colour(mode, 0, 0, 0);
+    for (int y = 0; y < f.rows; ++y) {
+        const std::uint8_t* row = f.cells + y * 160;
+        TermCell cells[80];
+        int end = 0;
+        for (int x = 0; x < 80; ++x) {
+            std::uint8_t ch = row[x * 2], attr = row[x * 2 + 1];
+            TermColour fg = pal[attr & 0x0F], bg = pal[(attr >> 4) & 0x07];
+            bool ink = !is_blank(ch) && fg != bg;
+            cells[x] = ink ? TermCell{cp437_to_unicode(ch), fg, bg} : TermCell{U' ', kNoColour, bg};
+            if (ink || bg != black) end = x + 1;
+        }
+        if (end == 0) continue;
+        TermColour pen_fg = kNoColour, pen_bg = black;
+        for (int x = 0; x < end; ++x) {
+            const TermCell& c = cells[x];
+            bool need_fg = c.fg != kNoColour && c.fg != pen_fg;
+            bool need_bg = c.bg != pen_bg;
+            if (need_fg || need_bg) {
+                out += "\x1b[";
+                if (need_fg) append_sgr_colour(mode, c.fg, false, out);
+                if (need_fg && need_bg) out += ';';
+                // Black is left to the terminal's own background on the normal screen.
+                if (need_bg && c.bg == black) out += "49";
+                else if (need_bg) append_sgr_colour(mode, c.bg, true, out);
+                out += 'm';
+                if (need_fg) pen_fg = c.fg;
+                pen_bg = c.bg;
+            }
+            append_utf8(c.ch, out);
+        }
+        out += "\x1b[0m\r\n";
+    }
 }
 
 }  // namespace platform

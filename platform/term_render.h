@@ -1,5 +1,7 @@
-// Builds the bytes that bring a terminal from the screen it shows to a new frame: only
-// changed cells, colours set only where they change, the cheapest cursor moves.
+// Builds the bytes that bring a terminal from the picture it shows to a new frame: the
+// emulated screen centred in a black surround, cut to 24 rows, scaled to half-block rows,
+// or replaced by a notice when the terminal is too small; then only the cells whose look
+// changed are sent, colours set only where they change, with the cheapest cursor moves.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +14,49 @@ namespace platform {
 
 enum class ColourMode { kTrueColour, k256, k16 };
 
-// The terminal colour that shows a 6-bit VGA colour in each mode, as an SGR parameter
-// string for foreground (38/3x/9x) or background (48/4x/10x).
-std::string sgr_colour(ColourMode mode, const std::uint8_t rgb6[3], bool background);
+// A colour as the terminal is told it in the current mode: 0xRRGGBB in 24-bit mode, the
+// palette index in the others.  kNoColour marks "any", the foreground of a blank.
+using TermColour = std::uint32_t;
+constexpr TermColour kNoColour = 0xFFFFFFFFu;
 
 // 6-bit DAC component to 8-bit, as the DAC's output spans the range.
 inline std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+
+// The terminal colour that shows an 8-bit RGB colour in a mode: exact in 24-bit mode, the
+// nearest entry of the 6x6x6 cube or the grey ramp in 256, the nearest of the 16 standard
+// colours (as an SGR index, red in bit 0) in 16.
+TermColour term_colour(ColourMode mode, int r8, int g8, int b8);
+TermColour term_colour6(ColourMode mode, const std::uint8_t rgb6[3]);
+
+// Appends the SGR parameters that select colour c as foreground or background.
+void append_sgr_colour(ColourMode mode, TermColour c, bool background, std::string& out);
+
+// How much of a CP437 glyph's cell is ink, in twelfths: what a cell averages to when two
+// screen rows share one terminal row.
+int glyph_ink(std::uint8_t ch);
+
+// Where and how a frame of frame_rows rows stands in a cols x rows terminal.
+enum class View { kDirect, kScaled, kNotice };
+struct Layout {
+    View view;
+    int left, top;   // terminal cell of the screen's top-left corner
+    int shown_rows;  // emulated rows shown (kDirect: all, or 24 of 25; kScaled: all)
+    int term_rows;   // terminal rows the picture takes
+};
+Layout choose_layout(int frame_rows, int cols, int rows);
+
+// Appends the cheapest sequence that moves the cursor from (from_x, from_y) to (to_x, to_y),
+// zero-based; a negative from_x or from_y means the position is not known.
+void append_cursor_move(int from_x, int from_y, int to_x, int to_y, std::string& out);
+
+// What the terminal is to show in one cell.  A blank carries kNoColour as its foreground, so
+// a change of ink colour alone never resends it.
+struct TermCell {
+    char32_t ch = U' ';
+    TermColour fg = kNoColour;
+    TermColour bg = 0;
+    bool operator==(const TermCell&) const = default;
+};
 
 class TermRenderer {
 public:
@@ -25,6 +64,10 @@ public:
 
     ColourMode mode() const { return mode_; }
     void set_mode(ColourMode mode);
+
+    // Wraps every frame's bytes in a synchronized update (private mode 2026).
+    void set_sync(bool on) { sync_ = on; }
+    bool sync() const { return sync_; }
 
     // The terminal's size; the next render repaints everything.
     void set_size(int cols, int rows);
@@ -34,34 +77,39 @@ public:
     // Forgets what the terminal shows, so the next render repaints everything.
     void invalidate() { valid_ = false; }
 
-    // Appends to out the bytes that make the terminal show frame f.
+    // Appends to out the bytes that make the terminal show frame f; nothing when it already does.
     void render(const Frame& f, std::string& out);
 
 private:
-    struct Shown {
-        std::uint8_t ch;
-        std::uint8_t fg[3];
-        std::uint8_t bg[3];
-        bool operator==(const Shown&) const = default;
-    };
-
-    void full_clear(std::string& out);
-    void move_to(int x, int y, std::string& out);
-    void render_notice(const Frame& f, std::string& out);
+    void compose(const Frame& f);
+    void compose_direct(const Frame& f, const Layout& l);
+    void compose_scaled(const Frame& f, const Layout& l);
+    void compose_notice(int frame_rows);
+    void repaint_start(std::string& out);
+    void scroll_moved_rows(std::string& out);
+    bool row_moved(int target_row, int shown_row) const;
+    void emit_row(int y, std::string& out);
+    void emit_cell(const TermCell& c, std::string& out);
+    void emit_pen(const TermCell& c, std::string& out);
 
     ColourMode mode_;
+    bool sync_ = false;
     int cols_ = 80;
     int rows_ = 25;
     bool valid_ = false;
-    bool notice_ = false;
-    int frame_rows_ = 0;
-    std::vector<Shown> shown_;
-    std::vector<bool> known_;
-    // What the terminal's own state is: cursor position and current colours.
+    TermColour black_ = 0;
+    std::vector<TermCell> target_;
+    std::vector<TermCell> shown_;
+    // The terminal's own state: cursor position and visibility, current colours.
     int cur_x_ = -1, cur_y_ = -1;
-    std::string cur_fg_, cur_bg_;
-    bool cursor_shown_ = false;
-    int cursor_x_ = -1, cursor_y_ = -1;
+    TermColour pen_fg_ = kNoColour, pen_bg_ = kNoColour;
+    int cursor_shown_ = -1;  // -1 unknown
+    std::string scratch_;
 };
+
+// The rows of a final screen that hold something, for the normal screen after the program
+// has gone: each in its colours (black background as the terminal's own), trailing blanks
+// cut, ending in a reset and a new line, so the shell's prompt follows underneath.
+void render_final_rows(const Frame& f, ColourMode mode, std::string& out);
 
 }  // namespace platform

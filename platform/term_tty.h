@@ -1,0 +1,40 @@
+// The terminal's settings and the signals that concern them: raw mode and the alternate
+// screen while the display runs, the terminal exactly as found on every way out, Ctrl+Z and
+// resuming, and resizes.  The state lives here, where signal handlers can reach it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform::tty {
+
+// Saves the terminal's settings, switches to raw input (signal keys kept), installs the
+// signal handlers and enters the alternate screen (where the terminal has one) with the
+// cursor hidden.
+bool take(bool alt_screen, std::string& error);
+
+// Whether a frame's synchronized update has to be ended when the terminal is given back.
+void set_sync(bool on);
+
+// Gives the terminal back: ends any synchronized update, resets colours and attributes,
+// leaves the alternate screen (or clears the screen), shows the cursor and restores the settings as found.  Safe
+// to call more than once and from a signal handler.
+void release();
+
+// Closes what take opened and puts the signal dispositions back; releases first.
+void shutdown();
+
+// Writes bytes whole, with the signals that end or stop the program held off meanwhile, so
+// the terminal never sees a sequence cut in two.  Returns false if the terminal failed.
+bool write_out(const char* data, std::size_t n);
+inline bool write_out(const std::string& s) { return write_out(s.data(), s.size()); }
+
+// A descriptor that becomes readable when a signal asks for attention; drain it after.
+int wake_fd();
+void drain_wake();
+
+// Whether the terminal was resized, or taken back after a stop, since the last call.
+bool take_resized();
+bool take_repaint();
+
+}  // namespace platform::tty

@@ -1,0 +1,445 @@
+// The pseudo-terminal harness.  A child process plays the shell: it makes a session on the
+// terminal, starts the reader as a job in its own process group in the foreground, and
+// reports every change of the job's state through a pipe, so a stop by Ctrl+Z is a real
+// stop and not discarded as it would be in an orphaned process group.
+#include "pty_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/machine.h"
+
+extern char** environ;
+
+namespace quorv_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ms_since(Clock::time_point t)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+// The test's environment without what the run sets itself.
+std::vector<std::string> child_environment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("TERM=", 0) == 0 || v.rfind("COLORTERM=", 0) == 0 || v.rfind("QUORV_", 0) == 0 ||
+            v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("TMUX", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    // Crashes go to the default action, so that the exit status names the signal.
+    env.push_back("ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0");
+    for (const std::string& e : extra) env.push_back(e);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+std::string make_temp_dir()
+{
+    char tmpl[] = "/tmp/quorv-term-XXXXXX";
+    const char* d = ::mkdtemp(tmpl);
+    return d ? d : "";
+}
+
+bool blink_shown_at(long long time_us)
+{
+    // The frame at a vertical sync counts that sync; a time cut to whole microseconds is
+    // rounded back up so the count is not one short.
+    long long ns = time_us * 1000 + 999;
+    long long syncs = ns < platform::kVsyncStartNs ? 0 : (ns - platform::kVsyncStartNs) / platform::kFrameNs + 1;
+    return (syncs / platform::kBlinkFrames) % 2 == 0;
+}
+
+}  // namespace
+
+std::string build_dir()
+{
+    if (const char* d = std::getenv("QUORV_BUILD_DIR")) return d;
+    return QUORV_BUILD_DIR_DEFAULT;
+}
+
+PtyRun::PtyRun(const RunOptions& options) : options_(options)
+{
+    vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
+    dir_ = make_temp_dir();
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(options.rows);
+    ws.ws_col = static_cast<unsigned short>(options.cols);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
+        ADD_FAILURE() << "openpty: " << std::strerror(errno);
+        return;
+    }
+    // Settings of our own choosing, so that "as found" is more than the defaults.
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    t.c_cc[VERASE] = 0x08;
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+    t.c_iflag |= IXANY;
+    ::tcsetattr(slave_, TCSANOW, &t);
+    ::tcgetattr(slave_, &initial_);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    std::vector<std::string> extra = {"TERM=" + options.term, "QUORV_RECORD=" + dir_};
+    if (!options.colorterm.empty()) extra.push_back("COLORTERM=" + options.colorterm);
+    std::vector<std::string> env = child_environment(extra);
+    std::vector<char*> envp = pointers(env);
+    std::string path = build_dir() + "/quorv";
+    std::string dir = options.cwd.empty() ? build_dir() : options.cwd;
+    char* argv[] = {path.data(), nullptr};
+    int err = ::open((dir_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int sp[2];
+    if (::pipe2(sp, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return;
+    }
+
+    shell_pid_ = ::fork();
+    if (shell_pid_ == 0) {
+        ::close(master_);
+        ::setsid();
+        ::ioctl(slave_, TIOCSCTTY, 0);
+        pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0);
+            sigset_t ttou, old;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU);
+            ::sigprocmask(SIG_BLOCK, &ttou, &old);
+            ::tcsetpgrp(slave_, ::getpid());
+            ::sigprocmask(SIG_SETMASK, &old, nullptr);
+            ::dup2(slave_, 0);
+            ::dup2(slave_, 1);
+            ::dup2(err, 2);
+            ::close(slave_);
+            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            ::execve(path.c_str(), argv, envp.data());
+            ::_exit(127);
+        }
+        ::setpgid(job, job);
+        ::signal(SIGHUP, SIG_IGN);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::close(slave_);
+        [[maybe_unused]] ssize_t w = ::write(sp[1], &job, sizeof job);
+        for (;;) {
+            int st = 0;
+            pid_t r = ::waitpid(job, &st, WUNTRACED | WCONTINUED);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                ::_exit(1);
+            }
+            w = ::write(sp[1], &st, sizeof st);
+            if (WIFEXITED(st) || WIFSIGNALED(st)) ::_exit(0);
+        }
+    }
+    ::close(sp[1]);
+    ::close(err);
+    status_pipe_ = sp[0];
+    pollfd p{status_pipe_, POLLIN, 0};
+    if (::poll(&p, 1, 5000) == 1 && ::read(status_pipe_, &job_pid_, sizeof job_pid_) == sizeof job_pid_)
+        ::fcntl(status_pipe_, F_SETFL, ::fcntl(status_pipe_, F_GETFL) | O_NONBLOCK);
+    else
+        ADD_FAILURE() << "the job did not start";
+}
+
+PtyRun::~PtyRun()
+{
+    if (status_.running && job_pid_ > 0) {
+        ::kill(job_pid_, SIGKILL);
+        ::kill(job_pid_, SIGCONT);
+    }
+    if (shell_pid_ > 0) {
+        int st;
+        while (::waitpid(shell_pid_, &st, 0) < 0 && errno == EINTR) {
+        }
+    }
+    for (int fd : {master_, slave_, status_pipe_})
+        if (fd >= 0) ::close(fd);
+    if (!dir_.empty()) remove_dir(dir_);
+}
+
+void PtyRun::send(std::string_view bytes)
+{
+    std::size_t at = 0;
+    auto start = Clock::now();
+    while (at < bytes.size() && master_ >= 0 && ms_since(start) < 5000) {
+        ssize_t w = ::write(master_, bytes.data() + at, bytes.size() - at);
+        if (w > 0) at += static_cast<std::size_t>(w);
+        else pump(5);
+    }
+}
+
+bool PtyRun::pump(int ms)
+{
+    read_status(0);
+    if (master_ < 0) return false;
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return false;
+    bool any = false;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        any = true;
+        std::string_view chunk(buf, static_cast<std::size_t>(n));
+        output_.append(chunk);
+        vt_->feed(chunk);
+    }
+    std::string replies = vt_->take_output();
+    if (options_.answer_sync) {
+        // libvterm does not know mode 2026; this terminal claims it can switch it.
+        static const std::string kUnknown = "\x1b[?2026;0$y";
+        for (std::size_t at; (at = replies.find(kUnknown)) != std::string::npos;) replies.erase(at, kUnknown.size());
+        static const std::string kQuery = "\x1b[?2026$p";
+        std::size_t asked = 0;
+        for (std::size_t at = 0; (at = output_.find(kQuery, at)) != std::string::npos; at += kQuery.size()) ++asked;
+        while (answered_.size() < asked) {
+            replies.insert(0, "\x1b[?2026;2$y");
+            answered_ += 'a';
+        }
+    }
+    if (!replies.empty()) send(replies);
+    return any;
+}
+
+bool PtyRun::settle(int quiet_ms, int max_ms)
+{
+    auto start = Clock::now(), last = Clock::now();
+    while (ms_since(start) < max_ms) {
+        if (pump(20)) last = Clock::now();
+        if (ms_since(last) >= quiet_ms) return true;
+    }
+    return false;
+}
+
+Snapshot PtyRun::snapshot()
+{
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        settle();
+        int frame = latest_frame();
+        Snapshot s{vt_->grid(), frame};
+        if (!pump(40) && latest_frame() == frame) return s;
+    }
+    ADD_FAILURE() << "the screen never stood still";
+    return {vt_->grid(), latest_frame()};
+}
+
+void PtyRun::resize(int rows, int cols)
+{
+    vt_->resize(rows, cols);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyRun::signal(int sig)
+{
+    if (job_pid_ > 0) ::kill(job_pid_, sig);
+}
+
+void PtyRun::hang_up()
+{
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+}
+
+void PtyRun::read_status(int timeout_ms)
+{
+    if (status_pipe_ < 0) return;
+    pollfd p{status_pipe_, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return;
+    int st;
+    while (::read(status_pipe_, &st, sizeof st) == sizeof st) {
+        if (WIFSTOPPED(st)) {
+            status_.stopped = true;
+            status_.signal = WSTOPSIG(st);
+        } else if (WIFCONTINUED(st)) {
+            status_.stopped = false;
+            continued_ = true;
+        } else if (WIFEXITED(st)) {
+            status_.running = false;
+            status_.exited = true;
+            status_.code = WEXITSTATUS(st);
+        } else if (WIFSIGNALED(st)) {
+            status_.running = false;
+            status_.signal = WTERMSIG(st);
+        }
+    }
+}
+
+bool PtyRun::wait_stopped(int max_ms)
+{
+    auto start = Clock::now();
+    while (!status_.stopped && status_.running && ms_since(start) < max_ms) pump(10);
+    return status_.stopped;
+}
+
+bool PtyRun::wait_continued(int max_ms)
+{
+    auto start = Clock::now();
+    while (!continued_ && status_.running && ms_since(start) < max_ms) pump(10);
+    return continued_;
+}
+
+bool PtyRun::wait_exit(int max_ms)
+{
+    auto start = Clock::now();
+    while (status_.running && ms_since(start) < max_ms) {
+        if (master_ >= 0)
+            pump(10);
+        else
+            read_status(10);
+    }
+    // What the program wrote last is read before anyone looks at the screen.
+    while (pump(50)) {
+    }
+    return !status_.running;
+}
+
+std::string PtyRun::error_output() const
+{
+    std::ifstream in(dir_ + "/stderr.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+termios PtyRun::current_settings() const
+{
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+}
+
+void PtyRun::set_settings(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
+
+int PtyRun::latest_frame() const
+{
+    int latest = -1;
+    if (DIR* d = ::opendir(dir_.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name.size() == 10 && name.substr(6) == ".bin") latest = std::max(latest, std::atoi(name.c_str()));
+        }
+        ::closedir(d);
+    }
+    return latest;
+}
+
+FrameData PtyRun::frame(int index) const { return load_frame(dir_, index); }
+
+int PtyRun::frame_count() const { return count_frames(dir_); }
+
+FrameData load_frame(const std::string& dir, int index)
+{
+    FrameData f;
+    std::ifstream tsv(dir + "/frames.tsv");
+    std::string line;
+    std::getline(tsv, line);  // header
+    while (std::getline(tsv, line)) {
+        std::istringstream fields(line);
+        int i, rows, crow, ccol, cvis;
+        long long time_us;
+        std::string palette, file;
+        fields >> i >> time_us >> rows >> crow >> ccol >> cvis >> palette >> file;
+        if (i != index) continue;
+        f.rows = rows;
+        f.cursor_row = crow;
+        f.cursor_col = ccol;
+        f.cursor_visible = cvis != 0;
+        f.blink_shown = blink_shown_at(time_us);
+        for (int c = 0; c < 16; ++c)
+            for (int k = 0; k < 3; ++k)
+                f.palette[c][k] = static_cast<std::uint8_t>(std::stoi(palette.substr(static_cast<std::size_t>(c * 6 + k * 2), 2), nullptr, 16));
+        f.cells.assign(static_cast<std::size_t>(rows * 160), 0);
+        std::ifstream bin(dir + "/" + file, std::ios::binary);
+        bin.read(reinterpret_cast<char*>(f.cells.data()), static_cast<std::streamsize>(f.cells.size()));
+        if (!bin) ADD_FAILURE() << "frame file " << file << " is short";
+        return f;
+    }
+    ADD_FAILURE() << "frame " << index << " is not in " << dir << "/frames.tsv";
+    f.rows = 0;
+    f.cells.clear();
+    return f;
+}
+
+int count_frames(const std::string& dir)
+{
+    std::ifstream tsv(dir + "/frames.tsv");
+    std::string line;
+    int n = -1;
+    while (std::getline(tsv, line)) ++n;
+    return n;
+}
+
+std::string run_headless(const std::string& script, int& exit_code)
+{
+    std::string dir = make_temp_dir();
+    std::string keys = dir + "/keys.txt";
+    std::ofstream(keys) << script;
+    std::vector<std::string> env =
+        child_environment({"QUORV_DISPLAY=headless", "QUORV_KEYS=" + keys, "QUORV_RECORD=" + dir});
+    std::vector<char*> envp = pointers(env);
+    std::string path = build_dir() + "/quorv";
+    std::string bdir = build_dir();
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        if (::chdir(bdir.c_str()) != 0) ::_exit(126);
+        ::execve(path.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return dir;
+}
+
+void remove_dir(const std::string& dir)
+{
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..") ::unlink((dir + "/" + name).c_str());
+        }
+        ::closedir(d);
+    }
+    ::rmdir(dir.c_str());
+}
+
+}  // namespace quorv_test

@@ -1,0 +1,115 @@
+// Runs the built reader in a pseudo-terminal, as a job of a small job-control shell, with
+// libvterm on the terminal's side: keys go in as a terminal would send them, the screen is
+// read back as cells, and the frames the reader recorded tell what it should show.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <vector>
+
+#include "screen_check.h"
+#include "vterm_screen.h"
+
+namespace quorv_test {
+
+struct RunOptions {
+    int rows = 25, cols = 80;
+    std::string term = "xterm-256color";
+    std::string colorterm = "truecolor";
+    bool answer_sync = false;  // the terminal says it can switch synchronized output
+    std::string cwd;           // where the reader runs; the build directory, with its data file
+};
+
+// How the program ended, or that it stopped.
+struct JobStatus {
+    bool running = true;
+    bool stopped = false;
+    bool exited = false;
+    int code = -1;    // exit code when exited
+    int signal = 0;   // signal that ended or stopped it
+};
+
+// What the terminal showed at a moment, and the last frame recorded by then.
+struct Snapshot {
+    CellGrid grid;
+    int frame = -1;
+};
+
+std::string build_dir();
+
+class PtyRun {
+public:
+    explicit PtyRun(const RunOptions& options = {});
+    ~PtyRun();
+    PtyRun(const PtyRun&) = delete;
+    PtyRun& operator=(const PtyRun&) = delete;
+
+    void send(std::string_view bytes);
+    // Reads what the program writes for up to ms; true if anything came.
+    bool pump(int ms);
+    // Reads until the program has written nothing for quiet_ms; false if it never went quiet.
+    bool settle(int quiet_ms = 250, int max_ms = 10000);
+    // The screen once it has settled, with the frame it should show.
+    Snapshot snapshot();
+    void resize(int rows, int cols);
+    void signal(int sig);
+    void hang_up();
+
+    // Waits until the job stops, continues, or ends; false on timeout.
+    bool wait_stopped(int max_ms = 5000);
+    bool wait_continued(int max_ms = 5000);
+    bool wait_exit(int max_ms = 10000);
+    const JobStatus& status() const { return status_; }
+
+    VtScreen& screen() { return *vt_; }
+    const std::string& output() const { return output_; }
+    std::string error_output() const;
+    const termios& initial_settings() const { return initial_; }
+    termios current_settings() const;
+    void set_settings(const termios& t);
+
+    // Recorded frames: the last one written so far, and one of them in full (the frame
+    // index with its palette is complete once the program has ended).
+    int latest_frame() const;
+    FrameData frame(int index) const;
+    int frame_count() const;
+
+private:
+    void read_status(int timeout_ms);
+    RunOptions options_;
+    int master_ = -1, slave_ = -1;
+    int status_pipe_ = -1;
+    int shell_pid_ = -1, job_pid_ = -1;
+    bool continued_ = false;
+    JobStatus status_;
+    std::unique_ptr<VtScreen> vt_;
+    std::string output_;
+    std::string dir_;
+    termios initial_{};
+    std::string answered_;  // queries already answered for the fake sync support
+};
+
+// Runs the reader headless with a key script; returns the directory of its recording.
+// The caller removes it with remove_dir.
+std::string run_headless(const std::string& script, int& exit_code);
+FrameData load_frame(const std::string& dir, int index);
+int count_frames(const std::string& dir);
+void remove_dir(const std::string& dir);
+
+// Bytes of the terminal side of a key, as each family sends it.
+struct KeyFamily {
+    const char* name;
+    const char* term;
+    const char* up;
+    const char* down;
+    const char* right;
+    const char* left;
+    const char* home;
+    const char* end;
+    const char* pgdn;
+    const char* f1;
+};
+
+}  // namespace quorv_test

@@ -1,0 +1,167 @@
+// Screen comparison for the renderer and end-to-end tests.
+#include "screen_check.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace quorv_test {
+namespace {
+
+using platform::ColourMode;
+
+std::string describe(const VtColour& c)
+{
+    char buf[32];
+    if (c.kind == VtColour::kDefault) return "default";
+    std::snprintf(buf, sizeof buf, c.kind == VtColour::kRgb ? "#%06X" : "index %u", c.value);
+    return buf;
+}
+
+std::string mismatch(int row, int col, const char* what, const std::string& want, const std::string& got)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "terminal cell %d,%d: %s ", row, col, what);
+    return buf + std::string("want ") + want + ", got " + got;
+}
+
+std::string check_cell(const CellGrid& vt, int row, int col, char32_t ch, const VtColour& fg, const VtColour& bg)
+{
+    VtCell c = vt.cell(row, col);
+    if (c.ch != ch) return mismatch(row, col, "glyph", utf8(ch), utf8(c.ch));
+    if (c.bg != bg) return mismatch(row, col, "background", describe(bg), describe(c.bg));
+    if (ch != U' ' && c.fg != fg) return mismatch(row, col, "foreground", describe(fg), describe(c.fg));
+    if (c.attributes) return mismatch(row, col, "attributes", "none", "some");
+    return {};
+}
+
+std::string check_surround(const CellGrid& vt, ColourMode mode, int left, int top, int width, int height)
+{
+    VtColour black = expected_colour8(mode, 0, 0, 0);
+    for (int r = 0; r < vt.rows; ++r)
+        for (int c = 0; c < vt.cols; ++c) {
+            if (r >= top && r < top + height && c >= left && c < left + width) continue;
+            std::string e = check_cell(vt, r, c, U' ', {}, black);
+            if (!e.empty()) return "surround: " + e;
+        }
+    return {};
+}
+
+bool is_blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+
+int ink(std::uint8_t ch, std::uint8_t attr, bool blink_shown)
+{
+    if ((attr & 0x80) && !blink_shown) return 0;
+    return platform::glyph_ink(ch);
+}
+
+}  // namespace
+
+platform::Frame FrameData::frame() const
+{
+    platform::Frame f;
+    f.rows = rows;
+    f.cells = cells.data();
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) f.palette[i][k] = palette[i][k];
+    f.blink_shown = blink_shown;
+    f.cursor_visible = cursor_visible;
+    f.cursor_row = cursor_row;
+    f.cursor_col = cursor_col;
+    return f;
+}
+
+void FrameData::set(int row, int col, std::uint8_t ch, std::uint8_t attr)
+{
+    cells[static_cast<std::size_t>(row * 160 + col * 2)] = ch;
+    cells[static_cast<std::size_t>(row * 160 + col * 2 + 1)] = attr;
+}
+
+void FrameData::text(int row, int col, const std::string& s, std::uint8_t attr)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) set(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
+}
+
+void set_default_palette(std::uint8_t palette[16][3])
+{
+    static const std::uint8_t kColours[16][3] = {
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    };
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) palette[i][k] = kColours[i][k];
+}
+
+VtColour expected_colour8(ColourMode mode, int r, int g, int b)
+{
+    platform::TermColour c = platform::term_colour(mode, r, g, b);
+    if (mode == ColourMode::kTrueColour) return {VtColour::kRgb, c};
+    return {VtColour::kIndexed, c};
+}
+
+VtColour expected_colour(ColourMode mode, const std::uint8_t rgb6[3])
+{
+    return expected_colour8(mode, platform::dac_to_8bit(rgb6[0]), platform::dac_to_8bit(rgb6[1]),
+                            platform::dac_to_8bit(rgb6[2]));
+}
+
+std::string check_direct(const CellGrid& vt, const FrameData& f, ColourMode mode)
+{
+    int shown = vt.rows >= f.rows ? f.rows : vt.rows;
+    if (vt.cols < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24))) return "terminal too small to check";
+    int left = (vt.cols - 80) / 2, top = (vt.rows - shown) / 2;
+    for (int y = 0; y < shown; ++y)
+        for (int x = 0; x < 80; ++x) {
+            std::uint8_t ch = f.cells[static_cast<std::size_t>(y * 160 + x * 2)];
+            std::uint8_t attr = f.cells[static_cast<std::size_t>(y * 160 + x * 2 + 1)];
+            VtColour fg = expected_colour(mode, f.palette[attr & 15]);
+            VtColour bg = expected_colour(mode, f.palette[(attr >> 4) & 7]);
+            bool hidden = (attr & 0x80) && !f.blink_shown;
+            char32_t glyph = (is_blank(ch) || hidden || fg == bg) ? U' ' : platform::cp437_to_unicode(ch);
+            std::string e = check_cell(vt, top + y, left + x, glyph, fg, bg);
+            if (!e.empty()) return "screen row " + std::to_string(y) + ": " + e;
+        }
+    return check_surround(vt, mode, left, top, 80, shown);
+}
+
+std::string check_scaled(const CellGrid& vt, const FrameData& f, ColourMode mode)
+{
+    int height = (f.rows + 1) / 2;
+    if (vt.cols < 80 || vt.rows < height) return "terminal too small to check";
+    int left = (vt.cols - 80) / 2, top = (vt.rows - height) / 2;
+    auto mixed = [&](int y, int x) {
+        if (y >= f.rows) return expected_colour8(mode, 0, 0, 0);
+        std::uint8_t ch = f.cells[static_cast<std::size_t>(y * 160 + x * 2)];
+        std::uint8_t attr = f.cells[static_cast<std::size_t>(y * 160 + x * 2 + 1)];
+        int n = ink(ch, attr, f.blink_shown);
+        int c[3];
+        for (int k = 0; k < 3; ++k) {
+            int fg = platform::dac_to_8bit(f.palette[attr & 15][k]);
+            int bg = platform::dac_to_8bit(f.palette[(attr >> 4) & 7][k]);
+            c[k] = (bg * (12 - n) + fg * n + 6) / 12;
+        }
+        return expected_colour8(mode, c[0], c[1], c[2]);
+    };
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < 80; ++x) {
+            VtColour upper = mixed(2 * r, x), lower = mixed(2 * r + 1, x);
+            std::string e;
+            if (upper == lower)
+                e = check_cell(vt, top + r, left + x, U' ', {}, upper);
+            else if (vt.cell(top + r, left + x).ch == U'\u2584')  // the halves the other way up
+                e = check_cell(vt, top + r, left + x, U'\u2584', lower, upper);
+            else
+                e = check_cell(vt, top + r, left + x, U'\u2580', upper, lower);
+            if (!e.empty()) return "scaled row " + std::to_string(r) + ": " + e;
+        }
+    return check_surround(vt, mode, left, top, 80, height);
+}
+
+std::string check_view(const CellGrid& vt, const FrameData& f, ColourMode mode)
+{
+    if (vt.rows >= f.rows || (f.rows == 25 && vt.rows == 24)) return check_direct(vt, f, mode);
+    return check_scaled(vt, f, mode);
+}
+
+}  // namespace quorv_test

@@ -1,0 +1,45 @@
+// Compares what a terminal shows with what an emulated screen frame says it should show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/term_render.h"
+#include "vterm_screen.h"
+
+namespace quorv_test {
+
+// A frame as the tests hold it: its own copy of the cells.
+struct FrameData {
+    int rows = 25;
+    std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(25 * 160, 0);
+    std::uint8_t palette[16][3] = {};
+    bool blink_shown = true;
+    bool cursor_visible = false;
+    int cursor_row = 0, cursor_col = 0;
+
+    platform::Frame frame() const;
+    void set(int row, int col, std::uint8_t ch, std::uint8_t attr);
+    void text(int row, int col, const std::string& s, std::uint8_t attr);
+};
+
+// The 16 colours of mode 3, 6-bit.
+void set_default_palette(std::uint8_t palette[16][3]);
+
+// The terminal colour libvterm should hold for a 6-bit colour, or 8-bit RGB, in a mode.
+VtColour expected_colour(platform::ColourMode mode, const std::uint8_t rgb6[3]);
+VtColour expected_colour8(platform::ColourMode mode, int r, int g, int b);
+
+// Checks the screen shown cell for cell: centred in a black surround, or cut to 24 rows.
+// Returns a description of the first difference, or an empty string.
+std::string check_direct(const CellGrid& vt, const FrameData& f, platform::ColourMode mode);
+
+// Checks the half-block view: two screen rows a terminal row, each half the mix of its
+// cell's colours by the glyph's ink.
+std::string check_scaled(const CellGrid& vt, const FrameData& f, platform::ColourMode mode);
+
+// Checks whichever view the terminal's size calls for.
+std::string check_view(const CellGrid& vt, const FrameData& f, platform::ColourMode mode);
+
+}  // namespace quorv_test

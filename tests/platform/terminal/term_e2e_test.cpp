@@ -1,0 +1,547 @@
+// The reader through a real terminal emulator: run in a pseudo-terminal with libvterm on the
+// other side, keys sent as each terminal family sends them, and what libvterm shows compared
+// cell for cell with the frames the reader recorded.  Then every way out, with the terminal
+// checked after it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <pty.h>
+#include <set>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "pty_run.h"
+
+namespace quorv_test {
+namespace {
+
+using platform::ColourMode;
+
+constexpr char kEnter[] = "\r";
+constexpr char kEsc[] = "\x1b";
+constexpr char kDown[] = "\x1b[B";
+constexpr char kRight[] = "\x1b[C";
+constexpr char kF1[] = "\x1bOP";
+
+// Bytes that are no part of the display's own sequences must be printable: ESC only ever
+// starts a CSI or a reverse index, and no other C0 or C1 control appears but CR and LF.
+std::string wire_fault(const std::string& out)
+{
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto b = static_cast<std::uint8_t>(out[i]);
+        if (b == 0x1B && (i + 1 >= out.size() || (out[i + 1] != '[' && out[i + 1] != 'M')))
+            return "Esc not starting a CSI or a reverse index at byte " + std::to_string(i);
+        if (b < 0x20 && b != 0x1B && b != '\r' && b != '\n') return "control byte " + std::to_string(b);
+        if (b == 0x7F) return "DEL at byte " + std::to_string(i);
+        if (b == 0xC2 && i + 1 < out.size() && static_cast<std::uint8_t>(out[i + 1]) < 0xA0)
+            return "C1 control at byte " + std::to_string(i);
+    }
+    return {};
+}
+
+// The terminal after the program: normal screen, cursor shown, pen reset, settings as found.
+void expect_terminal_given_back(PtyRun& run)
+{
+    EXPECT_FALSE(run.screen().alt_screen());
+    EXPECT_TRUE(run.screen().cursor_visible());
+    EXPECT_TRUE(run.screen().pen_reset());
+    termios now = run.current_settings();
+    const termios& was = run.initial_settings();
+    EXPECT_EQ(now.c_iflag, was.c_iflag);
+    EXPECT_EQ(now.c_oflag, was.c_oflag);
+    EXPECT_EQ(now.c_cflag, was.c_cflag);
+    EXPECT_EQ(now.c_lflag, was.c_lflag);
+    EXPECT_EQ(std::memcmp(now.c_cc, was.c_cc, sizeof now.c_cc), 0);
+}
+
+void expect_shows(PtyRun& run, const std::vector<Snapshot>& shots, ColourMode mode)
+{
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        FrameData f = run.frame(shots[i].frame);
+        EXPECT_EQ(check_view(shots[i].grid, f, mode), "") << "snapshot " << i << ", frame " << shots[i].frame;
+    }
+}
+
+// Title, menu, a prose article, the roster, an art piece cut short in its scroll-in, the
+// tall piece scaled into 25 rows, F1's new backdrop, and Esc to the farewell.
+TEST(TerminalEndToEnd, ARoadThroughTheReader)
+{
+    PtyRun run;
+    std::vector<Snapshot> shots;
+    shots.push_back(run.snapshot());  // title
+    run.send(kEnter);
+    shots.push_back(run.snapshot());  // menu
+    run.send(kEnter);
+    shots.push_back(run.snapshot());  // the first article: prose
+    run.send(kEsc);
+    run.settle();
+    run.send(std::string(kDown) + kDown + kDown + kEnter);
+    shots.push_back(run.snapshot());  // the roster
+    run.send(kEsc);
+    run.settle();
+    run.send(std::string(kRight) + kDown + kEnter);
+    run.pump(300);
+    run.send(kDown);  // ends the scroll-in
+    shots.push_back(run.snapshot());  // an art piece
+    run.send(kEnter);
+    run.settle();
+    std::string to_tall;
+    for (int i = 0; i < 12; ++i) to_tall += kDown;
+    run.send(to_tall + kEnter);
+    run.pump(300);
+    run.send(kDown);
+    shots.push_back(run.snapshot());  // the tall piece, two rows a line
+    run.send(kEsc);
+    run.settle();
+    // Keys the menu has no use for, and a mouse report, do nothing; above all they do not
+    // end the program as an Esc would.
+    run.send("\x1b[15~\x1b[<0;10;5M\x1b[M !!\x1b[1;5D");
+    run.settle();
+    run.send(kF1);
+    shots.push_back(run.snapshot());  // the next backdrop
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_TRUE(run.status().exited);
+    EXPECT_EQ(run.status().code, 0);
+    EXPECT_EQ(run.error_output(), "");
+
+    expect_shows(run, shots, ColourMode::kTrueColour);
+    EXPECT_EQ(run.frame(shots[5].frame).rows, 50);
+    EXPECT_EQ(wire_fault(run.output()), "");
+
+    VtScreen& vt = run.screen();
+    EXPECT_EQ(vt.row_text(0), "SHUT UP, QUORV!");
+    EXPECT_EQ(vt.cell(0, 0).fg, (VtColour{VtColour::kRgb, 0xFF55FF}));
+    EXPECT_EQ(vt.row_text(1), "");
+    EXPECT_EQ(vt.cursor_row(), 1);
+    EXPECT_EQ(vt.cursor_col(), 0);
+    expect_terminal_given_back(run);
+}
+
+
+// Each family's bytes for the keys the reader uses, and the colour mode its TERM implies.
+struct Family {
+    const char* name;
+    const char* term;
+    ColourMode mode;
+    const char* enter;
+    const char* up;
+    const char* down;
+    const char* right;
+    const char* left;
+    const char* home;
+    const char* end;
+    const char* pgdn;
+    const char* f1;
+};
+
+static const Family kFamilies[] = {
+    // name                 TERM                     mode                     enter      up         down       right      left       home       end        pgdn       f1
+    { "xterm",              "xterm-256color",        ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[H",  "\x1b[F",  "\x1b[6~", "\x1bOP" },
+    { "xterm_application",  "xterm-256color",        ColourMode::k256,        "\x1bOM",  "\x1bOA",  "\x1bOB",  "\x1bOC",  "\x1bOD",  "\x1bOH",  "\x1bOF",  "\x1b[6~", "\x1bOP" },
+    { "rxvt",               "rxvt-unicode-256color", ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~" },
+    { "linux",              "linux",                 ColourMode::k16,         "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1b[[A" },
+    { "tmux",               "tmux-256color",         ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1bOP" },
+};
+
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+
+class FamilyTest : public testing::TestWithParam<Family> {};
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyTest, testing::ValuesIn(kFamilies),
+                         [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+
+bool same_frame(const FrameData& a, const FrameData& b)
+{
+    return a.rows == b.rows && a.cells == b.cells && std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
+}
+
+// The family's keys move the reader exactly as the same keys do in a headless run: the
+// menu after Right, Down and F1, and an art piece after End, Up, Up, Home, Down and PgDn.
+TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
+{
+    const Family& k = GetParam();
+    RunOptions options;
+    options.term = k.term;
+    options.colorterm = "";
+    PtyRun run(options);
+    run.settle();
+    run.send(k.enter);
+    run.settle();
+    run.send(std::string(k.right) + k.down + k.f1);
+    Snapshot menu = run.snapshot();
+    run.send(k.enter);
+    run.pump(300);
+    run.send(std::string(k.end) + k.up + k.up + k.home + k.down + k.pgdn);
+    Snapshot art = run.snapshot();
+    run.send(std::string(k.enter) + k.left + "\x1b");
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    EXPECT_EQ(run.error_output(), "");
+    expect_shows(run, {menu, art}, k.mode);
+    // On a console without an alternate screen the screen is cleared for the farewell.
+    EXPECT_EQ(run.screen().row_text(0), "SHUT UP, QUORV!");
+    expect_terminal_given_back(run);
+
+    static const char kMenuScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000\n";
+    static const char kArtScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
+    int code = 0;
+    std::string menu_dir = run_headless(kMenuScript, code);
+    EXPECT_EQ(code, 3);
+    std::string art_dir = run_headless(kArtScript, code);
+    EXPECT_EQ(code, 3);
+    EXPECT_TRUE(same_frame(run.frame(menu.frame), load_frame(menu_dir, count_frames(menu_dir) - 1)));
+    EXPECT_TRUE(same_frame(run.frame(art.frame), load_frame(art_dir, count_frames(art_dir) - 1)));
+    remove_dir(menu_dir);
+    remove_dir(art_dir);
+}
+
+struct ModeCase {
+    const char* name;
+    const char* term;
+    const char* colorterm;
+    ColourMode mode;
+    const char* sgr;        // the foreground form the mode uses
+    int levels;             // distinct brightnesses a fade shows at the least, each way
+};
+
+static const ModeCase kModes[] = {
+    // name          TERM              COLORTERM    mode                     SGR      levels
+    { "truecolour",  "xterm-256color", "truecolor", ColourMode::kTrueColour, "38;2;", 8 },
+    { "colours256",  "xterm-256color", "",          ColourMode::k256,        "38;5;", 4 },
+    { "colours16",   "linux",          "",          ColourMode::k16,         "[9",    3 },
+};
+
+void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
+
+class FadeTest : public testing::TestWithParam<ModeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Modes, FadeTest, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+// The title fades out and the menu fades in.  The terminal claims synchronized output, so
+// every frame comes as one update; each is replayed on its own and must match a recorded
+// frame, in order, and the matched frames' brightness must go down to black and back.
+TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
+{
+    const ModeCase& m = GetParam();
+    RunOptions options;
+    options.term = m.term;
+    options.colorterm = m.colorterm;
+    options.answer_sync = true;
+    PtyRun run(options);
+    run.settle();
+    std::size_t from = run.output().size();
+    run.send(kEnter);
+    run.settle();
+    std::size_t to = run.output().size();
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    ASSERT_EQ(run.status().code, 0) << run.error_output();
+    const std::string& out = run.output();
+    EXPECT_NE(out.find(m.sgr), std::string::npos);
+
+    static const std::string kBegin = "\x1b[?2026h", kEnd = "\x1b[?2026l";
+    VtScreen replay(25, 80);
+    VtColour black = expected_colour8(m.mode, 0, 0, 0);
+    std::size_t at = 0;
+    int next_frame = 0, frames = run.frame_count(), updates = 0;
+    std::vector<int> brightness;
+    bool reached_black = false;
+    for (;;) {
+        std::size_t begin = out.find(kBegin, at);
+        if (begin == std::string::npos || begin >= to) break;
+        std::size_t end = out.find(kEnd, begin);
+        ASSERT_NE(end, std::string::npos) << "an update that never ends";
+        ASSERT_FALSE(out.find(kBegin, begin + 1) < end) << "an update inside an update";
+        replay.feed(std::string_view(out).substr(at, end + kEnd.size() - at));
+        at = end + kEnd.size();
+        ++updates;
+        if (begin < from) continue;
+        CellGrid grid = replay.grid();
+        int matched = -1;
+        for (int i = next_frame; i < frames && matched < 0; ++i)
+            if (check_view(grid, run.frame(i), m.mode).empty()) matched = i;
+        ASSERT_GE(matched, 0) << "update " << updates << " shows no recorded frame after frame " << next_frame;
+        next_frame = matched;
+        FrameData f = run.frame(matched);
+        int bright = 0;
+        for (auto& c : f.palette) bright = std::max({bright, int(c[0]), int(c[1]), int(c[2])});
+        brightness.push_back(bright);
+        bool black_screen = true;
+        for (const VtCell& c : grid.cells) black_screen = black_screen && c.ch == U' ' && c.bg == black;
+        reached_black = reached_black || black_screen;
+    }
+    ASSERT_FALSE(brightness.empty());
+    EXPECT_TRUE(reached_black);
+    auto lowest = std::min_element(brightness.begin(), brightness.end());
+    EXPECT_GE(brightness.front(), 48);
+    EXPECT_EQ(brightness.back(), 63);
+    std::set<int> down(brightness.begin(), lowest + 1), up(lowest, brightness.end());
+    EXPECT_GE(static_cast<int>(down.size()), m.levels);
+    EXPECT_GE(static_cast<int>(up.size()), m.levels);
+    EXPECT_TRUE(std::is_sorted(brightness.begin(), lowest + 1, std::greater<int>()));
+    EXPECT_TRUE(std::is_sorted(lowest, brightness.end()));
+}
+
+TEST(TerminalEndToEnd, TwentyFourRowsCutTheBottomRow)
+{
+    RunOptions options;
+    options.rows = 24;
+    PtyRun run(options);
+    std::vector<Snapshot> shots;
+    shots.push_back(run.snapshot());
+    run.send(kEnter);
+    shots.push_back(run.snapshot());
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, shots, ColourMode::kTrueColour);
+    EXPECT_EQ(run.screen().row_text(0), "SHUT UP, QUORV!");
+}
+
+std::string all_text(const CellGrid& g)
+{
+    std::string s;
+    for (int r = 0; r < g.rows; ++r) {
+        for (int c = 0; c < g.cols; ++c) s += utf8(g.cell(r, c).ch);
+        s += '\n';
+    }
+    return s;
+}
+
+// Too few rows: the screen scaled; too few columns: the notice; large enough again: the
+// screen whole, at once.
+TEST(TerminalEndToEnd, ASmallTerminalScalesThenTellsThenComesBack)
+{
+    RunOptions options;
+    options.rows = 20;
+    PtyRun run(options);
+    std::vector<Snapshot> shots;
+    shots.push_back(run.snapshot());
+    run.resize(20, 60);
+    Snapshot notice = run.snapshot();
+    std::string text = all_text(notice.grid);
+    EXPECT_NE(text.find("80x25"), std::string::npos) << text;
+    EXPECT_NE(text.find("80x13"), std::string::npos) << text;
+    EXPECT_NE(text.find("60x20"), std::string::npos) << text;
+    run.resize(25, 80);
+    shots.push_back(run.snapshot());
+    run.send(kEnter);
+    shots.push_back(run.snapshot());
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, shots, ColourMode::kTrueColour);
+}
+
+TEST(TerminalEndToEnd, AResizeDuringAScrollInRepaintsCentred)
+{
+    PtyRun run;
+    run.settle();
+    run.send(kEnter);
+    run.settle();
+    run.send(std::string(kRight) + kDown + kEnter);
+    run.pump(400);
+    run.resize(31, 101);
+    run.pump(300);
+    run.send(kDown);
+    Snapshot art = run.snapshot();
+    run.send(std::string(kEnter) + kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, {art}, ColourMode::kTrueColour);
+}
+
+struct WayOut {
+    const char* name;
+    const char* keys;  // sent to the terminal, or
+    int signal;        // sent to the process
+    int exit_code;     // the exit code, or
+    int killed_by;     // the signal it dies of
+};
+
+static const WayOut kWaysOut[] = {
+    // name       keys     signal    exit  killed by
+    { "CtrlC",    "\x03",  0,        130,  0 },
+    { "CtrlBackslash", "\x1c", 0,    131,  0 },
+    { "Sigterm",  "",      SIGTERM,  143,  0 },
+    { "Sighup",   "",      SIGHUP,   129,  0 },
+    { "Sigint",   "",      SIGINT,   130,  0 },
+    { "Segv",     "",      SIGSEGV,  -1,   SIGSEGV },
+    { "Abort",    "",      SIGABRT,  -1,   SIGABRT },
+    { "Bus",      "",      SIGBUS,   -1,   SIGBUS },
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class WayOutTest : public testing::TestWithParam<WayOut> {};
+
+INSTANTIATE_TEST_SUITE_P(Signals, WayOutTest, testing::ValuesIn(kWaysOut),
+                         [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+TEST_P(WayOutTest, GivesTheTerminalBack)
+{
+    const WayOut& w = GetParam();
+    PtyRun run;
+    run.send(kEnter);
+    run.settle();
+    ASSERT_TRUE(run.screen().alt_screen());
+    if (w.signal)
+        run.signal(w.signal);
+    else
+        run.send(w.keys);
+    ASSERT_TRUE(run.wait_exit());
+    if (w.killed_by) {
+        EXPECT_FALSE(run.status().exited);
+        EXPECT_EQ(run.status().signal, w.killed_by);
+    } else {
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, w.exit_code);
+    }
+    EXPECT_EQ(wire_fault(run.output()), "");
+    expect_terminal_given_back(run);
+}
+
+// A signal in the middle of a fade, with synchronized output in use: the update under way
+// is ended before the terminal is given back.
+TEST(TerminalEndToEnd, ASignalDuringAFadeEndsTheUpdate)
+{
+    RunOptions options;
+    options.answer_sync = true;
+    PtyRun run(options);
+    run.settle();
+    run.send(kEnter);
+    run.pump(120);
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 143);
+    const std::string& out = run.output();
+    EXPECT_GT(out.rfind("\x1b[?2026l"), out.rfind("\x1b[?2026h"));
+    EXPECT_EQ(wire_fault(out), "");
+    expect_terminal_given_back(run);
+}
+
+TEST(TerminalEndToEnd, CtrlZStopsWithTheTerminalGivenBackAndContinuingRepaints)
+{
+    PtyRun run;
+    run.send(kEnter);
+    run.settle();
+    run.send("\x1a");
+    ASSERT_TRUE(run.wait_stopped());
+    EXPECT_EQ(run.status().signal, SIGTSTP);
+    run.pump(100);
+    expect_terminal_given_back(run);
+
+    run.screen().feed("\x1b[2J");  // whatever the shell did meanwhile
+    run.signal(SIGCONT);
+    ASSERT_TRUE(run.wait_continued());
+    Snapshot back = run.snapshot();
+    EXPECT_TRUE(run.screen().alt_screen());
+    EXPECT_FALSE(run.current_settings().c_lflag & ICANON);
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, {back}, ColourMode::kTrueColour);
+    expect_terminal_given_back(run);
+}
+
+// A stop that cannot be caught: on continuing, raw mode is set again and the screen
+// repainted, whatever happened to the terminal meanwhile.
+TEST(TerminalEndToEnd, ContinuingAfterAnUncaughtStopRepaints)
+{
+    PtyRun run;
+    run.settle();
+    run.signal(SIGSTOP);
+    ASSERT_TRUE(run.wait_stopped());
+    run.screen().feed("\x1b[2Jscribble");
+    run.set_settings(run.initial_settings());  // as a shell would while the job is stopped
+    run.signal(SIGCONT);
+    ASSERT_TRUE(run.wait_continued());
+    Snapshot back = run.snapshot();
+    EXPECT_FALSE(run.current_settings().c_lflag & ICANON);
+    run.send(kEnter);
+    run.settle();
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, {back}, ColourMode::kTrueColour);
+}
+
+TEST(TerminalEndToEnd, TheTerminalGoingAwayEndsWith129)
+{
+    PtyRun run;
+    run.send(kEnter);
+    run.settle();
+    run.hang_up();
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_TRUE(run.status().exited);
+    EXPECT_EQ(run.status().code, 129);
+}
+
+// A fatal message stays readable on the normal screen after the program has gone.
+TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
+{
+    char tmpl[] = "/tmp/quorv-nodata-XXXXXX";
+    RunOptions options;
+    options.cwd = ::mkdtemp(tmpl);
+    PtyRun run(options);
+    run.settle();
+    run.send(kEnter);
+    run.settle();
+    run.send(kEnter);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 1);
+    EXPECT_NE(run.screen().row_text(0).find("data file is missing"), std::string::npos) << run.screen().row_text(0);
+    EXPECT_EQ(run.screen().cursor_row(), 1);
+    EXPECT_EQ(run.screen().cursor_col(), 0);
+    expect_terminal_given_back(run);
+    ::rmdir(options.cwd.c_str());
+}
+
+// Without a terminal on both standard input and output the reader says what it needs.
+TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
+{
+    for (bool input_is_terminal : {false, true}) {
+        int out[2], err[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(err), 0);
+        int master = -1, slave = -1;
+        if (input_is_terminal) {
+            ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        }
+        std::string path = build_dir() + "/quorv", dir = build_dir();
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int in = input_is_terminal ? slave : ::open("/dev/null", O_RDONLY);
+            ::dup2(in, 0);
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            ::setenv("QUORV_DISPLAY", "terminal", 1);
+            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        char buf[1024];
+        ssize_t n = ::read(err[0], buf, sizeof buf);
+        std::string message(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+        EXPECT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 2);
+        EXPECT_NE(message.find("interactive terminal"), std::string::npos) << message;
+        EXPECT_NE(message.find("QUORV_DISPLAY=headless"), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_EQ(::read(out[0], buf, sizeof buf), 0) << "nothing on standard output";
+        for (int fd : {out[0], err[0], master, slave})
+            if (fd >= 0) ::close(fd);
+    }
+}
+
+}  // namespace
+}  // namespace quorv_test

@@ -1,0 +1,322 @@
+// The key decoder: sequences of each terminal family to BIOS codes, whole and split, the
+// Esc timeout, Alt, UTF-8, the terminal's answers, and random input.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/term_keys.h"
+
+namespace platform {
+namespace {
+
+using Codes = std::vector<int>;
+
+Codes decode_all(const std::string& bytes, bool then_expire = true)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed(bytes.data(), bytes.size(), 1000, keys);
+    if (then_expire) d.expire(1000 + kEscTimeoutMs, keys);
+    return Codes(keys.begin(), keys.end());
+}
+
+struct SequenceCase {
+    const char* family;
+    const char* bytes;
+    Codes codes;
+};
+
+static const SequenceCase kSequences[] = {
+    // family              bytes                codes
+    {"xterm",              "\x1b[A",            {0, 72}},
+    {"xterm",              "\x1b[B",            {0, 80}},
+    {"xterm",              "\x1b[C",            {0, 77}},
+    {"xterm",              "\x1b[D",            {0, 75}},
+    {"xterm",              "\x1b[H",            {0, 71}},
+    {"xterm",              "\x1b[F",            {0, 79}},
+    {"xterm",              "\x1b[5~",           {0, 73}},
+    {"xterm",              "\x1b[6~",           {0, 81}},
+    {"xterm",              "\x1b[2~",           {0, 82}},
+    {"xterm",              "\x1b[3~",           {0, 83}},
+    {"xterm",              "\x1bOP",            {0, 59}},
+    {"xterm",              "\x1bOQ",            {0, 60}},
+    {"xterm",              "\x1bOR",            {0, 61}},
+    {"xterm",              "\x1bOS",            {0, 62}},
+    {"xterm",              "\x1b[15~",          {0, 63}},
+    {"xterm",              "\x1b[17~",          {0, 64}},
+    {"xterm",              "\x1b[18~",          {0, 65}},
+    {"xterm",              "\x1b[19~",          {0, 66}},
+    {"xterm",              "\x1b[20~",          {0, 67}},
+    {"xterm",              "\x1b[21~",          {0, 68}},
+    {"xterm",              "\x1b[23~",          {0, 133}},
+    {"xterm",              "\x1b[24~",          {0, 134}},
+    {"xterm modified",     "\x1b[1;2A",         {0, 72}},
+    {"xterm modified",     "\x1b[1;5A",         {0, 141}},
+    {"xterm modified",     "\x1b[1;3B",         {0, 160}},
+    {"xterm modified",     "\x1b[1;5C",         {0, 116}},
+    {"xterm modified",     "\x1b[1;5D",         {0, 115}},
+    {"xterm modified",     "\x1b[1;5H",         {0, 119}},
+    {"xterm modified",     "\x1b[1;2P",         {0, 84}},
+    {"xterm modified",     "\x1b[1;5P",         {0, 94}},
+    {"xterm modified",     "\x1b[15;3~",        {0, 108}},
+    {"xterm modified",     "\x1b[24;2~",        {0, 136}},
+    {"xterm modified",     "\x1b[5;5~",         {0, 132}},
+    {"xterm modified",     "\x1b[3;6~",         {0, 147}},
+    {"xterm modified",     "\x1b[1;9A",         {0, 152}},
+    {"xterm modified",     "\x1bO2P",           {0, 84}},
+    {"xterm modified",     "\x1b[Z",            {0, 15}},
+    {"xterm application",  "\x1bOA",            {0, 72}},
+    {"xterm application",  "\x1bOB",            {0, 80}},
+    {"xterm application",  "\x1bOC",            {0, 77}},
+    {"xterm application",  "\x1bOD",            {0, 75}},
+    {"xterm application",  "\x1bOH",            {0, 71}},
+    {"xterm application",  "\x1bOF",            {0, 79}},
+    {"xterm application",  "\x1bOM",            {13}},
+    {"xterm application",  "\x1bOq",            {'1'}},
+    {"xterm application",  "\x1bOk",            {'+'}},
+    {"vt220",              "\x1b[1~",           {0, 71}},
+    {"vt220",              "\x1b[4~",           {0, 79}},
+    {"vt220",              "\x1b[P",            {0, 59}},
+    {"rxvt",               "\x1b[7~",           {0, 71}},
+    {"rxvt",               "\x1b[8~",           {0, 79}},
+    {"rxvt",               "\x1b[11~",          {0, 59}},
+    {"rxvt",               "\x1b[12~",          {0, 60}},
+    {"rxvt",               "\x1b[13~",          {0, 61}},
+    {"rxvt",               "\x1b[14~",          {0, 62}},
+    {"rxvt",               "\x1b[a",            {0, 72}},
+    {"rxvt",               "\x1bOa",            {0, 141}},
+    {"rxvt",               "\x1bOd",            {0, 115}},
+    {"rxvt",               "\x1b[5^",           {0, 132}},
+    {"rxvt",               "\x1b[2$",           {0, 82}},
+    {"rxvt",               "\x1b[11^",          {0, 94}},
+    {"rxvt",               "\x1b[7@",           {0, 119}},
+    {"rxvt",               "\x1b\x1b[A",        {0, 152}},
+    {"rxvt",               "\x1b\x1b[11~",      {0, 104}},
+    {"linux",              "\x1b[[A",           {0, 59}},
+    {"linux",              "\x1b[[B",           {0, 60}},
+    {"linux",              "\x1b[[C",           {0, 61}},
+    {"linux",              "\x1b[[D",           {0, 62}},
+    {"linux",              "\x1b[[E",           {0, 63}},
+    {"linux",              "\x1b[1~",           {0, 71}},
+    {"linux",              "\x1b[4~",           {0, 79}},
+    {"tmux",               "\x1b[1~",           {0, 71}},
+    {"tmux",               "\x1b[4~",           {0, 79}},
+    {"tmux",               "\x1bOP",            {0, 59}},
+    {"tmux",               "\x1b[1;5B",         {0, 145}},
+    {"control",            "\r",                {13}},
+    {"control",            "\x7f",              {8}},
+    {"control",            "\x08",              {8}},
+    {"control",            "\t",                {9}},
+    {"control",            "\n",                {10}},
+    {"control",            "\x01",              {1}},
+    {"control",            "\x1a",              {26}},
+    {"alt",                "\x1b" "a",          {0, 30}},
+    {"alt",                "\x1b" "Z",          {0, 44}},
+    {"alt",                "\x1b" "1",          {0, 120}},
+    {"alt",                "\x1b" "0",          {0, 129}},
+    {"alt",                "\x1b" "=",          {0, 131}},
+    {"alt",                "\x1b\r",            {0, 28}},
+    {"alt",                "\x1b\x7f",          {0, 14}},
+    {"alt",                "\x1b!",             {'!'}},
+    {"alt",                "\x1b" "\xc3\xa9",   {0x82}},
+    {"utf-8",              "\xc3\xa9",          {0x82}},
+    {"utf-8",              "\xe2\x96\x91",      {0xB0}},
+    {"utf-8",              "\xc2\xa0",          {0xFF}},
+    {"utf-8",              "\xe2\x82\xac",      {}},
+    {"utf-8",              "\xe2\x86\x90",      {}},
+    {"utf-8",              "\xe2\x99\xaa",      {}},
+    {"utf-8",              "\xc1\x81",          {}},
+    {"utf-8",              "\xe0\x80\xaf",      {}},
+    {"utf-8",              "\xed\xa0\x80",      {}},
+    {"utf-8",              "\x80\xbf\xff",      {}},
+};
+
+TEST(KeyDecoder, SequencesOfEachFamilyGiveTheirBiosCodes)
+{
+    for (const SequenceCase& c : kSequences) {
+        std::string bytes = c.bytes;
+        EXPECT_EQ(decode_all(bytes), c.codes) << c.family << " " << testing::PrintToString(bytes);
+    }
+}
+
+TEST(KeyDecoder, NulIsCtrlAt)
+{
+    EXPECT_EQ(decode_all(std::string("\0", 1)), (Codes{0, 3}));
+}
+
+// Terminals and links cut sequences anywhere; the pieces arrive within the timeout.
+TEST(KeyDecoder, SequencesSplitAcrossReadsStillDecode)
+{
+    for (const SequenceCase& c : kSequences) {
+        std::string bytes = c.bytes;
+        for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+            KeyDecoder d;
+            std::deque<std::uint8_t> keys;
+            d.feed(bytes.data(), cut, 1000, keys);
+            d.expire(1000 + kEscTimeoutMs - 1, keys);
+            d.feed(bytes.data() + cut, bytes.size() - cut, 1000 + kEscTimeoutMs - 1, keys);
+            d.expire(1000 + 3 * kEscTimeoutMs, keys);
+            EXPECT_EQ(Codes(keys.begin(), keys.end()), c.codes)
+                << c.family << " " << testing::PrintToString(bytes) << " cut at " << cut;
+        }
+    }
+}
+
+TEST(KeyDecoder, KeysInOneReadComeOutInOrder)
+{
+    EXPECT_EQ(decode_all("a\x1b[Bb\x1bOP\r\xc3\xa9"), (Codes{'a', 0, 80, 'b', 0, 59, 13, 0x82}));
+}
+
+TEST(KeyDecoder, LoneEscIsDeliveredAtTheTimeoutNotBefore)
+{
+    static_assert(kEscTimeoutMs <= 50);
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed("\x1b", 1, 5000, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(d.deadline(), 5000 + kEscTimeoutMs);
+    d.expire(5000 + kEscTimeoutMs - 1, keys);
+    EXPECT_TRUE(keys.empty());
+    d.expire(5000 + kEscTimeoutMs, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{27});
+    EXPECT_EQ(d.deadline(), -1);
+}
+
+TEST(KeyDecoder, EscThenAKeyAfterTheTimeoutAreTwoKeys)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed("\x1b", 1, 0, keys);
+    d.expire(kEscTimeoutMs, keys);
+    d.feed("a", 1, kEscTimeoutMs + 10, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{27, 'a'}));
+}
+
+struct TimeoutCase {
+    const char* bytes;
+    Codes codes;
+};
+
+// What is left when the timeout ends a sequence: Alt with the one byte after Esc where that
+// byte could begin a sequence, otherwise nothing.  Never the Esc key.
+TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout)
+{
+    static const TimeoutCase kCases[] = {
+        // bytes              codes
+        {"\x1b[",             {0, 26}},
+        {"\x1bO",             {0, 24}},
+        {"\x1b\x1b",          {0, 1}},
+        {"\x1b[1;5",          {}},
+        {"\x1b[[",            {}},
+        {"\x1bO5",            {}},
+        {"\x1b\x1b[",         {}},
+        {"\x1b[M!!",          {}},
+        {"\xe2\x96",          {}},
+    };
+    for (const TimeoutCase& c : kCases)
+        EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(std::string(c.bytes));
+}
+
+// Sequences no key table knows (function keys beyond F12, focus and mouse reports, answers
+// to queries) are swallowed whole: nothing of them reaches the reader, least of all an Esc.
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole)
+{
+    static const char* const kUnknown[] = {
+        "\x1b[99~",        "\x1b[25~",      "\x1b[1;5X",     "\x1b[<0;10;5M", "\x1b[<0;10;5m",
+        "\x1b[M !!",       "\x1b[M\xff\xfe\xfd", "\x1b[32;10;5M", "\x1b[I",       "\x1b[O",
+        "\x1b[?1;2c",      "\x1b[?2026;2$y", "\x1b[200~",     "\x1bOE",        "\x1b[E",
+        "\x1b[12;40R",     "\x1b[>1;4000;0c", "\x1b[27;5;13~",
+    };
+    for (const char* u : kUnknown) {
+        std::string bytes = std::string("x") + u + "y";
+        EXPECT_EQ(decode_all(bytes), (Codes{'x', 'y'})) << testing::PrintToString(std::string(u));
+    }
+}
+
+TEST(KeyDecoder, ASequenceCutShortByAnotherEndsThere)
+{
+    EXPECT_EQ(decode_all("\x1b[1;\x1b[A"), (Codes{0, 72}));
+    EXPECT_EQ(decode_all("\x1b[[\x1b[B"), (Codes{0, 80}));
+}
+
+TEST(KeyDecoder, AnOverlongSequenceIsDroppedUpToItsEnd)
+{
+    std::string bytes = "\x1b[" + std::string(500, '1');
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    for (char c : bytes) d.feed(&c, 1, 0, keys);
+    d.feed("~z", 2, 0, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{'z'});
+}
+
+TEST(KeyDecoder, RepliesAreRecordedNotDelivered)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    std::string bytes = "a\x1b[?2026;2$yb\x1b[?62;22c";
+    d.feed(bytes.data(), bytes.size(), 0, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{'a', 'b'}));
+    EXPECT_EQ(d.replies().sync_mode, 2);
+    EXPECT_TRUE(d.replies().device_attributes);
+
+    KeyDecoder unknown;
+    std::string reply = "\x1b[?2026;0$y";
+    unknown.feed(reply.data(), reply.size(), 0, keys);
+    EXPECT_EQ(unknown.replies().sync_mode, 0);
+    EXPECT_FALSE(unknown.replies().device_attributes);
+}
+
+// Random byte streams, cut into random reads at random times: the decoder never crashes,
+// always finishes, keeps nothing after a timeout, keeps every extended code whole, and gives
+// the Esc key only from an Esc that was the last byte read.
+TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
+{
+    static const char kInteresting[] = "\x1b\x1b\x1b[[O0123456789;:~$^@?<>ABCDHFPQRSMabcdz \r\x7f\xc3\xa9\xe2\x80";
+    std::mt19937 rng(20260);
+    for (int round = 0; round < 20000; ++round) {
+        std::string stream;
+        int len = static_cast<int>(rng() % 48);
+        for (int i = 0; i < len; ++i) {
+            if (rng() % 4 == 0)
+                stream += static_cast<char>(rng() & 0xFF);
+            else
+                stream += kInteresting[rng() % (sizeof kInteresting - 1)];
+        }
+        KeyDecoder d;
+        std::deque<std::uint8_t> keys;
+        std::int64_t now = 0;
+        std::size_t at = 0;
+        auto check_units = [&](std::size_t from, bool esc_allowed, const char* when) {
+            for (std::size_t k = from; k < keys.size(); ++k) {
+                if (keys[k] == 0) {
+                    ASSERT_LT(k + 1, keys.size()) << "extended code cut in two " << when;
+                    ++k;
+                    continue;
+                }
+                if (keys[k] == 27) {
+                    ASSERT_TRUE(esc_allowed) << "Esc from " << testing::PrintToString(stream) << " " << when;
+                }
+            }
+        };
+        while (at < stream.size()) {
+            std::size_t n = 1 + rng() % (stream.size() - at);
+            std::size_t before = keys.size();
+            d.feed(stream.data() + at, n, now, keys);
+            at += n;
+            check_units(before, false, "on feed");
+            now += static_cast<std::int64_t>(rng() % (2 * kEscTimeoutMs));
+            before = keys.size();
+            d.expire(now, keys);
+            check_units(before, stream[at - 1] == '\x1b', "on expire");
+        }
+        std::size_t before = keys.size();
+        d.expire(now + kEscTimeoutMs, keys);
+        check_units(before, !stream.empty() && stream.back() == '\x1b', "at the end");
+        ASSERT_EQ(d.deadline(), -1);
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,536 @@
+// The terminal renderer, read back through libvterm: the picture in each colour mode and
+// view, what a change costs on the wire, the cursor moves chosen, and that no screen byte
+// ever goes out as a control character.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/term_render.h"
+#include "screen_check.h"
+#include "vterm_screen.h"
+
+namespace platform {
+
+void PrintTo(ColourMode m, std::ostream* os)
+{
+    *os << (m == ColourMode::kTrueColour ? "24-bit" : m == ColourMode::k256 ? "256 colours" : "16 colours");
+}
+
+namespace {
+
+using quorv_test::FrameData;
+using quorv_test::VtScreen;
+
+// The bytes a renderer wrote, taken apart: the glyphs it printed and the control sequences.
+struct Wire {
+    std::u32string printed;
+    std::vector<std::string> sequences;  // each CSI, or "\r" / "\n"
+    std::string error;                   // a control byte outside the renderer's own sequences
+    int moves() const
+    {
+        int n = 0;
+        for (const std::string& s : sequences) {
+            char f = s.back();
+            if (s == "\r" || s == "\n" || f == 'H' || f == 'G' || f == 'C' || f == 'D' || f == 'A' || f == 'B') ++n;
+        }
+        return n;
+    }
+};
+
+Wire take_apart(const std::string& out)
+{
+    Wire w;
+    for (std::size_t i = 0; i < out.size() && w.error.empty();) {
+        auto b = static_cast<std::uint8_t>(out[i]);
+        if (b == 0x1B && i + 1 < out.size() && out[i + 1] == 'M') {
+            w.sequences.push_back("\x1bM");  // reverse index
+            i += 2;
+        } else if (b == 0x1B) {
+            if (i + 1 >= out.size() || out[i + 1] != '[') {
+                w.error = "Esc not starting a CSI at byte " + std::to_string(i);
+                break;
+            }
+            std::size_t j = i + 2;
+            while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?')) ++j;
+            if (j >= out.size() || std::string("mHGCDABJhlr").find(out[j]) == std::string::npos) {
+                w.error = "unexpected control sequence at byte " + std::to_string(i);
+                break;
+            }
+            w.sequences.push_back(out.substr(i, j + 1 - i));
+            i = j + 1;
+        } else if (b == '\r' || b == '\n') {
+            w.sequences.emplace_back(1, static_cast<char>(b));
+            ++i;
+        } else if (b < 0x20 || b == 0x7F) {
+            w.error = "control byte " + std::to_string(b) + " at byte " + std::to_string(i);
+        } else {
+            int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            char32_t c = len == 1 ? b : b & (0x7F >> len);
+            for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<std::uint8_t>(out[i + static_cast<std::size_t>(k)]) & 0x3F);
+            if (c >= 0x80 && c < 0xA0) w.error = "C1 control " + std::to_string(c) + " at byte " + std::to_string(i);
+            w.printed += c;
+            i += static_cast<std::size_t>(len);
+        }
+    }
+    return w;
+}
+
+class RenderTest : public testing::Test {
+protected:
+    RenderTest() { quorv_test::set_default_palette(f.palette); }
+
+    void use(ColourMode mode, int cols = 80, int rows = 25)
+    {
+        r.set_mode(mode);
+        r.set_size(cols, rows);
+        vt = std::make_unique<VtScreen>(rows, cols);
+    }
+
+    std::string render()
+    {
+        std::string out;
+        r.render(f.frame(), out);
+        vt->feed(out);
+        return out;
+    }
+
+    // A screen with something of everything: every colour on every background, blanks in
+    // all their forms, ink the colour of its background, blinking text, box drawing.
+    void fill_varied()
+    {
+        for (int y = 0; y < f.rows; ++y)
+            for (int x = 0; x < 80; ++x)
+                f.set(y, x, static_cast<std::uint8_t>(0x20 + (x + y * 7) % 0xE0), static_cast<std::uint8_t>((x * 3 + y * 16) & 0xFF));
+        f.text(0, 0, "plain grey", 0x07);
+        f.set(1, 0, 0x00, 0x1E);
+        f.set(1, 1, 0xFF, 0x2F);
+        f.set(1, 2, 'A', 0x33);
+        f.text(2, 0, "\xC9\xCD\xBB\xDB\xB0\xB1\xB2\xDC\xDF", 0x4E);
+        f.text(3, 0, "blink", 0x8F);
+    }
+
+    TermRenderer r;
+    std::unique_ptr<VtScreen> vt = std::make_unique<VtScreen>(25, 80);
+    FrameData f;
+};
+
+class RenderModeTest : public RenderTest, public testing::WithParamInterface<ColourMode> {};
+
+std::string mode_name(const testing::TestParamInfo<ColourMode>& info)
+{
+    return info.param == ColourMode::kTrueColour ? "truecolour" : info.param == ColourMode::k256 ? "colours256" : "colours16";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RenderModeTest,
+                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16), mode_name);
+
+TEST_P(RenderModeTest, ShowsTheScreenCellForCell)
+{
+    use(GetParam());
+    fill_varied();
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "");
+    f.blink_shown = false;
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "");
+}
+
+// 256 screens' worth of cells: every byte value in every attribute.  Each page must arrive
+// glyph for glyph, and the only control bytes on the wire are the renderer's own.
+TEST_P(RenderModeTest, EveryByteInEveryAttributeArrivesAsAGlyph)
+{
+    use(GetParam());
+    int cell = 0;
+    while (cell < 65536) {
+        for (int i = 0; i < 2000; ++i, ++cell)
+            f.set(i / 80, i % 80, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>((cell >> 8) & 0xFF));
+        std::string out = render();
+        Wire w = take_apart(out);
+        ASSERT_EQ(w.error, "") << "page ending at cell " << cell;
+        ASSERT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "") << "page ending at cell " << cell;
+    }
+}
+
+TEST_P(RenderModeTest, HalfBlockViewMixesEachCellByItsInk)
+{
+    use(GetParam(), 80, 20);
+    fill_varied();
+    render();
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, GetParam()), "");
+}
+
+TEST_F(RenderTest, HalfBlockViewPutsTwoRowsInOne)
+{
+    use(ColourMode::kTrueColour, 80, 13);
+    f.set(0, 0, 0xDB, 0x1F);  // full block: all white
+    f.set(1, 0, ' ', 0x40);   // blank: all red
+    f.set(0, 1, 0xB0, 0x0F);  // light shade: a quarter of white on black
+    f.set(1, 1, 0xB0, 0x0F);
+    f.set(24, 0, 0xDB, 0x0E);  // the last row's lower half is the surround
+    render();
+    quorv_test::VtCell top = vt->cell(0, 0);
+    EXPECT_EQ(top.ch, U'\u2580');
+    EXPECT_EQ(top.fg, (quorv_test::VtColour{quorv_test::VtColour::kRgb, 0xFFFFFF}));
+    EXPECT_EQ(top.bg, (quorv_test::VtColour{quorv_test::VtColour::kRgb, 0xAA0000}));
+    quorv_test::VtCell shade = vt->cell(0, 1);
+    EXPECT_EQ(shade.ch, U' ');
+    EXPECT_EQ(shade.bg, (quorv_test::VtColour{quorv_test::VtColour::kRgb, 0x404040}));
+    quorv_test::VtCell last = vt->cell(12, 0);
+    EXPECT_EQ(last.ch, U'\u2580');
+    EXPECT_EQ(last.fg, (quorv_test::VtColour{quorv_test::VtColour::kRgb, 0xFFFF55}));
+    EXPECT_EQ(last.bg, (quorv_test::VtColour{quorv_test::VtColour::kRgb, 0x000000}));
+}
+
+TEST_F(RenderTest, TallScreenInAShortTerminalIsScaled)
+{
+    f.rows = 50;
+    f.cells.assign(50 * 160, 0);
+    fill_varied();
+    use(ColourMode::k256, 90, 30);
+    render();
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k256), "");
+    r.set_size(90, 50);
+    vt->resize(50, 90);
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::k256), "");
+}
+
+TEST_F(RenderTest, CentredInABlackSurround)
+{
+    use(ColourMode::kTrueColour, 101, 31);
+    fill_varied();
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+}
+
+TEST_F(RenderTest, TwentyFourRowsCutTheBottomRow)
+{
+    use(ColourMode::kTrueColour, 80, 24);
+    fill_varied();
+    f.text(24, 0, "bottom row", 0x0E);
+    f.cursor_visible = true;
+    f.cursor_row = 24;
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+    EXPECT_FALSE(vt->cursor_visible());
+    f.cursor_row = 5;
+    f.cursor_col = 7;
+    render();
+    EXPECT_TRUE(vt->cursor_visible());
+    EXPECT_EQ(vt->cursor_row(), 5);
+    EXPECT_EQ(vt->cursor_col(), 7);
+}
+
+TEST_F(RenderTest, CursorStandsWhereTheFrameSaysInTheCentredScreen)
+{
+    use(ColourMode::kTrueColour, 100, 29);
+    f.cursor_visible = true;
+    f.cursor_row = 3;
+    f.cursor_col = 10;
+    render();
+    EXPECT_TRUE(vt->cursor_visible());
+    EXPECT_EQ(vt->cursor_row(), 5);
+    EXPECT_EQ(vt->cursor_col(), 20);
+    f.cursor_visible = false;
+    std::string out = render();
+    EXPECT_EQ(out, "\x1b[?25l");
+    EXPECT_FALSE(vt->cursor_visible());
+}
+
+TEST_F(RenderTest, TooSmallATerminalShowsWhatIsNeededAndTheScreenComesBack)
+{
+    use(ColourMode::kTrueColour, 60, 20);
+    fill_varied();
+    render();
+    std::string all;
+    for (int row = 0; row < 20; ++row) all += vt->row_text(row) + "\n";
+    EXPECT_NE(all.find("80x25"), std::string::npos) << all;
+    EXPECT_NE(all.find("80x13"), std::string::npos) << all;
+    EXPECT_NE(all.find("60x20"), std::string::npos) << all;
+    EXPECT_FALSE(vt->cursor_visible());
+
+    use(ColourMode::kTrueColour, 80, 12);
+    render();
+    EXPECT_NE(vt->row_text(4).find("80x25"), std::string::npos);
+
+    r.set_size(80, 25);
+    vt->resize(25, 80);
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+}
+
+TEST_F(RenderTest, TheSameFrameAgainSendsNothing)
+{
+    fill_varied();
+    render();
+    EXPECT_EQ(render(), "");
+}
+
+TEST_F(RenderTest, OneChangedCellSendsOneGlyph)
+{
+    fill_varied();
+    render();
+    f.set(10, 40, 'Q', f.cells[10 * 160 + 81]);
+    Wire w = take_apart(render());
+    EXPECT_EQ(w.printed, U"Q");
+    EXPECT_EQ(w.moves(), 1);
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+}
+
+TEST_F(RenderTest, AShortGapIsWrittenThroughALongOneMovedOver)
+{
+    f.text(5, 10, "abc", 0x07);
+    f.text(5, 60, "z", 0x07);
+    render();
+    f.text(5, 10, "XbY", 0x07);
+    Wire near = take_apart(render());
+    EXPECT_EQ(near.printed, U"XbY");
+    EXPECT_EQ(near.moves(), 1);
+    f.text(5, 10, "P", 0x07);
+    f.text(5, 60, "Q", 0x07);
+    Wire far = take_apart(render());
+    EXPECT_EQ(far.printed, U"PQ");
+    EXPECT_EQ(far.moves(), 2);
+}
+
+// A window that scrolls by a row or two is moved with a scrolling region; only the rows that
+// came in are written.
+TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
+{
+    for (auto [cols, rows] : {std::pair{80, 25}, std::pair{101, 31}}) {
+        use(ColourMode::kTrueColour, cols, rows);
+        fill_varied();
+        render();
+        auto row = [&](int y) { return f.cells.begin() + y * 160; };
+        std::copy(row(1), row(24), row(0));
+        f.text(23, 0, std::string(80, 'n'), 0x0A);
+        Wire up = take_apart(render());
+        EXPECT_EQ(up.error, "");
+        auto ink = [](std::u32string t) { return std::erase(t, U' '), t; };  // the surround comes in too
+        EXPECT_EQ(ink(up.printed), std::u32string(80, U'n'));
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+
+        std::copy_backward(row(0), row(22), row(24));
+        f.text(0, 0, std::string(80, 'a'), 0x0B);
+        f.text(1, 0, std::string(80, 'b'), 0x0C);
+        Wire down = take_apart(render());
+        EXPECT_EQ(down.error, "");
+        EXPECT_EQ(ink(down.printed), std::u32string(80, U'a') + std::u32string(80, U'b'));
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+    }
+}
+
+// A fade step changes one colour: cells that show it are written again, blanks whose unseen
+// foreground it is are not, and neither is anything else.
+TEST_F(RenderTest, AFadeStepRewritesOnlyCellsWhoseShownColourChanged)
+{
+    f.text(0, 0, "abc", 0x01);
+    for (int x = 0; x < 80; ++x) f.set(1, x, ' ', 0x01);
+    f.text(2, 0, "grey", 0x07);
+    f.text(3, 0, "  ", 0x10);
+    render();
+    f.palette[1][2] = 30;
+    Wire w = take_apart(render());
+    EXPECT_EQ(w.printed, U"abc  ");
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+}
+
+TEST_F(RenderTest, InSixteenColoursAStepThatLooksTheSameSendsNothing)
+{
+    use(ColourMode::k16);
+    fill_varied();
+    render();
+    f.palette[7][0] = f.palette[7][1] = f.palette[7][2] = 40;
+    EXPECT_EQ(render(), "");
+}
+
+TEST_F(RenderTest, TheBlinkPhaseRewritesOnlyBlinkingCells)
+{
+    f.text(0, 0, "blink", 0x8F);
+    f.text(1, 0, "steady", 0x0F);
+    render();
+    f.blink_shown = false;
+    Wire hidden = take_apart(render());
+    EXPECT_EQ(hidden.printed, U"     ");
+    EXPECT_EQ(vt->row_text(0), "");
+    EXPECT_EQ(vt->row_text(1), "steady");
+    f.blink_shown = true;
+    Wire shown = take_apart(render());
+    EXPECT_EQ(shown.printed, U"blink");
+}
+
+TEST_F(RenderTest, SynchronizedOutputWrapsEachFrameThatSendsAnything)
+{
+    r.set_sync(true);
+    fill_varied();
+    std::string out = render();
+    EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u);
+    EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?2026l");
+    EXPECT_EQ(render(), "");
+}
+
+TEST_F(RenderTest, ARepaintAfterInvalidateShowsTheWholeScreen)
+{
+    fill_varied();
+    render();
+    vt->feed("\x1b[0m\x1b[2Jjunk");
+    r.invalidate();
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+}
+
+struct MoveCase {
+    int from_x, from_y, to_x, to_y;
+    const char* bytes;
+};
+
+TEST(CursorMove, TheCheapestFormIsChosen)
+{
+    static const MoveCase kCases[] = {
+        // from     to       bytes
+        {  5,  3,   5,  3,   "" },
+        { -1, -1,   0,  0,   "\x1b[H" },
+        { -1, -1,   0,  4,   "\x1b[5H" },
+        { -1, -1,   9,  4,   "\x1b[5;10H" },
+        { -1,  3,  10,  3,   "\x1b[11G" },
+        {  5,  3,   6,  3,   "\x1b[C" },
+        {  5,  3,   8,  3,   "\x1b[9G" },
+        { 95,  3,  98,  3,   "\x1b[3C" },
+        {  5,  3,  20,  3,   "\x1b[21G" },
+        {  5,  3,   4,  3,   "\x1b[D" },
+        {  5,  3,   0,  3,   "\r" },
+        { 50,  3,   0,  4,   "\r\n" },
+        {  5,  3,   5,  7,   "\x1b[4B" },
+        {  5,  3,   5,  2,   "\x1b[A" },
+        {  5,  3,  10,  8,   "\x1b[9;11H" },
+    };
+    for (const MoveCase& c : kCases) {
+        std::string out;
+        append_cursor_move(c.from_x, c.from_y, c.to_x, c.to_y, out);
+        EXPECT_EQ(out, c.bytes) << c.from_x << "," << c.from_y << " -> " << c.to_x << "," << c.to_y;
+    }
+}
+
+struct LayoutCase {
+    int frame_rows, cols, rows;
+    View view;
+    int left, top, shown_rows, term_rows;
+};
+
+TEST(Layout, DirectCutScaledOrNoticeBySize)
+{
+    static const LayoutCase kCases[] = {
+        // frame cols rows  view            left top shown term
+        { 25,    80,  25,   View::kDirect,  0,   0,  25,   25 },
+        { 25,   100,  30,   View::kDirect,  10,  2,  25,   25 },
+        { 25,    80,  24,   View::kDirect,  0,   0,  24,   24 },
+        { 25,    80,  23,   View::kScaled,  0,   5,  25,   13 },
+        { 25,    81,  13,   View::kScaled,  0,   0,  25,   13 },
+        { 25,    80,  12,   View::kNotice,  0,   0,   0,    0 },
+        { 25,    79,  25,   View::kNotice,  0,   0,   0,    0 },
+        { 50,    80,  50,   View::kDirect,  0,   0,  50,   50 },
+        { 50,   120,  60,   View::kDirect,  20,  5,  50,   50 },
+        { 50,    80,  49,   View::kScaled,  0,  12,  50,   25 },
+        { 50,    80,  25,   View::kScaled,  0,   0,  50,   25 },
+        { 50,    80,  24,   View::kNotice,  0,   0,   0,    0 },
+    };
+    for (const LayoutCase& c : kCases) {
+        Layout l = choose_layout(c.frame_rows, c.cols, c.rows);
+        EXPECT_EQ(l.view, c.view) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
+        if (l.view == View::kNotice) continue;
+        EXPECT_EQ(l.left, c.left) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
+        EXPECT_EQ(l.top, c.top) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
+        EXPECT_EQ(l.shown_rows, c.shown_rows) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
+        EXPECT_EQ(l.term_rows, c.term_rows) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
+    }
+}
+
+TEST(TermColour, SixteenColoursSwapRedAndBlue)
+{
+    std::uint8_t palette[16][3];
+    quorv_test::set_default_palette(palette);
+    static const TermColour kSgr[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(term_colour6(ColourMode::k16, palette[i]), kSgr[i]) << "VGA colour " << i;
+}
+
+struct ColourCase {
+    ColourMode mode;
+    std::uint8_t rgb6[3];
+    bool background;
+    const char* sgr;
+};
+
+TEST(TermColour, NearestColourOfEachMode)
+{
+    static const ColourCase kCases[] = {
+        // mode                    colour        bg     SGR
+        { ColourMode::kTrueColour, {0, 0, 42},   false, "38;2;0;0;170" },
+        { ColourMode::kTrueColour, {63, 21, 63}, true,  "48;2;255;85;255" },
+        { ColourMode::k256,        {0, 0, 0},    false, "38;5;16" },
+        { ColourMode::k256,        {63, 63, 63}, false, "38;5;231" },
+        { ColourMode::k256,        {42, 42, 42}, false, "38;5;248" },
+        { ColourMode::k256,        {21, 21, 21}, true,  "48;5;240" },
+        { ColourMode::k256,        {0, 0, 42},   false, "38;5;19" },
+        { ColourMode::k256,        {63, 21, 63}, false, "38;5;207" },
+        { ColourMode::k16,         {0, 0, 42},   true,  "44" },
+        { ColourMode::k16,         {63, 21, 21}, false, "91" },
+        { ColourMode::k16,         {21, 21, 63}, true,  "104" },
+        { ColourMode::k16,         {30, 30, 30}, false, "90" },
+        { ColourMode::k16,         {3, 3, 3},    false, "30" },
+    };
+    for (const ColourCase& c : kCases) {
+        std::string out;
+        append_sgr_colour(c.mode, term_colour6(c.mode, c.rgb6), c.background, out);
+        EXPECT_EQ(out, c.sgr) << int(c.rgb6[0]) << "," << int(c.rgb6[1]) << "," << int(c.rgb6[2]);
+    }
+}
+
+TEST(GlyphInk, BlocksShadesLettersAndBlanks)
+{
+    static const struct {
+        std::uint8_t ch;
+        int ink;
+    } kCases[] = {
+        {' ', 0}, {0x00, 0}, {0xFF, 0}, {0xDB, 12}, {0xDF, 6}, {0xDC, 6},
+        {0xB0, 3}, {0xB1, 6}, {0xB2, 9}, {'A', 4}, {'7', 4}, {'.', 1},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(glyph_ink(c.ch), c.ink) << int(c.ch);
+}
+
+class FinalRowsTest : public testing::TestWithParam<ColourMode> {};
+
+INSTANTIATE_TEST_SUITE_P(Modes, FinalRowsTest,
+                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16), mode_name);
+
+// What stays on the normal screen: only rows that hold something, in their colours, black
+// left to the terminal's background, and the cursor at the start of the next line.
+TEST_P(FinalRowsTest, RowsThatHoldSomethingInTheirColours)
+{
+    FrameData f;
+    quorv_test::set_default_palette(f.palette);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 80; ++x) f.set(y, x, ' ', 0x0D);
+    f.text(0, 0, "SHUT UP, QUORV!", 0x0D);
+    f.text(6, 2, "error", 0x1F);
+    f.text(9, 0, "invisible", 0x00);
+    std::string out;
+    render_final_rows(f.frame(), GetParam(), out);
+    EXPECT_EQ(take_apart(out).error, "");
+    VtScreen vt(25, 80);
+    vt.feed(out);
+    EXPECT_EQ(vt.row_text(0), "SHUT UP, QUORV!");
+    EXPECT_EQ(vt.cell(0, 0).fg, quorv_test::expected_colour(GetParam(), f.palette[13]));
+    EXPECT_EQ(vt.cell(0, 0).bg, quorv_test::VtColour{});
+    EXPECT_EQ(vt.row_text(1), "  error");
+    EXPECT_EQ(vt.cell(1, 0).bg, quorv_test::VtColour{});
+    EXPECT_EQ(vt.cell(1, 2).bg, quorv_test::expected_colour(GetParam(), f.palette[1]));
+    EXPECT_EQ(vt.cell(1, 7).bg, quorv_test::VtColour{});
+    EXPECT_EQ(vt.row_text(2), "");
+    EXPECT_EQ(vt.cursor_row(), 2);
+    EXPECT_EQ(vt.cursor_col(), 0);
+    EXPECT_TRUE(vt.pen_reset());
+}
+
+}  // namespace
+}  // namespace platform
