@@ -4,7 +4,7 @@ BUILD      ?= build
 PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev pkg-config ansilove cmake g++ make
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make
 
 .PHONY: all run test build test-deps clean install
 
