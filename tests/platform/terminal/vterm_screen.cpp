@@ -64,7 +64,20 @@ VtScreen::~VtScreen() { vterm_free(vt_); }
 
 void VtScreen::feed(std::string_view bytes)
 {
-    vterm_input_write(vt_, bytes.data(), bytes.size());
+    // libvterm decodes UTF-8 within one write only: a character split across two reads
+    // from the pty would show as a replacement character.  Hold back an unfinished tail.
+    utf8_tail_.append(bytes);
+    std::size_t keep = 0;
+    for (std::size_t back = 1; back <= 3 && back <= utf8_tail_.size(); ++back) {
+        auto b = static_cast<unsigned char>(utf8_tail_[utf8_tail_.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+        if (need > back) keep = back;
+        break;
+    }
+    std::size_t ready = utf8_tail_.size() - keep;
+    vterm_input_write(vt_, utf8_tail_.data(), ready);
+    utf8_tail_.erase(0, ready);
     vterm_screen_flush_damage(screen_);
 }
 

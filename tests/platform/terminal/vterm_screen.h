@@ -64,6 +64,7 @@ public:
     static int on_termprop_public(int prop, void* value, void* user);
 
 private:
+    std::string utf8_tail_;  // the start of a UTF-8 character whose rest has not come yet
     VTerm* vt_;
     VTermScreen* screen_;
     VTermState* state_;
