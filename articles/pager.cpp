@@ -6,18 +6,10 @@
 #include "articles/article_rows.h"
 #include "articles/article_table.h"
 #include "effects/effects.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
 
 namespace {
-
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEsc = 27;
-constexpr std::uint8_t kScanHome = 71;
-constexpr std::uint8_t kScanUp = 72;
-constexpr std::uint8_t kScanPgUp = 73;
-constexpr std::uint8_t kScanEnd = 79;
-constexpr std::uint8_t kScanDown = 80;
-constexpr std::uint8_t kScanPgDn = 81;
 
 void redraw(const PagerWindow& w, std::uint32_t top)
 {
@@ -40,7 +32,7 @@ void page_article(const PagerWindow& w, std::uint32_t top, std::uint32_t rows)
         for (;;) {
             std::uint8_t key = key_read();
             if (key == kKeyEnter || key == kKeyEsc) return;
-            if (key != 0) continue;
+            if (key != kKeyExtended) continue;
             if (w.short_ignores_keys && last <= w.rows - 1) continue;  // the scan code is read as a key
             std::uint8_t scan = key_read();
             if (scan == kScanHome) {

@@ -5,6 +5,7 @@
 #include "articles/articles.h"
 #include "effects/effects.h"
 #include "menu/menu.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
 
 std::int16_t background_index = 0;
@@ -25,14 +26,6 @@ static const MarkerPair kMarkers[kMenuCount] = {
     { 68,     79 },
 };
 static_assert(sizeof kMarkers / sizeof kMarkers[0] == kMenuCount);
-
-constexpr std::uint8_t kKeyEsc = 27;
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kScanF1 = 59;
-constexpr std::uint8_t kScanUp = 72;
-constexpr std::uint8_t kScanDown = 80;
-constexpr std::uint8_t kScanLeft = 75;
-constexpr std::uint8_t kScanRight = 77;
 
 const std::uint8_t* current_background()
 {
@@ -69,7 +62,7 @@ std::int16_t run_menu()
         draw_overlay(menu, item);
         std::uint8_t key = key_read();
         if (key == kKeyEsc) return 1;
-        if (key != 0) {
+        if (key != kKeyExtended) {
             if (key == kKeyEnter) {
                 std::int16_t article = menu_article_number(menu, item);
                 if (menu == 1)
