@@ -5,8 +5,14 @@ PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_DEBS  := libgtest-dev libgmock-dev cmake g++ make ansilove
+# Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
+# with where it can be installed.
+BENCH_BUILD ?= build-bench
+BENCH_JOBS  ?= 2
+BENCH_DEBS  := libbenchmark-dev cmake g++ make python3
+BENCH_EXTRA := dosbox
 
-.PHONY: all run test build test-deps clean install
+.PHONY: all run test build test-deps clean install bench bench-deps bench-smoke
 
 all: build
 
@@ -34,5 +40,27 @@ test: test-deps
 install: build
 	cmake --install $(BUILD)
 
+# `make bench` prints the table of figures (about 4 minutes); `make bench QUICK=1` or
+# `make bench-smoke` runs everything once and briefly, with no thresholds, for CI.
+bench-deps:
+	@missing=""; for p in $(BENCH_DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+		echo "installing:$$missing"; \
+		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+	@for p in $(BENCH_EXTRA); do dpkg -s $$p >/dev/null 2>&1 || { \
+		echo "installing $$p (for comparison; skipped if it cannot be installed)"; \
+		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$p >/dev/null 2>&1 || \
+		{ apt-get update -qq >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$p >/dev/null 2>&1; } || \
+		echo "$$p could not be installed: its comparison will be skipped"; }; done
+
+bench: bench-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DQUORV_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
+	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(QUICK),--quick)
+
+bench-smoke:
+	$(MAKE) bench QUICK=1
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

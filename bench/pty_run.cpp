@@ -16,8 +16,9 @@
 // which cuts the roll-ins short), and the idle wait is 1 s: a brief run that proves every
 // measurement works, with figures that are not the reference run's.
 //
-// dosbox: DOSBox with SDL's dummy video and audio runs `pause`; after it settles, its CPU
-// time is taken over N seconds, with its peak resident memory.
+// dosbox: DOSBox with SDL's dummy video and audio runs `pause` at its prompt; once its shell
+// is there (it writes a file just before) and has settled, its CPU time is taken over N
+// seconds, with its peak resident memory.
 //
 // Prints one figure a line: name, a tab, the value; "note" lines say what was left out.
 #include <fcntl.h>
@@ -532,7 +533,10 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
         ::setenv("HOME", home.c_str(), 1);  // DOSBox writes its configuration there
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const char* argv[] = {binary.c_str(), "-c", "pause", nullptr};
+        // The shell writes a file just before it pauses: the sign that it is at its prompt.
+        std::string mount = "mount c " + home;
+        const char* argv[] = {binary.c_str(), "-c", mount.c_str(), "-c", "c:", "-c", "echo ready> ready.txt",
+                              "-c", "pause", nullptr};
         ::execvp(binary.c_str(), const_cast<char* const*>(argv));
         int e = errno;
         [[maybe_unused]] ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
@@ -548,6 +552,13 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
         return 1;
     }
     Clock::time_point t0 = Clock::now();
+    bool ready = false;
+    for (int i = 0; i < 300 && !ready; ++i) {
+        for (const char* name : {"/READY.TXT", "/ready.txt"})
+            if (::access((home + name).c_str(), F_OK) == 0) ready = true;
+        if (!ready) ::usleep(50'000);
+    }
+    double ready_s = static_cast<double>(since(t0, Clock::now())) / 1e9;
     ::usleep(static_cast<useconds_t>(settle_ms) * 1000);
     Sample a = sample(pid, since(t0, Clock::now()));
     ::usleep(static_cast<useconds_t>(seconds * 1e6));
@@ -558,10 +569,15 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     std::filesystem::remove_all(home);
+    if (!ready) {
+        note("DOSBox never reached its prompt");
+        return 1;
+    }
     if (!alive || !a.ok || !z.ok) {
         note("DOSBox did not keep running at its prompt");
         return 1;
     }
+    figure("dosbox.ready_s", ready_s, 2);
     figure("dosbox.seconds", static_cast<double>(z.t - a.t) / 1e9, 2);
     figure("dosbox.cpu_ms", static_cast<double>(z.on_cpu - a.on_cpu) / 1e6, 1);
     figure("dosbox.cpu_pct", 100.0 * static_cast<double>(z.on_cpu - a.on_cpu) / static_cast<double>(z.t - a.t), 2);
@@ -589,7 +605,7 @@ int main(int argc, char** argv)
     Options o;
     std::string dosbox = "dosbox";
     double seconds = 10;
-    int settle_ms = 3000;
+    int settle_ms = 1000;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--quick") {
