@@ -442,6 +442,10 @@ int run_quorv(const Options& o)
         return best;
     };
     figure("max_frames_in_1s_wall", std::to_string(most_in_a_second(wall)));
+    // The same without the final state, which is presented when the program ends rather than
+    // at a vertical sync.
+    if (!wall.empty() && arrival.back()) wall.pop_back();
+    figure("max_frames_in_1s_wall_at_vsyncs", std::to_string(most_in_a_second(wall)));
     figure("max_frames_in_1s_virtual", std::to_string(most_in_a_second(bench::frame_times(frames))));
     // How much sooner than its virtual time says the final state arrived after the frame before.
     if (frames.size() >= 2 && arrival[frames.size() - 1] && arrival[frames.size() - 2]) {

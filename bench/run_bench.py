@@ -279,10 +279,13 @@ def main():
                      f"{fmt(lo, 2)} .. {fmt(hi, 2)} %"])
     L += table(["effect", "frames", "virtual ms", "wall ms", "deviation", "range over runs"], rows)
     L.append("")
-    L.append(f"Most frames written in any one second: {fmt(med(pty_runs, 'max_frames_in_1s_wall'), 0)} by the wall clock, "
-             f"{fmt(med(pty_runs, 'max_frames_in_1s_virtual'), 0)} by virtual time (at 70.087 Hz a second holds at most 71 "
-             f"vertical syncs). The final state arrived {fmt(med(pty_runs, 'final_frame_early_ms'), 1)} ms sooner after the "
-             "frame before it than virtual time says.")
+    lo, hi = spread(pty_runs, "max_frames_in_1s_wall")
+    L.append(f"Most frames written in any one second: {fmt(med(pty_runs, 'max_frames_in_1s_wall'), 0)} by the wall clock "
+             f"({fmt(lo, 0)} .. {fmt(hi, 0)} over runs; "
+             f"{fmt(med(pty_runs, 'max_frames_in_1s_wall_at_vsyncs'), 0)} without the final state, which is presented at "
+             f"the program's end rather than at a vertical sync), {fmt(med(pty_runs, 'max_frames_in_1s_virtual'), 0)} by "
+             "virtual time; at 70.087 Hz a second holds at most 71 vertical syncs. The final state arrived "
+             f"{fmt(med(pty_runs, 'final_frame_early_ms'), 1)} ms sooner after the frame before it than virtual time says.")
     L.append("")
 
     L.append("### 6. Start-up and memory (same runs)")
