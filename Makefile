@@ -9,7 +9,7 @@ TEST_DEBS  := libgtest-dev libgmock-dev cmake g++ make ansilove
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev cmake g++ make python3
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3
 BENCH_EXTRA := dosbox
 
 .PHONY: all run test build test-deps clean install bench bench-deps bench-smoke

@@ -39,16 +39,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "bench/frame_arrival.h"
 #include "bench/reference_run.h"
 #include "platform/machine.h"
-#include "platform/term_render.h"
 
 namespace {
 
@@ -169,78 +167,6 @@ std::string key_bytes(const platform::ScriptKey& k)
     return {};
 }
 
-// ---- The recording ---------------------------------------------------------------------
-
-// The frames of QUORV_RECORD: cells, palette, cursor, virtual time.  The blink phase is not
-// recorded; it follows from the frame's time, as it did on the machine.
-std::vector<bench::KeptFrame> read_recording(const std::string& dir)
-{
-    std::vector<bench::KeptFrame> frames;
-    std::ifstream tsv(dir + "/frames.tsv");
-    std::string line;
-    std::getline(tsv, line);  // header
-    while (std::getline(tsv, line)) {
-        std::istringstream in(line);
-        long index = 0;
-        long long time_us = 0;
-        int rows = 0, crow = 0, ccol = 0, cvis = 0;
-        std::string palette, file;
-        if (!(in >> index >> time_us >> rows >> crow >> ccol >> cvis >> palette >> file)) break;
-        bench::KeptFrame f;
-        f.time = time_us * 1000;
-        f.rows = rows;
-        f.cursor_row = crow;
-        f.cursor_col = ccol;
-        f.cursor_visible = cvis != 0;
-        for (int c = 0; c < 16 && palette.size() >= 96; ++c)
-            for (int k = 0; k < 3; ++k)
-                f.palette[c][k] = static_cast<std::uint8_t>(std::stoi(palette.substr(c * 6 + k * 2, 2), nullptr, 16));
-        long long vsyncs = (time_us * 1000 + 999 - platform::kVsyncStartNs) / platform::kFrameNs + 1;
-        f.blink_shown = (vsyncs / platform::kBlinkFrames) % 2 == 0;
-        std::ifstream bin(dir + "/" + file, std::ios::binary);
-        f.cells.resize(static_cast<std::size_t>(rows) * 160);
-        bin.read(reinterpret_cast<char*>(f.cells.data()), static_cast<std::streamsize>(f.cells.size()));
-        frames.push_back(std::move(f));
-    }
-    return frames;
-}
-
-// ---- Finding the frames in what the terminal received ------------------------------------
-
-struct Chunk {
-    Nanos t;
-    std::size_t end;  // bytes received so far, this chunk included
-};
-
-// Bytes around a frame's own (a terminal's synchronized-output brackets, say) that the
-// search steps over.
-constexpr std::size_t kSlack = 64;
-
-// The arrival time of each frame's last byte; empty where a frame wrote nothing.  Returns
-// false when a frame's bytes are not where they should be.
-bool find_frames(const std::vector<bench::KeptFrame>& frames, const std::string& stream,
-                 const std::vector<Chunk>& chunks, int cols, int rows, std::vector<std::optional<Nanos>>& arrival)
-{
-    platform::TermRenderer renderer(platform::ColourMode::kTrueColour);
-    renderer.set_size(cols, rows);
-    std::string expect;
-    std::size_t pos = 0;
-    arrival.assign(frames.size(), std::nullopt);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        expect.clear();
-        renderer.render(frames[i].view(i), expect);
-        if (expect.empty()) continue;
-        std::string_view window = std::string_view(stream).substr(std::min(pos, stream.size()), expect.size() + kSlack);
-        std::size_t at = window.find(expect);
-        if (at == std::string_view::npos) return false;
-        pos += at + expect.size();
-        auto c = std::lower_bound(chunks.begin(), chunks.end(), pos, [](const Chunk& ch, std::size_t p) { return ch.end < p; });
-        if (c == chunks.end()) return false;
-        arrival[i] = c->t;
-    }
-    return true;
-}
-
 // ---- The quorv run -----------------------------------------------------------------------
 
 struct Options {
@@ -330,7 +256,7 @@ int run_quorv(const Options& o)
     }
 
     std::string stream;
-    std::vector<Chunk> chunks;
+    std::vector<bench::Chunk> chunks;
     std::vector<Sample> samples;
     std::vector<Nanos> key_sent(script.keys.size(), -1);
     std::size_t next_key = 0;
@@ -377,7 +303,7 @@ int run_quorv(const Options& o)
             Nanos t = since(t0, Clock::now());
             if (n > 0) {
                 stream.append(buf, static_cast<std::size_t>(n));
-                chunks.push_back(Chunk{t, stream.size()});
+                chunks.push_back(bench::Chunk{t, stream.size()});
                 last_output = t;
                 samples.push_back(sample(pid, t));
             } else if (n == 0 || errno != EINTR) {
@@ -403,7 +329,7 @@ int run_quorv(const Options& o)
     for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
     figure("peak_rss_kb", std::to_string(hwm));
 
-    std::vector<bench::KeptFrame> frames = read_recording(rec);
+    std::vector<bench::KeptFrame> frames = bench::read_recording(rec);
     std::filesystem::remove_all(tmp);
     figure("frames", std::to_string(frames.size()));
     if (code != 0 || frames.empty()) {
@@ -412,7 +338,7 @@ int run_quorv(const Options& o)
     }
 
     std::vector<std::optional<Nanos>> arrival;
-    if (!find_frames(frames, stream, chunks, o.cols, o.rows, arrival)) {
+    if (!bench::find_frames(frames, stream, chunks, o.cols, o.rows, arrival)) {
         note("the frames written could not be found in the terminal's stream; no timings");
         return 1;
     }

@@ -113,13 +113,23 @@ def main():
     tool = lambda name: os.path.join(build, "bench", name)
     report_path = args.report or os.path.join(build, "bench-report.md")
     started = time.monotonic()
-    for need in [tool("quorv-bench-wire"), tool("quorv-bench-render"), tool("quorv-bench-pty"),
+    for need in [tool("quorv-bench-selftest"), tool("quorv-bench-wire"), tool("quorv-bench-render"), tool("quorv-bench-pty"),
                  os.path.join(build, "quorv"), os.path.join(build, "quorv.dat")]:
         if not os.path.exists(os.path.join(ROOT, need)):
             raise SystemExit(f"bench: {need} is missing; build with -DQUORV_BENCH=ON first (make bench does)")
 
     notes = []
     commands = {}
+
+    # The measuring code checks itself before any figure is taken.
+    log("checking the measuring code")
+    selftest = tool("quorv-bench-selftest")
+    log("  $ " + selftest)
+    p = subprocess.run([selftest, "--gtest_brief=1"], cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       text=True, env=dict(os.environ, QUORV_SOURCE_DIR=ROOT))
+    if p.returncode != 0:
+        log(p.stdout)
+        raise SystemExit("bench: the measuring code failed its own checks")
 
     # 1. Wire: deterministic byte counts; the renderer's time over the whole run, median of runs.
     log("wire: the reference run replayed through the terminal renderer")
