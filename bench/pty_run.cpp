@@ -104,8 +104,7 @@ Sample sample(pid_t pid, Nanos t)
     std::string sched = slurp(p + "/schedstat");
     std::string stat = slurp(p + "/stat");
     std::string status = slurp(p + "/status");
-    if (sched.empty() || stat.empty() || status.empty()) return s;
-    s.on_cpu = std::strtoll(sched.c_str(), nullptr, 10);
+    if (stat.empty() || status.empty()) return s;
     // Fields after the command name, which ends at the last ')': state is field 3, utime 14.
     std::size_t close = stat.rfind(')');
     std::istringstream in(stat.substr(close + 2));
@@ -116,6 +115,8 @@ Sample sample(pid_t pid, Nanos t)
         if (i == 15) stime = std::atol(field.c_str());
     }
     s.ticks = utime + stime;
+    // Without schedstat (a kernel built without it) the ticks are all there is.
+    s.on_cpu = sched.empty() ? s.ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK)) : std::strtoll(sched.c_str(), nullptr, 10);
     s.switches = status_field(status, "voluntary_ctxt_switches:") + status_field(status, "nonvoluntary_ctxt_switches:");
     s.hwm_kb = status_field(status, "VmHWM:");
     s.ok = status.find("VmHWM:") != std::string::npos;
