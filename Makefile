@@ -5,8 +5,14 @@ PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make
+# Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
+# with where it can be installed.
+BENCH_BUILD ?= build-bench
+BENCH_JOBS  ?= 2
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3
+BENCH_EXTRA := dosbox
 
-.PHONY: all run test build test-deps clean install
+.PHONY: all run test build test-deps clean install bench bench-deps bench-smoke
 
 all: build
 
@@ -18,12 +24,17 @@ build:
 run: build
 	cd $(BUILD) && ./quorv
 
-test-deps:
-	@missing=""; for p in $(TEST_DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs those of the Debian packages $(1) that are missing.
+define install_missing
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 		echo "installing:$$missing"; \
 		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+test-deps:
+	$(call install_missing,$(TEST_DEBS))
 
 test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
@@ -34,5 +45,23 @@ test: test-deps
 install: build
 	cmake --install $(BUILD)
 
+# `make bench` prints the table of figures (about 4 minutes); `make bench QUICK=1` or
+# `make bench-smoke` runs everything once and briefly, with no thresholds, for CI.
+bench-deps:
+	$(call install_missing,$(BENCH_DEBS))
+	@for p in $(BENCH_EXTRA); do dpkg -s $$p >/dev/null 2>&1 || { \
+		echo "installing $$p (for comparison; skipped if it cannot be installed)"; \
+		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$p >/dev/null 2>&1 || \
+		{ apt-get update -qq >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$p >/dev/null 2>&1; } || \
+		echo "$$p could not be installed: its comparison will be skipped"; }; done
+
+bench: bench-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DQUORV_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
+	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(QUICK),--quick)
+
+bench-smoke:
+	$(MAKE) bench QUICK=1
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -214,6 +214,12 @@ void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written)
     Machine& mc = m();
     Frame f;
     build_frame(f);
+    // On a real-time display the last state, too, waits for its vertical sync, so the last
+    // moves of an effect are seen for as long as they were on the PC.
+    if (real_time() && differs_from_last(f)) {
+        machine_advance(mc.next_vsync - mc.now);
+        build_frame(f);
+    }
     if (differs_from_last(f)) present(f);
     system_close_files();
     if (mc.config.recorder) mc.config.recorder->close();

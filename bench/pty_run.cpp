@@ -1,0 +1,566 @@
+// The real binary in a pseudo-terminal, as a user runs it, driven in real time by the
+// reference key script; and DOSBox waiting at a DOS prompt, for comparison.
+//
+//   quorv-bench-pty quorv --binary PATH --dir DIR --keys FILE [--size COLSxROWS] [--quick]
+//                         [--dump FILE]
+//   quorv-bench-pty dosbox [--binary PATH] [--seconds N] [--settle-ms N]
+//
+// quorv: the binary starts in DIR (where its quorv.dat is) with QUORV_RECORD set, so each
+// frame comes with its virtual time.  Every chunk the program writes to the terminal is
+// timestamped on arrival; the frames are found in that stream by rendering the recorded
+// frames again with the same terminal renderer, so each frame gets the wall-clock moment
+// its last byte arrived.  The program's CPU time (/proc/PID/schedstat, and user + sys from
+// /proc/PID/stat), context switches and peak resident memory (VmHWM) are sampled every
+// 20 ms and at every chunk.  Keys are sent at their script times; with --quick each key
+// goes as soon as the screen has been still for 150 ms (or 1.5 s after the key before,
+// which cuts the roll-ins short), and the idle wait is 1 s: a brief run that proves every
+// measurement works, with figures that are not the reference run's.
+//
+// dosbox: DOSBox with SDL's dummy video and audio runs `pause` at its prompt; once its shell
+// is there (it writes a file just before) and has settled, its CPU time is taken over N
+// seconds, with its peak resident memory.
+//
+// Prints one figure a line: name, a tab, the value; "note" lines say what was left out.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/frame_arrival.h"
+#include "bench/reference_run.h"
+#include "platform/machine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::Nanos;
+
+Nanos since(Clock::time_point t0, Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t - t0).count();
+}
+
+double ms(Nanos ns) { return static_cast<double>(ns) / 1e6; }
+
+void figure(const char* name, const std::string& value) { std::printf("%s\t%s\n", name, value.c_str()); }
+void figure(const char* name, double value, int decimals = 3)
+{
+    std::printf("%s\t%.*f\n", name, decimals, value);
+}
+void note(const std::string& text) { std::printf("note\t%s\n", text.c_str()); }
+
+// ---- What the kernel says about a process ----------------------------------------------
+
+struct Sample {
+    Nanos t = 0;          // since exec
+    Nanos on_cpu = 0;     // /proc/PID/schedstat, first field
+    long ticks = 0;       // user + sys from /proc/PID/stat, in clock ticks
+    long switches = 0;    // voluntary + involuntary context switches
+    long hwm_kb = 0;      // VmHWM
+    bool ok = false;
+};
+
+std::string slurp(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string s;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return s;
+}
+
+long status_field(const std::string& status, const char* name)
+{
+    std::size_t at = status.find(name);
+    if (at == std::string::npos) return 0;
+    return std::strtol(status.c_str() + at + std::strlen(name), nullptr, 10);
+}
+
+Sample sample(pid_t pid, Nanos t)
+{
+    Sample s;
+    s.t = t;
+    std::string p = "/proc/" + std::to_string(pid);
+    std::string sched = slurp(p + "/schedstat");
+    std::string stat = slurp(p + "/stat");
+    std::string status = slurp(p + "/status");
+    if (stat.empty() || status.empty()) return s;
+    // Fields after the command name, which ends at the last ')': state is field 3, utime 14.
+    std::size_t close = stat.rfind(')');
+    std::istringstream in(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+        if (i == 14) utime = std::atol(field.c_str());
+        if (i == 15) stime = std::atol(field.c_str());
+    }
+    s.ticks = utime + stime;
+    // Without schedstat (a kernel built without it) the ticks are all there is.
+    s.on_cpu = sched.empty() ? s.ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK)) : std::strtoll(sched.c_str(), nullptr, 10);
+    s.switches = status_field(status, "voluntary_ctxt_switches:") + status_field(status, "nonvoluntary_ctxt_switches:");
+    s.hwm_kb = status_field(status, "VmHWM:");
+    s.ok = status.find("VmHWM:") != std::string::npos;
+    return s;
+}
+
+// The last good sample at or before t, and the first at or after it.
+const Sample* sample_before(const std::vector<Sample>& v, Nanos t)
+{
+    const Sample* best = nullptr;
+    for (const Sample& s : v)
+        if (s.ok && s.t <= t) best = &s;
+    return best;
+}
+const Sample* sample_after(const std::vector<Sample>& v, Nanos t)
+{
+    for (const Sample& s : v)
+        if (s.ok && s.t >= t) return &s;
+    return nullptr;
+}
+
+// ---- Keys as a terminal sends them -------------------------------------------------------
+
+std::string key_bytes(const platform::ScriptKey& k)
+{
+    if (k.length == 1) {
+        switch (k.codes[0]) {
+        case 13: return "\r";
+        case 8: return "\x7f";
+        default: return std::string(1, static_cast<char>(k.codes[0]));
+        }
+    }
+    struct Seq {
+        std::uint8_t scan;
+        const char* bytes;
+    };
+    static const Seq kSeqs[] = {
+        // scan  xterm sequence
+        {72,  "\x1b[A"},   {80,  "\x1b[B"},   {77,  "\x1b[C"},   {75,  "\x1b[D"},
+        {71,  "\x1b[H"},   {79,  "\x1b[F"},   {73,  "\x1b[5~"},  {81,  "\x1b[6~"},
+        {82,  "\x1b[2~"},  {83,  "\x1b[3~"},  {59,  "\x1bOP"},   {60,  "\x1bOQ"},
+        {61,  "\x1bOR"},   {62,  "\x1bOS"},   {63,  "\x1b[15~"}, {64,  "\x1b[17~"},
+        {65,  "\x1b[18~"}, {66,  "\x1b[19~"}, {67,  "\x1b[20~"}, {68,  "\x1b[21~"},
+        {133, "\x1b[23~"}, {134, "\x1b[24~"},
+    };
+    static_assert(sizeof kSeqs / sizeof kSeqs[0] == 22);
+    for (const Seq& s : kSeqs)
+        if (s.scan == k.codes[1]) return s.bytes;
+    return {};
+}
+
+// ---- The quorv run -----------------------------------------------------------------------
+
+struct Options {
+    std::string binary, dir, keys;
+    std::string dump;  // where to write each frame's virtual and arrival time
+    int cols = 80, rows = 50;
+    bool quick = false;
+};
+
+constexpr Nanos kSampleEvery = 20'000'000;
+constexpr Nanos kQuiet = 150'000'000;
+constexpr Nanos kQuickLongest = 1'500'000'000;  // a longer effect (a roll-in) is cut short
+constexpr Nanos kIdleFull = 10'000'000'000;
+constexpr Nanos kIdleQuick = 1'000'000'000;
+constexpr Nanos kIdleMargin = 200'000'000;  // after the last frame, before the idle window opens
+
+enum class Part { kWhole, kPaletteChanges, kAfterPaletteChanges };
+
+struct Effect {
+    const char* tag;
+    const char* key;   // figure name
+    Part part;
+};
+// What is timed and what its CPU share is taken over.
+static const Effect kEffects[] = {
+    // tag        figure           part of the burst
+    {"title",     "title_fade_in", Part::kPaletteChanges},
+    {"prose_in",  "prose_fade_in", Part::kPaletteChanges},
+    {"roll_61",   "roll_in_61",    Part::kWhole},
+    {"roll_200",  "roll_in_200",   Part::kWhole},
+    {"roll_tall", "roll_in_tall",  Part::kWhole},
+    {"push",      "push",          Part::kWhole},
+    {"farewell",  "fade_out",      Part::kPaletteChanges},
+    {"farewell",  "shake",         Part::kAfterPaletteChanges},
+};
+
+int run_quorv(const Options& o)
+{
+    bench::Script script = bench::parse_script(bench::read_text_file(o.keys));
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "quorv-bench-pty: %s: %s\n", o.keys.c_str(), script.error.c_str());
+        return 1;
+    }
+    const bench::Tag* idle_tag = script.tag("idle");
+    int idle_key = idle_tag ? idle_tag->key : -2;
+
+    char tmpl[] = "/tmp/quorv-bench-XXXXXX";
+    if (!::mkdtemp(tmpl)) return 1;
+    std::string tmp = tmpl, rec = tmp + "/rec";
+    std::string binary = std::filesystem::absolute(o.binary).string();
+
+    int exec_pipe[2];
+    if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return 1;
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(o.cols);
+    ws.ws_row = static_cast<unsigned short>(o.rows);
+    int master = -1;
+    pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) {
+        std::perror("forkpty");
+        return 1;
+    }
+    if (pid == 0) {
+        ::close(exec_pipe[0]);
+        if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("COLORTERM", "truecolor", 1);
+        ::setenv("QUORV_RECORD", rec.c_str(), 1);
+        ::unsetenv("QUORV_DISPLAY");
+        ::unsetenv("QUORV_KEYS");
+        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+        ::execv(binary.c_str(), argv);
+        int e = errno;
+        [[maybe_unused]] ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
+        ::_exit(127);
+    }
+    ::close(exec_pipe[1]);
+    // The pipe closes at the exec: that moment is the start of every time below.
+    int exec_errno = 0;
+    ssize_t got = ::read(exec_pipe[0], &exec_errno, sizeof exec_errno);
+    const Clock::time_point t0 = Clock::now();
+    ::close(exec_pipe[0]);
+    if (got > 0) {
+        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(exec_errno));
+        ::waitpid(pid, nullptr, 0);
+        return 1;
+    }
+
+    std::string stream;
+    std::vector<bench::Chunk> chunks;
+    std::vector<Sample> samples;
+    std::vector<Nanos> key_sent(script.keys.size(), -1);
+    std::size_t next_key = 0;
+    Nanos last_output = 0, last_key = 0, next_sample = 0;
+    Nanos deadline = (script.keys.empty() ? 0 : script.keys.back().time) + 60'000'000'000;
+    char buf[65536];
+    bool timed_out = false;
+
+    auto key_due = [&]() -> Nanos {
+        const platform::ScriptKey& k = script.keys[next_key];
+        if (!o.quick) return k.time;
+        if (next_key > 0 && k.time == script.keys[next_key - 1].time) return last_key;  // typed together
+        Nanos due = std::min(std::max(last_output, last_key) + kQuiet, last_key + kQuickLongest);
+        if (static_cast<int>(next_key) - 1 == idle_key) due = last_output + kIdleMargin + kIdleQuick + kQuiet;
+        return due;
+    };
+
+    for (;;) {
+        Nanos now = since(t0, Clock::now());
+        if (now > deadline) {
+            timed_out = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        while (next_key < script.keys.size() && key_due() <= now) {
+            std::string bytes = key_bytes(script.keys[next_key]);
+            if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
+            key_sent[next_key] = since(t0, Clock::now());
+            last_key = key_sent[next_key];
+            ++next_key;
+        }
+        if (now >= next_sample) {
+            samples.push_back(sample(pid, now));
+            next_sample = now + kSampleEvery;
+        }
+        Nanos wake = next_sample;
+        if (next_key < script.keys.size()) wake = std::min(wake, key_due());
+        int timeout = static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
+        pollfd pfd{master, POLLIN, 0};
+        int r = ::poll(&pfd, 1, timeout);
+        if (r < 0 && errno != EINTR) break;
+        if (r > 0) {
+            ssize_t n = ::read(master, buf, sizeof buf);
+            Nanos t = since(t0, Clock::now());
+            if (n > 0) {
+                stream.append(buf, static_cast<std::size_t>(n));
+                chunks.push_back(bench::Chunk{t, stream.size()});
+                last_output = t;
+                samples.push_back(sample(pid, t));
+            } else if (n == 0 || errno != EINTR) {
+                break;  // EIO: the program has closed the terminal and ended
+            }
+        }
+    }
+    int status = 0;
+    rusage ru{};
+    ::wait4(pid, &status, 0, &ru);
+    Nanos end = since(t0, Clock::now());
+    ::close(master);
+
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    figure("exit_code", std::to_string(code));
+    if (timed_out) note("the run did not end within a minute of its last key and was stopped");
+    figure("run_wall_s", ms(end) / 1000.0);
+    figure("keys_sent", std::to_string(next_key));
+    figure("bytes_written", std::to_string(stream.size()));
+    figure("cpu_total_s", static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                              static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6);
+    long hwm = 0;
+    for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
+    figure("peak_rss_kb", std::to_string(hwm));
+
+    std::vector<bench::KeptFrame> frames = bench::read_recording(rec);
+    std::filesystem::remove_all(tmp);
+    figure("frames", std::to_string(frames.size()));
+    if (code != 0 || frames.empty()) {
+        note("the run did not end normally; no timings");
+        return 1;
+    }
+
+    std::vector<std::optional<Nanos>> arrival;
+    if (!bench::find_frames(frames, stream, chunks, o.cols, o.rows, arrival)) {
+        note("the frames written could not be found in the terminal's stream; no timings");
+        return 1;
+    }
+    if (chunks.empty() || !arrival[0]) return 1;
+    if (!o.dump.empty()) {
+        if (std::FILE* f = std::fopen(o.dump.c_str(), "w")) {
+            std::fprintf(f, "index\tvirtual_us\tarrival_us\n");
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                std::fprintf(f, "%zu\t%lld\t%lld\n", i, static_cast<long long>(frames[i].time / 1000),
+                             arrival[i] ? static_cast<long long>(*arrival[i] / 1000) : -1LL);
+            std::fclose(f);
+        }
+    }
+    figure("first_output_ms", ms(chunks.front().t));
+    figure("first_frame_ms", ms(*arrival[0]));
+
+    // The most frames that arrived within any one second, and within any second of virtual time.
+    std::vector<Nanos> wall;
+    for (const auto& a : arrival)
+        if (a) wall.push_back(*a);
+    auto most_in_a_second = [](const std::vector<Nanos>& t) {
+        std::size_t best = 0, j = 0;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            while (t[i] - t[j] >= 1'000'000'000) ++j;
+            best = std::max(best, i - j + 1);
+        }
+        return best;
+    };
+    figure("max_frames_in_1s_wall", std::to_string(most_in_a_second(wall)));
+    // The same without the final state, which is presented when the program ends rather than
+    // at a vertical sync.
+    if (!wall.empty() && arrival.back()) wall.pop_back();
+    figure("max_frames_in_1s_wall_at_vsyncs", std::to_string(most_in_a_second(wall)));
+    figure("max_frames_in_1s_virtual", std::to_string(most_in_a_second(bench::frame_times(frames))));
+    // How much sooner than its virtual time says the final state arrived after the frame before.
+    if (frames.size() >= 2 && arrival[frames.size() - 1] && arrival[frames.size() - 2]) {
+        Nanos v = frames.back().time - frames[frames.size() - 2].time;
+        Nanos w = *arrival[frames.size() - 1] - *arrival[frames.size() - 2];
+        figure("final_frame_early_ms", ms(v - w), 2);
+    }
+
+    // Bursts: from the first frame that arrived after the tagged key was sent.
+    std::vector<Nanos> vtimes = bench::frame_times(frames);
+    auto burst = [&](const bench::Tag& tag) -> std::optional<bench::Span> {
+        Nanos from = tag.key < 0 ? 0 : key_sent[static_cast<std::size_t>(tag.key)];
+        if (from < 0) return std::nullopt;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (arrival[i] && *arrival[i] >= from) return bench::burst_from(vtimes, i);
+        return std::nullopt;
+    };
+
+    for (const Effect& e : kEffects) {
+        const bench::Tag* tag = script.tag(e.tag);
+        std::optional<bench::Span> b = tag ? burst(*tag) : std::nullopt;
+        std::optional<bench::Span> s = b;
+        if (b && e.part == Part::kPaletteChanges) s = bench::palette_changes(frames, *b);
+        if (b && e.part == Part::kAfterPaletteChanges) s = bench::after_palette_changes(frames, *b);
+        if (!s || s->last <= s->first || !arrival[s->first] || !arrival[s->last]) {
+            note(std::string("no ") + e.key + " in this run");
+            continue;
+        }
+        Nanos v = frames[s->last].time - frames[s->first].time;
+        Nanos w = *arrival[s->last] - *arrival[s->first];
+        std::string p = std::string("effect.") + e.key + ".";
+        figure((p + "frames").c_str(), std::to_string(s->last - s->first + 1));
+        figure((p + "virtual_ms").c_str(), ms(v), 2);
+        figure((p + "wall_ms").c_str(), ms(w), 2);
+        figure((p + "deviation_pct").c_str(), v ? 100.0 * static_cast<double>(w - v) / static_cast<double>(v) : 0.0, 2);
+        const Sample* a = sample_after(samples, *arrival[s->first]);
+        const Sample* z = sample_before(samples, *arrival[s->last]);
+        if (a && z && z->t > a->t)
+            figure((p + "cpu_pct").c_str(), 100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 2);
+    }
+
+    // Idle: from shortly after the tagged key's burst has ended until the next key.
+    if (idle_tag) {
+        std::optional<bench::Span> b = burst(*idle_tag);
+        std::size_t after = static_cast<std::size_t>(idle_tag->key) + 1;
+        if (b && arrival[b->last] && after < key_sent.size()) {
+            Nanos from = *arrival[b->last] + kIdleMargin;
+            Nanos to = std::min(from + (o.quick ? kIdleQuick : kIdleFull), key_sent[after]);
+            const Sample* a = sample_after(samples, from);
+            const Sample* z = sample_before(samples, to);
+            if (a && z && z->t > a->t) {
+                double secs = static_cast<double>(z->t - a->t) / 1e9;
+                std::size_t bytes = 0;
+                for (std::size_t i = 0; i < chunks.size(); ++i)
+                    if (chunks[i].t > a->t && chunks[i].t <= z->t) bytes += chunks[i].end - (i ? chunks[i - 1].end : 0);
+                figure("idle.seconds", secs, 2);
+                figure("idle.cpu_ms", static_cast<double>(z->on_cpu - a->on_cpu) / 1e6, 3);
+                figure("idle.cpu_pct", 100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 4);
+                figure("idle.ticks", std::to_string(z->ticks - a->ticks));
+                figure("idle.tick_hz", std::to_string(::sysconf(_SC_CLK_TCK)));
+                figure("idle.wakeups", std::to_string(z->switches - a->switches));
+                figure("idle.bytes", std::to_string(bytes));
+            }
+        }
+        if (!b) note("no idle window in this run");
+    } else {
+        note("the key script has no @idle tag");
+    }
+    return 0;
+}
+
+// ---- DOSBox ------------------------------------------------------------------------------
+
+int run_dosbox(const std::string& binary, double seconds, int settle_ms)
+{
+    char tmpl[] = "/tmp/quorv-bench-dosbox-XXXXXX";
+    if (!::mkdtemp(tmpl)) return 1;
+    std::string home = tmpl;
+    int exec_pipe[2];
+    if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return 1;
+    pid_t pid = ::fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+        ::close(exec_pipe[0]);
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("HOME", home.c_str(), 1);  // DOSBox writes its configuration there
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The shell writes a file just before it pauses: the sign that it is at its prompt.
+        std::string mount = "mount c " + home;
+        const char* argv[] = {binary.c_str(), "-c", mount.c_str(), "-c", "c:", "-c", "echo ready> ready.txt",
+                              "-c", "pause", nullptr};
+        ::execvp(binary.c_str(), const_cast<char* const*>(argv));
+        int e = errno;
+        [[maybe_unused]] ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
+        ::_exit(127);
+    }
+    ::close(exec_pipe[1]);
+    int exec_errno = 0;
+    ssize_t got = ::read(exec_pipe[0], &exec_errno, sizeof exec_errno);
+    ::close(exec_pipe[0]);
+    if (got > 0) {
+        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(exec_errno));
+        ::waitpid(pid, nullptr, 0);
+        return 1;
+    }
+    Clock::time_point t0 = Clock::now();
+    bool ready = false;
+    for (int i = 0; i < 300 && !ready; ++i) {
+        for (const char* name : {"/READY.TXT", "/ready.txt"})
+            if (::access((home + name).c_str(), F_OK) == 0) ready = true;
+        if (!ready) ::usleep(50'000);
+    }
+    double ready_s = static_cast<double>(since(t0, Clock::now())) / 1e9;
+    ::usleep(static_cast<useconds_t>(settle_ms) * 1000);
+    Sample a = sample(pid, since(t0, Clock::now()));
+    ::usleep(static_cast<useconds_t>(seconds * 1e6));
+    Sample z = sample(pid, since(t0, Clock::now()));
+    bool alive = ::waitpid(pid, nullptr, WNOHANG) == 0;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 40 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) ::usleep(50'000);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::filesystem::remove_all(home);
+    if (!ready) {
+        note("DOSBox never reached its prompt");
+        return 1;
+    }
+    if (!alive || !a.ok || !z.ok) {
+        note("DOSBox did not keep running at its prompt");
+        return 1;
+    }
+    figure("dosbox.ready_s", ready_s, 2);
+    figure("dosbox.seconds", static_cast<double>(z.t - a.t) / 1e9, 2);
+    figure("dosbox.cpu_ms", static_cast<double>(z.on_cpu - a.on_cpu) / 1e6, 1);
+    figure("dosbox.cpu_pct", 100.0 * static_cast<double>(z.on_cpu - a.on_cpu) / static_cast<double>(z.t - a.t), 2);
+    figure("dosbox.ticks", std::to_string(z.ticks - a.ticks));
+    figure("dosbox.wakeups", std::to_string(z.switches - a.switches));
+    figure("dosbox.peak_rss_kb", std::to_string(z.hwm_kb));
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: quorv-bench-pty quorv --binary PATH --dir DIR --keys FILE [--size COLSxROWS] [--quick]\n"
+                 "                             [--dump FILE]\n"
+                 "       quorv-bench-pty dosbox [--binary PATH] [--seconds N] [--settle-ms N]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return usage();
+    std::string what = argv[1];
+    Options o;
+    std::string dosbox = "dosbox";
+    double seconds = 10;
+    int settle_ms = 1000;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--quick") {
+            o.quick = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        std::string v = argv[++i];
+        if (a == "--binary") o.binary = dosbox = v;
+        else if (a == "--dir") o.dir = v;
+        else if (a == "--keys") o.keys = v;
+        else if (a == "--dump") o.dump = v;
+        else if (a == "--seconds") seconds = std::atof(v.c_str());
+        else if (a == "--settle-ms") settle_ms = std::atoi(v.c_str());
+        else if (a == "--size") {
+            if (std::sscanf(v.c_str(), "%dx%d", &o.cols, &o.rows) != 2) return usage();
+        } else
+            return usage();
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    if (what == "quorv") {
+        if (o.binary.empty() || o.dir.empty() || o.keys.empty()) return usage();
+        return run_quorv(o);
+    }
+    if (what == "dosbox") return run_dosbox(dosbox, seconds, settle_ms);
+    return usage();
+}

@@ -1,0 +1,189 @@
+// The reference run: tags read from the key script's comments, the headless replay that
+// keeps every frame, and the bursts of frames that the tagged keys set off.
+#include "bench/reference_run.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/lifecycle.h"
+#include "platform/key_script.h"
+
+namespace bench {
+
+platform::Frame KeptFrame::view(std::uint64_t index) const
+{
+    platform::Frame f;
+    f.index = index;
+    f.time = time;
+    f.rows = rows;
+    f.cells = cells.data();
+    std::memcpy(f.palette, palette, sizeof f.palette);
+    f.cursor_row = cursor_row;
+    f.cursor_col = cursor_col;
+    f.cursor_visible = cursor_visible;
+    f.cursor_start = cursor_start;
+    f.cursor_end = cursor_end;
+    f.char_height = char_height;
+    f.blink_shown = blink_shown;
+    return f;
+}
+
+const Tag* Script::tag(std::string_view name) const
+{
+    for (const Tag& t : tags)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+Script parse_script(std::string_view text)
+{
+    Script s;
+    platform::KeyScriptResult all = platform::parse_key_script(text);
+    if (!all.error.empty()) {
+        s.error = all.error;
+        return s;
+    }
+    s.keys = all.keys;
+    // The keys before a line are those of the text before it, as the parser counts them.
+    std::size_t line_start = 0;
+    while (line_start < text.size()) {
+        std::size_t end = text.find('\n', line_start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(line_start, end - line_start);
+        std::size_t hash = line.find('#');
+        if (hash != std::string_view::npos) {
+            std::string_view comment = line.substr(hash);
+            int before = static_cast<int>(platform::parse_key_script(text.substr(0, line_start)).keys.size());
+            int through = static_cast<int>(platform::parse_key_script(text.substr(0, end)).keys.size());
+            int key = through > before ? before : before - 1;
+            for (std::size_t at = comment.find('@'); at != std::string_view::npos; at = comment.find('@', at + 1)) {
+                std::size_t n = at + 1;
+                while (n < comment.size() && (std::isalnum(static_cast<unsigned char>(comment[n])) || comment[n] == '_'))
+                    ++n;
+                if (n > at + 1) s.tags.push_back(Tag{std::string(comment.substr(at + 1, n - at - 1)), key});
+            }
+        }
+        line_start = end + 1;
+    }
+    return s;
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+namespace {
+
+// Keeps every frame and lets virtual time run free.
+class Keeper final : public platform::Display {
+public:
+    explicit Keeper(std::vector<KeptFrame>& frames) : frames_(frames) {}
+
+    void present(const platform::Frame& f) override
+    {
+        KeptFrame k;
+        k.time = f.time;
+        k.rows = f.rows;
+        k.cells.assign(f.cells, f.cells + static_cast<std::size_t>(f.rows) * 160);
+        std::memcpy(k.palette, f.palette, sizeof k.palette);
+        k.cursor_row = f.cursor_row;
+        k.cursor_col = f.cursor_col;
+        k.cursor_visible = f.cursor_visible;
+        k.cursor_start = f.cursor_start;
+        k.cursor_end = f.cursor_end;
+        k.char_height = f.char_height;
+        k.blink_shown = f.blink_shown;
+        frames_.push_back(std::move(k));
+    }
+    bool real_time() const override { return false; }
+    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void close(const platform::Frame&) override {}
+
+private:
+    std::vector<KeptFrame>& frames_;
+};
+
+}  // namespace
+
+Run replay_headless(const Script& script, const std::string& data_dir)
+{
+    Run run;
+    Keeper keeper(run.frames);
+    platform::MachineConfig config;
+    config.display = &keeper;
+    config.script = script.keys;
+    config.data_dir = data_dir;
+    try {
+        platform::machine_start(config);
+        quorv_main();
+        platform::machine_finish(0);
+    } catch (const platform::ProgramExit& e) {
+        run.exit_code = e.code;
+    }
+    return run;
+}
+
+Span burst_from(const std::vector<platform::Nanos>& times, std::size_t first)
+{
+    Span s{first, first};
+    while (s.last + 1 < times.size() && times[s.last + 1] - times[s.last] <= kBurstGap) ++s.last;
+    return s;
+}
+
+namespace {
+bool same_palette(const KeptFrame& a, const KeptFrame& b) { return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0; }
+}  // namespace
+
+std::optional<Span> palette_changes(const std::vector<KeptFrame>& frames, Span s)
+{
+    std::optional<Span> found;
+    for (std::size_t i = s.first + 1; i <= s.last; ++i) {
+        if (same_palette(frames[i - 1], frames[i])) continue;
+        if (!found) found = Span{i - 1, i};
+        found->last = i;
+    }
+    return found;
+}
+
+Span after_palette_changes(const std::vector<KeptFrame>& frames, Span s)
+{
+    std::optional<Span> p = palette_changes(frames, s);
+    return p ? Span{p->last, s.last} : s;
+}
+
+std::optional<std::size_t> first_frame_at(const std::vector<KeptFrame>& frames, platform::Nanos t)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].time >= t) return i;
+    return std::nullopt;
+}
+
+std::vector<platform::Nanos> frame_times(const std::vector<KeptFrame>& frames)
+{
+    std::vector<platform::Nanos> t;
+    t.reserve(frames.size());
+    for (const KeptFrame& f : frames) t.push_back(f.time);
+    return t;
+}
+
+std::optional<Span> tagged_burst(const Run& run, const Script& script, std::string_view name)
+{
+    const Tag* tag = script.tag(name);
+    if (!tag) return std::nullopt;
+    // A key is taken at the vertical sync after it is pressed at the earliest: the frames it
+    // sets off come strictly after its moment.
+    platform::Nanos from = tag->key < 0 ? 0 : script.keys[static_cast<std::size_t>(tag->key)].time + 1;
+    std::optional<std::size_t> first = first_frame_at(run.frames, from);
+    if (!first) return std::nullopt;
+    return burst_from(frame_times(run.frames), *first);
+}
+
+}  // namespace bench

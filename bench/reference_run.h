@@ -1,0 +1,86 @@
+// The reference run shared by the benchmarks: its key script, the names that the script's
+// comments give to the bursts of frames its keys set off, and the run replayed headless in
+// virtual time with every presented frame kept.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/machine.h"
+
+namespace bench {
+
+// A frame as presented, with its own copy of the cells.
+struct KeptFrame {
+    platform::Nanos time = 0;
+    int rows = 25;
+    std::vector<std::uint8_t> cells;
+    std::uint8_t palette[16][3] = {};
+    int cursor_row = 0, cursor_col = 0;
+    bool cursor_visible = false;
+    int cursor_start = 6, cursor_end = 7;
+    int char_height = 16;
+    bool blink_shown = true;
+
+    // A view for a renderer; valid while this frame lives.
+    platform::Frame view(std::uint64_t index) const;
+};
+
+// "@name" in a comment: the burst of frames set off by the first key on its line (on a line
+// without a key, by the key before it; before any key, by the program's start).
+struct Tag {
+    std::string name;
+    int key = -1;  // index into the script's keys; -1 for the program's start
+};
+
+struct Script {
+    std::vector<platform::ScriptKey> keys;
+    std::vector<Tag> tags;
+    std::string error;
+
+    const Tag* tag(std::string_view name) const;
+};
+
+Script parse_script(std::string_view text);
+std::string read_text_file(const std::string& path);  // throws std::runtime_error
+
+// The frames a run presented, and how it ended.
+struct Run {
+    std::vector<KeptFrame> frames;
+    int exit_code = -1;
+};
+
+// Runs the reader headless on the script's keys, with data_dir where quorv.dat is found.
+Run replay_headless(const Script& script, const std::string& data_dir);
+
+// A stretch of frames, first and last inclusive.
+struct Span {
+    std::size_t first = 0, last = 0;
+};
+
+// Frames separated by no more than this much virtual time belong to one burst.
+constexpr platform::Nanos kBurstGap = 100'000'000;
+
+// The burst that starts at frame `first`: it runs until a gap of more than kBurstGap.
+Span burst_from(const std::vector<platform::Nanos>& times, std::size_t first);
+
+// Within a span, the stretch over which the palette changes: from the frame before its
+// first change to the frame of its last.  Empty when the palette never changes.
+std::optional<Span> palette_changes(const std::vector<KeptFrame>& frames, Span s);
+
+// Within a span, what follows the last palette change (the span itself when there is none).
+Span after_palette_changes(const std::vector<KeptFrame>& frames, Span s);
+
+// The first frame at or after virtual time t, if any.
+std::optional<std::size_t> first_frame_at(const std::vector<KeptFrame>& frames, platform::Nanos t);
+
+// The burst that the named tag's key (or the start) sets off in a headless run.
+std::optional<Span> tagged_burst(const Run& run, const Script& script, std::string_view tag);
+
+std::vector<platform::Nanos> frame_times(const std::vector<KeptFrame>& frames);
+
+}  // namespace bench

@@ -1,0 +1,356 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of the reader several times and prints one table of medians, with the
+command behind each figure and the goals each is held against.
+
+    python3 bench/run_bench.py [--build DIR] [--runs N] [--quick] [--report FILE]
+
+The measuring is done by the C++ programs in DIR/bench/; this script only starts them, takes
+medians and lays out the table.  --quick runs everything once and briefly (for CI): its
+figures prove that the measurements work and are not the reference figures.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+KEYS = "bench/reference.keys"
+
+MODES = [("24bit", "24-bit"), ("256", "256"), ("16", "16")]
+
+# Effects timed in the real-time run: figure name, label.
+EFFECTS = [
+    ("title_fade_in", "title fade-in"),
+    ("prose_fade_in", "article fade-in under the header"),
+    ("roll_in_61", "roll-in of article 15 (61 rows)"),
+    ("roll_in_200", "roll-in of article 14 (200 rows)"),
+    ("roll_in_tall", "roll-in of the tall piece (198 rows, 80x50)"),
+    ("push", "push transition (F1)"),
+    ("fade_out", "farewell fade-out"),
+    ("shake", "farewell shake"),
+]
+# The ones whose CPU share is shown under "while moving".
+MOVING = ["roll_in_200", "roll_in_tall", "roll_in_61", "title_fade_in", "prose_fade_in", "push", "fade_out", "shake"]
+
+
+def log(msg):
+    print(msg, file=sys.stderr, flush=True)
+
+
+def run(cmd, check=True):
+    """Runs a command from the repository's root; returns its standard output."""
+    log("  $ " + " ".join(cmd))
+    p = subprocess.run(cmd, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if check and p.returncode != 0:
+        log(p.stdout)
+        log(p.stderr)
+        raise SystemExit(f"bench: {cmd[0]} failed with code {p.returncode}")
+    return p.returncode, p.stdout, p.stderr
+
+
+def parse_figures(text):
+    figures, notes = {}, []
+    for line in text.splitlines():
+        if "\t" not in line:
+            continue
+        key, value = line.split("\t", 1)
+        if key == "note":
+            notes.append(value)
+        else:
+            figures[key] = value
+    return figures, notes
+
+
+def num(v):
+    try:
+        return float(v)
+    except (TypeError, ValueError):
+        return None
+
+
+def med(runs, key):
+    vals = [num(r.get(key)) for r in runs]
+    vals = [v for v in vals if v is not None]
+    return statistics.median(vals) if vals else None
+
+
+def spread(runs, key):
+    vals = [num(r.get(key)) for r in runs]
+    vals = [v for v in vals if v is not None]
+    return (min(vals), max(vals)) if vals else (None, None)
+
+
+def fmt(v, digits=1, unit=""):
+    if v is None:
+        return "n/a"
+    if digits == 0:
+        return f"{v:,.0f}{unit}"
+    return f"{v:,.{digits}f}{unit}"
+
+
+def table(header, rows):
+    out = ["| " + " | ".join(header) + " |", "|" + "|".join(" --- " for _ in header) + "|"]
+    out += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default="build-bench", help="the build directory (configured with QUORV_BENCH=ON)")
+    ap.add_argument("--runs", type=int, default=None, help="runs of each measurement (default 3; 1 with --quick)")
+    ap.add_argument("--quick", action="store_true", help="everything once and briefly, to prove that it works")
+    ap.add_argument("--report", default=None, help="where to write the table (default BUILD/bench-report.md)")
+    args = ap.parse_args()
+    runs = args.runs or (1 if args.quick else 3)
+    build = os.path.relpath(os.path.abspath(args.build), ROOT)
+    tool = lambda name: os.path.join(build, "bench", name)
+    report_path = args.report or os.path.join(build, "bench-report.md")
+    started = time.monotonic()
+    for need in [tool("quorv-bench-selftest"), tool("quorv-bench-wire"), tool("quorv-bench-render"), tool("quorv-bench-pty"),
+                 os.path.join(build, "quorv"), os.path.join(build, "quorv.dat")]:
+        if not os.path.exists(os.path.join(ROOT, need)):
+            raise SystemExit(f"bench: {need} is missing; build with -DQUORV_BENCH=ON first (make bench does)")
+
+    notes = []
+    commands = {}
+
+    # The measuring code checks itself before any figure is taken.
+    log("checking the measuring code")
+    selftest = tool("quorv-bench-selftest")
+    log("  $ " + selftest)
+    p = subprocess.run([selftest, "--gtest_brief=1"], cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       text=True, env=dict(os.environ, QUORV_SOURCE_DIR=ROOT))
+    if p.returncode != 0:
+        log(p.stdout)
+        raise SystemExit("bench: the measuring code failed its own checks")
+
+    # 1. Wire: deterministic byte counts; the renderer's time over the whole run, median of runs.
+    log("wire: the reference run replayed through the terminal renderer")
+    wire_runs = 1 if args.quick else 5
+    cmd = [tool("quorv-bench-wire"), "--keys", KEYS, "--data-dir", build, "--runs", str(wire_runs)]
+    commands["wire"] = " ".join(cmd)
+    wire, n = parse_figures(run(cmd)[1])
+    notes += n
+
+    # 2. Renderer cost: Google Benchmark, median of repetitions.
+    log("renderer cost: Google Benchmark")
+    reps = 1 if args.quick else 5
+    min_time = "0.01" if args.quick else "0.2"
+    cmd = [tool("quorv-bench-render"), "--keys", KEYS, "--data-dir", build, f"--benchmark_min_time={min_time}",
+           f"--benchmark_repetitions={reps}", "--benchmark_format=json"]
+    if reps > 1:
+        cmd.append("--benchmark_report_aggregates_only=true")
+    commands["render"] = " ".join(cmd)
+    gb = json.loads(run(cmd)[1])
+    render = {}
+    for b in gb["benchmarks"]:
+        if reps > 1 and b.get("aggregate_name") != "median":
+            continue
+        name = b.get("run_name", b["name"])
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b.get("time_unit", "us")]
+        render[name] = (b["real_time"] * scale, b.get("bytes"), b.get("cells"))
+
+    # 3-6. The real binary in a pseudo-terminal, in real time.
+    pty_runs = []
+    cmd = [tool("quorv-bench-pty"), "quorv", "--binary", os.path.join(build, "quorv"), "--dir", build, "--keys", KEYS]
+    if args.quick:
+        cmd.append("--quick")
+    commands["pty"] = " ".join(cmd)
+    for i in range(runs):
+        log(f"real-time run in a pseudo-terminal ({i + 1} of {runs})")
+        code, out, err = run(cmd, check=False)
+        figures, n = parse_figures(out)
+        notes += [f"real-time run {i + 1}: {x}" for x in n]
+        if code != 0:
+            log(out + err)
+            raise SystemExit(f"bench: the real-time run failed with code {code}")
+        pty_runs.append(figures)
+
+    # DOSBox at its prompt, if Debian's dosbox is there.
+    dos_runs = []
+    dosbox = shutil.which("dosbox")
+    dos_seconds = "1" if args.quick else "10"
+    cmd = [tool("quorv-bench-pty"), "dosbox", "--seconds", dos_seconds]
+    commands["dosbox"] = " ".join(cmd)
+    if not dosbox:
+        notes.append("DOSBox is not installed (Debian package dosbox; `make bench` installs it where it can): "
+                     "its comparison is skipped")
+    else:
+        for i in range(runs):
+            log(f"DOSBox waiting at `pause` ({i + 1} of {runs})")
+            code, out, err = run(cmd, check=False)
+            figures, n = parse_figures(out)
+            notes += [f"DOSBox run {i + 1}: {x}" for x in n]
+            if code == 0:
+                dos_runs.append(figures)
+        if not dos_runs:
+            notes.append("DOSBox did not run: its comparison is skipped")
+
+    # ---- The table -------------------------------------------------------------------------
+    L = []
+    now = datetime.datetime.now().strftime("%Y-%m-%d %H:%M")
+    cpu = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    dat = os.path.join(ROOT, build, "quorv.dat")
+    L.append(f"quorv benchmarks, {now}{' (quick: every figure from one brief run)' if args.quick else ''}")
+    L.append("")
+    L.append(f"Machine: {cpu}, {os.cpu_count()} cores, Linux {platform.release()}. Data file: {build}/quorv.dat "
+             f"({os.path.getsize(dat):,} bytes). Terminal: {wire.get('terminal', '?')}, 24-bit colour unless a "
+             f"column says otherwise. Real-time figures: median of {runs} run(s) of the reference script.")
+    L.append("")
+
+    frames = num(wire.get("frames"))
+    L.append(f"### 1. Bytes on the wire (reference run replayed headless: {fmt(frames, 0)} frames, "
+             f"{fmt(num(wire.get('virtual_s')), 1)} s of virtual time, {fmt(num(wire.get('changed_cells')), 0)} changed cells)")
+    L.append("")
+    rows = []
+    for key, label in MODES:
+        g = lambda k: num(wire.get(f"{key}.{k}"))
+        rows.append([label, fmt(frames, 0), fmt(g("frames_written"), 0), fmt(g("bytes"), 0),
+                     fmt(g("bytes_per_frame_median"), 0), fmt(g("bytes_per_frame_max"), 0),
+                     fmt(g("bytes_per_changed_cell"), 2), fmt(g("naive_bytes"), 0), fmt(g("naive_ratio"), 1) + "x",
+                     fmt(g("render_us_per_frame"), 1)])
+    L += table(["colours", "frames presented", "frames written", "bytes", "bytes/frame median", "bytes/frame max",
+                "bytes/changed cell", "naive bytes", "naive / ours", "render us/frame (whole run)"], rows)
+    L.append("")
+    L.append(f"`{commands['wire']}`")
+    L.append("")
+
+    L.append("### 2. Renderer cost: diff and encode one frame (Google Benchmark, median of "
+             f"{reps} repetition(s), microseconds)")
+    L.append("")
+    rows = []
+    for case, label in [("menu_full", "menu, painted whole"), ("menu_step", "menu, highlight moved"),
+                        ("fade_step", "fade step (title fade-in)"), ("scroll_step", "scroll-in step (article 14)")]:
+        cells = [fmt(render.get(f"render/{case}/{m}", (None,))[0], 1) for m, _ in MODES]
+        r24 = render.get(f"render/{case}/24bit", (None, None, None))
+        rows.append([label] + cells + [fmt(r24[2], 0), fmt(r24[1], 0)])
+    L += table(["frame", "24-bit", "256", "16", "changed cells", "bytes (24-bit)"], rows)
+    L.append("")
+    L.append(f"`{commands['render']}`")
+    L.append("")
+
+    L.append("### 3. CPU while waiting at the menu (real binary in a pseudo-terminal)")
+    L.append("")
+    rows = []
+    idle_s = med(pty_runs, "idle.seconds")
+    tick_hz = pty_runs[0].get("idle.tick_hz", "100")
+    rows.append(["quorv, menu", fmt(idle_s, 1), fmt(med(pty_runs, "idle.cpu_ms"), 3) + " ms",
+                 fmt(med(pty_runs, "idle.ticks"), 0) + f" (1/{tick_hz} s)", fmt(med(pty_runs, "idle.cpu_pct"), 4) + " %",
+                 fmt(med(pty_runs, "idle.wakeups"), 0), fmt(med(pty_runs, "idle.bytes"), 0),
+                 fmt(med(pty_runs, "peak_rss_kb"), 0) + " KB"])
+    if dos_runs:
+        rows.append(["DOSBox 0.74, `pause` at its prompt", fmt(med(dos_runs, "dosbox.seconds"), 1),
+                     fmt(med(dos_runs, "dosbox.cpu_ms"), 1) + " ms", fmt(med(dos_runs, "dosbox.ticks"), 0),
+                     fmt(med(dos_runs, "dosbox.cpu_pct"), 2) + " %", fmt(med(dos_runs, "dosbox.wakeups"), 0), "-",
+                     fmt(med(dos_runs, "dosbox.peak_rss_kb"), 0) + " KB"])
+    else:
+        rows.append(["DOSBox", "skipped", "", "", "", "", "", ""])
+    L += table(["program", "window (s)", "CPU time (schedstat)", "user + sys (ticks)", "share of one core",
+                "context switches", "bytes written", "peak memory (VmHWM)"], rows)
+    L.append("")
+    L.append(f"`{commands['pty']}` (the window opens 0.2 s after the @idle burst ends)")
+    if dos_runs:
+        L.append(f"`{commands['dosbox']}` (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy)")
+    L.append("")
+
+    L.append("### 4. CPU while moving (same runs)")
+    L.append("")
+    labels = dict(EFFECTS)
+    rows = [[labels[k], fmt(med(pty_runs, f"effect.{k}.wall_ms"), 0), fmt(med(pty_runs, f"effect.{k}.cpu_pct"), 2) + " %"]
+            for k in MOVING]
+    rows.append(["the whole run", fmt(med(pty_runs, "run_wall_s") * 1000 if med(pty_runs, "run_wall_s") else None, 0),
+                 fmt(100 * med(pty_runs, "cpu_total_s") / med(pty_runs, "run_wall_s")
+                     if med(pty_runs, "run_wall_s") else None, 2) + " %"])
+    L += table(["effect", "wall ms", "share of one core"], rows)
+    L.append("")
+
+    L.append("### 5. Timing fidelity (same runs): wall clock against virtual time, first to last frame")
+    L.append("")
+    rows = []
+    for k, label in EFFECTS:
+        lo, hi = spread(pty_runs, f"effect.{k}.deviation_pct")
+        rows.append([label, fmt(med(pty_runs, f"effect.{k}.frames"), 0), fmt(med(pty_runs, f"effect.{k}.virtual_ms"), 1),
+                     fmt(med(pty_runs, f"effect.{k}.wall_ms"), 1), fmt(med(pty_runs, f"effect.{k}.deviation_pct"), 2) + " %",
+                     f"{fmt(lo, 2)} .. {fmt(hi, 2)} %"])
+    L += table(["effect", "frames", "virtual ms", "wall ms", "deviation", "range over runs"], rows)
+    L.append("")
+    lo, hi = spread(pty_runs, "max_frames_in_1s_wall")
+    L.append(f"Most frames written in any one second: {fmt(med(pty_runs, 'max_frames_in_1s_wall'), 0)} by the wall clock "
+             f"({fmt(lo, 0)} .. {fmt(hi, 0)} over runs; "
+             f"{fmt(med(pty_runs, 'max_frames_in_1s_wall_at_vsyncs'), 0)} without the final state, which is presented at "
+             f"the program's end rather than at a vertical sync), {fmt(med(pty_runs, 'max_frames_in_1s_virtual'), 0)} by "
+             "virtual time; at 70.087 Hz a second holds at most 71 vertical syncs. The final state arrived "
+             f"{fmt(med(pty_runs, 'final_frame_early_ms'), 1)} ms sooner after the frame before it than virtual time says.")
+    L.append("")
+
+    L.append("### 6. Start-up and memory (same runs)")
+    L.append("")
+    lo, hi = spread(pty_runs, "first_frame_ms")
+    L += table(["exec to first byte", "exec to first frame", "first frame, range over runs", "peak resident memory",
+                "CPU over the whole run"],
+               [[fmt(med(pty_runs, "first_output_ms"), 2) + " ms", fmt(med(pty_runs, "first_frame_ms"), 2) + " ms",
+                 f"{fmt(lo, 2)} .. {fmt(hi, 2)} ms", fmt(med(pty_runs, "peak_rss_kb"), 0) + " KB",
+                 fmt(med(pty_runs, "cpu_total_s"), 3) + " s in " + fmt(med(pty_runs, "run_wall_s"), 1) + " s"]])
+    L.append("")
+
+    # Goals.
+    L.append("### Goals")
+    L.append("")
+    goals = []
+
+    def goal(text, figure, ok):
+        goals.append([text, figure, "n/a" if ok is None else ("met" if ok else "MISSED")])
+
+    v = med(pty_runs, "idle.cpu_pct")
+    goal("no CPU while waiting: under 0.1 % of a core over 10 s", fmt(v, 4) + f" % over {fmt(idle_s, 1)} s",
+         None if v is None else v < 0.1 and (args.quick or (idle_s or 0) >= 9.5))
+    v = med(pty_runs, "peak_rss_kb")
+    goal("peak memory under 4 MB", fmt(v, 0) + " KB", None if v is None else v < 4096)
+    v = num(wire.get("24bit.naive_ratio"))
+    goal("at least 4x fewer bytes than the naive renderer (24-bit)", fmt(v, 1) + "x", None if v is None else v >= 4)
+    v = num(wire.get("24bit.bytes_per_changed_cell"))
+    goal("under 12 bytes per changed cell (24-bit)", fmt(v, 2), None if v is None else v < 12)
+    worst = None
+    for k, _ in EFFECTS:
+        d = med(pty_runs, f"effect.{k}.deviation_pct")
+        if d is not None and (worst is None or abs(d) > abs(worst[1])):
+            worst = (k, d)
+    goal("every timing within 2 % of virtual time", f"worst: {labels[worst[0]]}, {worst[1]:+.2f} %" if worst else "n/a",
+         None if worst is None else abs(worst[1]) <= 2)
+    v = med(pty_runs, "max_frames_in_1s_wall")
+    goal("no more frames than the VGA's 70.087 Hz (at most 71 in any second)", fmt(v, 0) + " in one second",
+         None if v is None else v <= 71)
+    v = med(pty_runs, "first_frame_ms")
+    goal("first frame within 20 ms of exec", fmt(v, 2) + " ms", None if v is None else v <= 20)
+    L += table(["goal", "figure (median)", ""], goals)
+    L.append("")
+    if notes:
+        L.append("Notes:")
+        L += [f"- {x}" for x in dict.fromkeys(notes)]
+        L.append("")
+    L.append(f"All of it: `make bench` ({'quick: ' if args.quick else ''}{time.monotonic() - started:.0f} s of measuring).")
+
+    text = "\n".join(L) + "\n"
+    print(text)
+    with open(os.path.join(ROOT, report_path), "w") as f:
+        f.write(text)
+    log(f"bench: the table is also in {report_path}")
+
+
+if __name__ == "__main__":
+    main()

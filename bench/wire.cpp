@@ -1,0 +1,138 @@
+// Wire figures: the reference run replayed headless, every presented frame fed to the real
+// terminal renderer in each colour mode and to the rewrite-everything baseline, the bytes
+// counted.  The byte counts are exact and the same in every run; the renderer's time over
+// the whole run is taken several times and the median kept.
+//
+// Usage: quorv-bench-wire --keys FILE --data-dir DIR [--runs N] [--size COLSxROWS]
+// Prints one figure a line: name, a tab, the value.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/naive_render.h"
+#include "bench/reference_run.h"
+#include "platform/term_render.h"
+
+namespace {
+
+struct Mode {
+    platform::ColourMode mode;
+    const char* name;
+};
+static const Mode kModes[] = {
+    {platform::ColourMode::kTrueColour, "24bit"},
+    {platform::ColourMode::k256,        "256"},
+    {platform::ColourMode::k16,         "16"},
+};
+
+template <typename T>
+T median(std::vector<T> v)
+{
+    if (v.empty()) return T{};
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: quorv-bench-wire --keys FILE --data-dir DIR [--runs N] [--size COLSxROWS]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string keys_path, data_dir;
+    int runs = 5, cols = 80, rows = 50;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--keys") keys_path = argv[++i];
+        else if (a == "--data-dir") data_dir = argv[++i];
+        else if (a == "--runs") runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--size") {
+            if (std::sscanf(argv[++i], "%dx%d", &cols, &rows) != 2) return usage();
+        } else
+            return usage();
+    }
+    if (keys_path.empty() || data_dir.empty()) return usage();
+
+    bench::Script script = bench::parse_script(bench::read_text_file(keys_path));
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "quorv-bench-wire: %s: %s\n", keys_path.c_str(), script.error.c_str());
+        return 1;
+    }
+    auto replay_start = std::chrono::steady_clock::now();
+    bench::Run run = bench::replay_headless(script, data_dir);
+    double replay_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - replay_start).count();
+    if (run.exit_code != 0 || run.frames.empty()) {
+        std::fprintf(stderr, "quorv-bench-wire: the reference run ended with code %d after %zu frames\n",
+                     run.exit_code, run.frames.size());
+        return 1;
+    }
+    const std::size_t n = run.frames.size();
+    std::vector<platform::Frame> views;
+    for (std::size_t i = 0; i < n; ++i) views.push_back(run.frames[i].view(i));
+
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < n; ++i) changed += bench::changed_cells(i ? &views[i - 1] : nullptr, views[i]);
+
+    std::printf("terminal\t%dx%d\n", cols, rows);
+    std::printf("frames\t%zu\n", n);
+    std::printf("virtual_s\t%.3f\n", static_cast<double>(run.frames.back().time) / 1e9);
+    std::printf("replay_ms\t%.2f\n", replay_ms);
+    std::printf("changed_cells\t%zu\n", changed);
+    std::printf("runs\t%d\n", runs);
+
+    std::string out;
+    out.reserve(1 << 20);
+    for (const Mode& m : kModes) {
+        std::vector<std::size_t> sizes(n);
+        std::vector<double> run_ns;
+        bool same_every_run = true;
+        for (int r = 0; r < runs; ++r) {
+            platform::TermRenderer renderer(m.mode);
+            renderer.set_size(cols, rows);
+            double ns = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                out.clear();
+                auto t0 = std::chrono::steady_clock::now();
+                renderer.render(views[i], out);
+                ns += static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - t0).count());
+                if (r == 0) sizes[i] = out.size();
+                else if (sizes[i] != out.size()) same_every_run = false;
+            }
+            run_ns.push_back(ns);
+        }
+        std::size_t total = 0, written = 0;
+        for (std::size_t s : sizes) {
+            total += s;
+            written += s > 0;
+        }
+        std::size_t naive_total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            out.clear();
+            bench::naive_render(m.mode, cols, rows, views[i], out);
+            naive_total += out.size();
+        }
+        std::string p = std::string(m.name) + ".";
+        std::printf("%sframes_written\t%zu\n", p.c_str(), written);
+        std::printf("%sbytes\t%zu\n", p.c_str(), total);
+        std::printf("%sbytes_per_frame_median\t%zu\n", p.c_str(), median(sizes));
+        std::printf("%sbytes_per_frame_max\t%zu\n", p.c_str(), *std::max_element(sizes.begin(), sizes.end()));
+        std::printf("%sbytes_per_changed_cell\t%.2f\n", p.c_str(), changed ? static_cast<double>(total) / changed : 0.0);
+        std::printf("%snaive_bytes\t%zu\n", p.c_str(), naive_total);
+        std::printf("%snaive_ratio\t%.2f\n", p.c_str(), total ? static_cast<double>(naive_total) / total : 0.0);
+        std::printf("%srender_us_per_frame\t%.2f\n", p.c_str(), median(run_ns) / 1000.0 / static_cast<double>(n));
+        std::printf("%srender_ms_whole_run\t%.3f\n", p.c_str(), median(run_ns) / 1e6);
+        std::printf("%sdeterministic\t%s\n", p.c_str(), same_every_run ? "yes" : "no");
+    }
+    return 0;
+}
