@@ -50,6 +50,24 @@
 
 namespace {
 
+// Answers the reader's start-up queries as a modern terminal does, at once: synchronized
+// output is known (and off), and the device attributes close the exchange.  A terminal that
+// never answered would cost the reader its query timeout before the first frame.
+void answer_queries(int master, const std::string& stream, std::size_t answered[2])
+{
+    if (stream.size() > 65536) return;  // the queries come before the first frame
+    static const char* const kQueries[2] = {"\x1b[?2026$p", "\x1b[c"};
+    static const char* const kAnswers[2] = {"\x1b[?2026;2$y", "\x1b[?62;22c"};
+    for (int q = 0; q < 2; ++q) {
+        std::size_t seen = 0;
+        for (std::size_t at = stream.find(kQueries[q]); at != std::string::npos; at = stream.find(kQueries[q], at + 1))
+            ++seen;
+        for (; answered[q] < seen; ++answered[q])
+            if (::write(master, kAnswers[q], std::strlen(kAnswers[q])) < 0) return;
+    }
+}
+
+
 using Clock = std::chrono::steady_clock;
 using platform::Nanos;
 
@@ -257,6 +275,7 @@ int run_quorv(const Options& o)
     }
 
     std::string stream;
+    std::size_t answered[2] = {0, 0};  // start-up queries answered, as a terminal would
     std::vector<bench::Chunk> chunks;
     std::vector<Sample> samples;
     std::vector<Nanos> key_sent(script.keys.size(), -1);
@@ -305,6 +324,7 @@ int run_quorv(const Options& o)
             if (n > 0) {
                 stream.append(buf, static_cast<std::size_t>(n));
                 chunks.push_back(bench::Chunk{t, stream.size()});
+                answer_queries(master, stream, answered);
                 last_output = t;
                 samples.push_back(sample(pid, t));
             } else if (n == 0 || errno != EINTR) {
