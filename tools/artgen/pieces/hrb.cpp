@@ -2,6 +2,7 @@
 // water, the lit windows of the town along the quay, sailing boats at their moorings and a
 // fishing boat close in, every light laid out again in the water.
 #include <cmath>
+#include <vector>
 
 #include "tools/artgen/font.h"
 #include "tools/artgen/pieces.h"
@@ -48,6 +49,85 @@ void draw_sky(Canvas& c)
 
 double headland(double x) { return 170 - 22 * std::exp(-std::pow((x - 70) / 14, 2)) + 2 * std::sin(x * 0.9); }
 
+// The town climbs the slope behind the quay in three rows, the far ones smaller and darker,
+// each house a lit front, a shadowed side and a roof catching the moon on its left slope.
+struct House {
+    int x0, base, w, h;  // wall box: [x0, x0 + w) x [base - h, base)
+    int row;             // 0 far, 1 middle, 2 on the quay
+    int roof;            // 0 gable end on, 1 ridge along the street
+};
+
+const std::vector<House>& town()
+{
+    static const std::vector<House> houses = {
+        {1, 160, 6, 8, 0, 1},   {8, 158, 5, 8, 0, 0},   {24, 163, 6, 8, 0, 1},  {31, 166, 5, 7, 0, 0},
+        {37, 170, 5, 7, 0, 1},
+        {-1, 182, 8, 12, 1, 1}, {8, 184, 6, 12, 1, 0},  {20, 183, 7, 11, 1, 1}, {28, 186, 6, 11, 1, 0},
+        {35, 188, 7, 10, 1, 1},
+        {0, 206, 9, 16, 2, 0},  {9, 206, 8, 13, 2, 1},  {17, 206, 7, 17, 2, 0}, {24, 206, 9, 14, 2, 1},
+        {33, 206, 6, 15, 2, 0}, {39, 206, 7, 12, 2, 1},
+    };
+    return houses;
+}
+
+bool window_lit(int x, int y) { return hash2(x, y, 5) % 5 < 3; }
+
+void draw_house(Canvas& c, const House& hs)
+{
+    int top = hs.base - hs.h, x1 = hs.x0 + hs.w;
+    // Walls: the front a little lighter the nearer the row; the right end, facing away from
+    // the moon, in shadow.
+    double front = 0.3 + 0.06 * hs.row;
+    shade_box(c, hs.x0, top, x1, hs.base, [](int, int) { return true; },
+              [&](double x, double y) {
+                  double t = x > x1 - 1.5 ? front * 0.4 : front;
+                  return t - 0.06 * (y - top) / hs.h;  // darker toward the street
+              },
+              {kBlack, kBlue, kLightBlue});
+    int roof = hs.row == 0 ? kBlack : (hs.x0 * 7 + hs.base) % 3 == 0 ? kBrown : kRed;
+    int lit = hs.row == 0 ? kBlue : roof == kBrown ? kYellow : kLightRed;
+    if (hs.roof == 0) {
+        double peak = top - hs.w * 0.6;
+        fill_polygon(c, {{hs.x0 - 0.6, top + 0.5}, {hs.x0 + hs.w / 2.0, peak}, {x1 + 0.6, top + 0.5}}, roof);
+        line(c, hs.x0 - 0.3, top, hs.x0 + hs.w / 2.0 - 0.5, peak + 0.5, lit);
+    } else {
+        double rh = 3 + hs.row;
+        fill_polygon(c, {{hs.x0 - 1.0, top + 0.5}, {hs.x0 + 1.5, top - rh}, {x1 - 1.5, top - rh}, {x1 + 1.0, top + 0.5}}, roof);
+        line(c, hs.x0 + 1.5, top - rh, x1 - 2, top - rh, lit);  // the ridge in the moonlight
+        int chim = hs.x0 + hs.w - 3;
+        fill_rect(c, chim, static_cast<int>(top - rh - 3), chim + 1, static_cast<int>(top - rh), kBlack);
+    }
+    // Windows: one cell each on the near rows, single points far off; most of them lit.
+    int step = hs.row == 0 ? 2 : 3;
+    for (int wy = top + 2; wy + 2 < hs.base - (hs.row == 2 ? 3 : 1); wy += hs.row == 0 ? 3 : 5)
+        for (int wx = hs.x0 + 1; wx < x1 - 1; wx += step) {
+            int col = window_lit(wx, wy) ? (hash2(wx, wy, 6) % 4 ? kYellow : kBrown) : kBlack;
+            plot(c, wx, wy, col);
+            if (hs.row > 0) plot(c, wx, wy + 1, col == kYellow && hs.row == 1 ? kBrown : col);
+        }
+    if (hs.row == 2) fill_rect(c, hs.x0 + hs.w / 2, hs.base - 4, hs.x0 + hs.w / 2 + 1, hs.base, kBlack);  // door
+}
+
+void draw_town(Canvas& c)
+{
+    // The hill the town is built on, dark against the sky.
+    shade_box(c, 0, 140, 46, kWater, [](int x, int y) { return y + 0.5 > 152 - 8 * std::exp(-std::pow((x - 14) / 10.0, 2)) + 0.4 * x; },
+              [](double, double) { return 0.25; }, {kBlack, kBlue});
+    const auto& houses = town();
+    for (int row = 0; row < 3; ++row) {
+        if (row == 1) {
+            // The church stands between the far row and the middle one.
+            fill_rect(c, 16, 150, 20, 178, kBlack);
+            fill_polygon(c, {{15.5, 151}, {18, 136}, {20.5, 151}}, kBlack);
+            line(c, 16, 150, 17.6, 137, kBlue);
+            plot(c, 17, 158, kYellow);
+            plot(c, 18, 158, kYellow);
+        }
+        for (const House& hs : houses)
+            if (hs.row == row) draw_house(c, hs);
+    }
+}
+
 void draw_shore(Canvas& c)
 {
     // The rocky point under the lighthouse.
@@ -57,25 +137,7 @@ void draw_shore(Canvas& c)
                   return 0.3 + 0.15 * (crag > 0.3 ? 1 : 0) - 0.15 * (y - headland(x)) / 40 + 0.08 * (kLx - x) / 10;
               },
               {kBlack, kDarkGrey, kLightGrey});
-    // The town along the quay on the left: gables and roofs, some windows lit.
-    static const int kHouses[][4] = {{0, 186, 7, 0},  {7, 190, 6, 1},  {13, 184, 8, 0}, {21, 189, 6, 1},
-                                     {27, 186, 7, 0}, {34, 191, 6, 1}, {40, 194, 6, 0}};
-    for (const auto& hs : kHouses) {
-        int x0 = hs[0], top = hs[1], w = hs[2];
-        // Walls in the dark, lit faintly on the side facing the lighthouse.
-        shade_box(c, x0, top, x0 + w, kWater, [](int, int) { return true; },
-                  [&](double x, double) { return x > x0 + w - 1.5 ? 0.5 : hs[3] ? 0.25 : 0.12; }, {kBlack, kBlue, kLightBlue});
-        fill_polygon(c, {{x0 - 0.5, top + 0.5}, {x0 + w / 2.0, top - w * 0.5}, {x0 + w + 0.5, top + 0.5}},
-                     hs[3] ? kBlack : kRed);
-        for (int wy = top + 3; wy < kWater - 4; wy += 6)
-            for (int wx = x0 + 1; wx < x0 + w - 1; wx += 3)
-                if (hash2(wx, wy, 5) % 3 != 0) plot(c, wx, wy, hash2(wx, wy, 6) % 4 ? kYellow : kBrown);
-    }
-    // The church tower.
-    fill_rect(c, 16, 166, 20, 184, kBlack);
-    fill_polygon(c, {{15.5, 167}, {18, 156}, {20.5, 167}}, kBlack);
-    plot(c, 17, 172, kYellow);
-    plot(c, 18, 172, kYellow);
+    draw_town(c);
     // The quay wall and a line of lamps.
     fill_rect(c, 0, kWater, 46, kWater + 4, kDarkGrey);
     fill_rect(c, 0, kWater, 46, kWater + 1, kLightGrey);
@@ -124,14 +186,22 @@ void draw_water(Canvas& c)
         double x, y;
         int colour;
     };
-    static const Light kLights[] = {{kLx, kLampY, kYellow}, {4, kWater - 10, kYellow},  {14, kWater - 10, kYellow},
-                                    {24, kWater - 10, kYellow}, {34, kWater - 10, kYellow}, {44, kWater - 10, kYellow},
-                                    {9, 190, kBrown}, {28, 188, kBrown}};
-    for (const Light& l : kLights) {
+    std::vector<Light> lights = {{kLx, kLampY, kYellow}, {4, kWater - 10, kYellow},  {14, kWater - 10, kYellow},
+                                 {24, kWater - 10, kYellow}, {34, kWater - 10, kYellow}, {44, kWater - 10, kYellow}};
+    // The lit windows of the houses on the quay, each laid out again as a dimmer streak.
+    for (const House& hs : town()) {
+        if (hs.row != 2) continue;
+        for (int wx = hs.x0 + 1; wx < hs.x0 + hs.w - 1; wx += 3)
+            if (wx != 4 && wx != 14 && wx != 24 && wx != 34 && window_lit(wx, hs.base - hs.h + 2)) {
+                lights.push_back({wx + 0.5, hs.base - 30.0, kBrown});
+                break;
+            }
+    }
+    for (const Light& l : lights) {
         double top = kWater + 2, len = (kWater - l.y) * 1.5 + 30;
         paint_box(c, static_cast<int>(l.x) - 6, static_cast<int>(top), static_cast<int>(l.x) + 7,
                   static_cast<int>(top + len), [&](int x, int y) {
-                      if (y % 2) return -1;
+                      if (y % 2 || (x < 46 && y < kWater + 4)) return -1;  // not on the quay
                       double t = (y - top) / len;
                       double wob = 2.2 * std::sin(y * 0.8 + l.x) * (0.3 + t);
                       double half = 0.6 + 1.6 * t * (1 - t) * 2;

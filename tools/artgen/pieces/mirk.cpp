@@ -130,17 +130,24 @@ void draw_heron(Canvas& c)
         });
     // Body: a long teardrop, the folded wing darker along its back.
     std::vector<Pt> body = {{40, 146}, {45, 140}, {55, 140}, {65, 147}, {70, 153}, {60, 155}, {47, 155}, {41, 151}};
-    std::vector<Pt> rim = body;
-    for (Pt& p : rim) p = {40 + 55 - 40 + (p.x - 55) * 1.08 + 0.0, 148 + (p.y - 148) * 1.25};
-    fill_polygon(c, rim, kBlack);
+    static const Pt kNeck[] = {{43, 144}, {39, 136}, {43, 127}, {39, 117}};
+    // A dark outline round the whole bird, so that it stands clear of the grey mist.
+    Mask bird = make_mask(c);
+    for (int y = 100; y < 160; ++y)
+        for (int x = 20; x < 75; ++x) {
+            double px = x + 0.5, py = y + 0.5;
+            bool in = in_polygon(body, px, py) || in_ellipse(38.5, 113.5, 3.6, 2.6, px, py);
+            for (int i = 0; i < 3 && !in; ++i) in = dist_to_segment(px, py, kNeck[i].x, kNeck[i].y, kNeck[i + 1].x, kNeck[i + 1].y) < 1.7;
+            if (in) set(bird, x, y);
+        }
+    stamp(c, dilate(bird, 1), kBlack);
     shade(c, [&](int x, int y) { return in_polygon(body, x + 0.5, y + 0.5); },
           [&](double x, double y) {
               bool wing = y < 149 + (x - 46) * 0.2 && x > 46;
-              return (wing ? 0.45 : 0.72) - 0.2 * (y - 140) / 15;
+              return (wing ? 0.3 + 0.12 * (60 - x) / 14 : 0.72) - 0.2 * (y - 140) / 15;
           },
           plumage);
     // Neck: an S drawn back into the shoulders.
-    static const Pt kNeck[] = {{43, 144}, {39, 136}, {43, 127}, {39, 117}};
     for (int i = 0; i < 3; ++i) thick_line(c, kNeck[i].x, kNeck[i].y, kNeck[i + 1].x, kNeck[i + 1].y, 3.4, kLightGrey);
     for (int i = 0; i < 3; ++i) line(c, kNeck[i].x + 1, kNeck[i].y, kNeck[i + 1].x + 1, kNeck[i + 1].y, kWhite);
     // Streaks down the front of the neck.

@@ -1,7 +1,10 @@
 // XE-VOL4: a volcano in full eruption at night: a fountain of lava from the crater, bombs
 // arcing out of it, a plume of ash boiling up lit red from below, and glowing rivers running
 // down the black cone to the plain.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tools/artgen/font.h"
 #include "tools/artgen/pieces.h"
@@ -38,50 +41,118 @@ void draw_sky(Canvas& c)
     stars(c, 0, 30, 20, 22);
 }
 
+struct Puff {
+    double x, y, r;
+    unsigned depth;  // drawing order: larger is nearer
+};
+
+// The column of ash: billows growing and leaning downwind as they climb, spreading into a
+// broad head at the top of the picture.  Each billow is a ball; the nearer one wins where
+// two overlap, so the column reads as a heap of rounded masses.
+std::vector<Puff> plume_puffs()
+{
+    std::vector<Puff> puffs;
+    // Rings of billows up the column: height, centre, half-width of the column there.
+    for (int k = 0; k < 13; ++k) {
+        double y = 108 - k * 9.0;
+        double lean = 0.018 * (116 - y) * (116 - y) / 10;
+        double cx = kCraterX + lean * 0.9 - 2;
+        double half = 4 + k * 1.9 + (k > 11 ? (k - 11) * 3.0 : 0);
+        int n = 2 + k / 4;
+        for (int i = 0; i < n; ++i) {
+            unsigned h = hash2(k, i, 4422);
+            double f = n == 1 ? 0 : -1 + 2.0 * i / (n - 1);
+            double x = cx + f * half + ((h % 7) - 3) * 0.6;
+            double r = 7 + k * 0.75 + (h >> 8) % 4 - std::fabs(f) * 1.5;
+            puffs.push_back({x, y + ((h >> 4) % 5) - 2.0 + std::fabs(f) * 3, r, (h >> 12) % 1000});
+        }
+    }
+    std::sort(puffs.begin(), puffs.end(), [](const Puff& a, const Puff& b) { return a.depth < b.depth; });
+    return puffs;
+}
+
 void draw_plume(Canvas& c)
 {
-    struct Puff {
-        double x, y, r;
+    const std::vector<Puff> puffs = plume_puffs();
+    // The nearest billow at a point, or null outside the plume.
+    auto front = [&](double x, double y) -> const Puff* {
+        for (auto it = puffs.rbegin(); it != puffs.rend(); ++it)
+            if (std::hypot(x - it->x, y - it->y) < it->r) return &*it;
+        return nullptr;
     };
-    // The column of ash: puffs growing and leaning downwind as they rise.
-    static const Puff kPuffs[] = {
-        {40, 104, 9}, {35, 92, 10}, {45, 88, 10}, {40, 76, 12}, {50, 70, 11}, {32, 66, 11}, {44, 56, 13}, {56, 50, 12},
-        {30, 48, 12}, {42, 38, 14}, {58, 32, 13}, {26, 30, 11}, {48, 20, 14}, {66, 18, 11}, {34, 14, 12}, {16, 20, 9},
-        {62, 4, 12},  {44, 2, 12},  {24, 0, 10},  {76, 8, 8},
-    };
-    auto best = [&](double x, double y) {
-        // The puff the point stands deepest in; a point just outside them all (tone is
-        // taken at cell centres, which can fall in a notch between puffs) gets the nearest.
-        const Puff* b = nullptr;
-        double depth = -1e9;
-        for (const Puff& p : kPuffs) {
-            double d = p.r - std::hypot(x - p.x, y - p.y);
-            if (d > depth) {
-                depth = d;
-                b = &p;
+    auto nearest = [&](double x, double y) {
+        // Tone is taken at cell centres, which can fall just outside the billows.
+        const Puff* p = front(x, y);
+        if (p) return p;
+        double best = 1e9;
+        for (const Puff& q : puffs) {
+            double d = std::hypot(x - q.x, y - q.y) - q.r;
+            if (d < best) {
+                best = d;
+                p = &q;
             }
         }
-        return b;
+        return p;
     };
-    auto inside = [&](double x, double y) {
-        const Puff* p = best(x, y);
-        return std::hypot(x - p->x, y - p->y) < p->r;
-    };
-    shade(c, [&](int x, int y) { return inside(x + 0.5, y + 0.5); },
+    // The ramp runs from moonlit grey through the unlit black in the middle to the red of
+    // the fire, so the line between the two lights always falls into shadow.
+    const Ramp ramp = {kLightGrey, kDarkGrey, kBlack, kRed, kLightRed};
+    shade(c, [&](int x, int y) { return front(x + 0.5, y + 0.5) != nullptr; },
           [&](double x, double y) {
-              const Puff* p = best(x, y);
-              // Lit from the fire below: whatever faces downwards glows, measured as how
-              // close the ash is to the plume's underside straight below it; the glow is
-              // weaker the higher the ash has climbed.  Each puff also darkens to its top.
-              int below = 0;
-              while (below < 14 && inside(x, y + below + 1)) ++below;
-              double reach = 0.35 + 0.65 * std::exp(-(kCraterY - y) / 45);
-              double puff = 0.1 * sphere_light((x - p->x) / p->r, (y - p->y) / p->r, 0.0, 0.6);
-              double d = std::hypot(x - p->x, y - p->y) / p->r;
-              double rim = y > p->y && d > 0.6 ? 0.35 * (d - 0.6) / 0.4 * (y - p->y) / p->r : 0;
-              return 0.08 + puff + (0.75 * std::exp(-below / 5.0) + rim) * reach;
+              const Puff* p = nearest(x, y);
+              double nx = (x - p->x) / p->r, ny = (y - p->y) / p->r;
+              double r2 = nx * nx + ny * ny;
+              if (r2 > 1) {
+                  nx /= std::sqrt(r2);
+                  ny /= std::sqrt(r2);
+                  r2 = 1;
+              }
+              double nz = std::sqrt(1 - r2);
+              // The fire lights the undersides, less the higher the ash has climbed; a
+              // faint moon picks out the tops of the billows from the upper left.
+              double reach = std::exp(-(kCraterY - y) / 75);
+              double fire = std::max(0.0, 0.9 * ny + 0.45 * nz) * (0.12 + 1.1 * reach);
+              double moon = 0.1 + 0.6 * std::pow(std::max(0.0, -0.55 * nx - 0.6 * ny + 0.58 * nz), 1.6) * (1 - 0.8 * reach);
+              // A billow's rim darkens where it lies over another: the fold between them.
+              double d = std::sqrt(r2);
+              bool over = false;
+              for (const Puff& q : puffs) {
+                  if (&q == p) break;
+                  if (std::hypot(x - q.x, y - q.y) < q.r) {
+                      over = true;
+                      break;
+                  }
+              }
+              double fold = over && d > 0.72 ? (d - 0.72) / 0.28 : 0;
+              fire *= 1 - 0.8 * fold;
+              moon *= 1 - 0.9 * fold;
+              return fire > moon ? 0.5 + 0.5 * std::min(1.0, fire) : 0.5 - 0.5 * std::min(1.0, moon);
           },
-          {kBlack, kDarkGrey, kRed, kLightRed});
+          ramp);
+}
+
+// Sparks carried up with the ash and blown downwind: a few glowing points, thicker close to
+// the fire, over the sky and the plume alike.
+void draw_embers(Canvas& c)
+{
+    for (int y = 2; y < static_cast<int>(kCraterY) / 2 + 2; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            double h = (kCraterY / 2 - y) / (kCraterY / 2);  // 0 at the crater, 1 at the top
+            double centre = kCraterX + 14 * h * h;
+            double spread = 8 + 30 * h;
+            double dx = (x + 0.5 - centre) / spread;
+            double density = 260 * std::exp(-dx * dx) * (1 - 0.75 * h);
+            if (std::fabs(x + 0.5 - kCraterX - 1.5) < 4 && y > 36) continue;  // not on the fountain
+            Cell under = cell_at(c, x, y);
+            int top = pixel(c, x, 2 * y), bottom = pixel(c, x, 2 * y + 1);
+            if (top != bottom || top == kDarkGrey || (under.ch != 0xDB && under.ch != ' ') || fg_of(under) == kYellow || fg_of(under) == kWhite) continue;
+            unsigned r = hash2(x, y, 2207);
+            if (r % 1000 >= static_cast<unsigned>(density)) continue;
+            int k = (r >> 10) % 6;
+            static const std::uint8_t kGlyph[] = {0xFA, 0xF9, 0xF9, 0xFA, 0x07, 0xF9};
+            int fg = h < 0.35 ? (k < 3 ? kYellow : kWhite) : (k < 4 ? kLightRed : kYellow);
+            text_over(c, x, y, std::string(1, static_cast<char>(kGlyph[k])), fg);
+        }
 }
 
 void draw_cone(Canvas& c)
@@ -174,6 +245,7 @@ void draw_vol(Canvas& c)
     draw_plain(c);
     draw_cone(c);
     draw_fountain(c);
+    draw_embers(c);
     signature(c, 58, c.rows - 2, "-xe-", kYellow, kLightRed);
 }
 
