@@ -2,6 +2,8 @@
 // kicking up dust on a road against a striped retro sunset, and a chequered flag waving
 // underneath.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/artgen/font.h"
 #include "tools/artgen/pieces.h"
@@ -17,16 +19,101 @@ constexpr int kSkyTop = 84, kHorizon = 214, kRoadBottom = 258;
 constexpr double kSunX = 54, kSunY = 192, kSunR = 30;
 constexpr double kRearWheel = 19, kFrontWheel = 61, kWheelY = 238, kWheelR = 8;
 
+// The logo letters are drawn upright in their own box, kLetterW by kLetterH pixels, and
+// slanted afterwards.  Every stroke is kStem pixels thick so the three letters match.
+constexpr int kLetterW = 20, kLetterH = 44, kStem = 7;
+constexpr int kLogoTop = 10, kLogoX = 1, kLogoGap = 5;
+constexpr int kChromeHorizon = kLogoTop + 22;  // an even pixel row, so no cell is split by it
+constexpr double kSlant = 0.14;
+
+// Inside a box with its right-hand corners rounded off.
+bool in_round_right(double x, double y, double x0, double y0, double x1, double y1, double r)
+{
+    if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+    double cx = x1 - r;
+    if (x < cx) return true;
+    double cy = y < y0 + r ? y0 + r : y >= y1 - r ? y1 - r : y;
+    return std::hypot(x - cx, y - cy) <= r;
+}
+
+bool in_r(double x, double y)
+{
+    if (x >= 0 && x < kStem && y >= 0 && y < kLetterH) return true;  // stem
+    // The bowl: a rounded loop with a clear counter.
+    const double bowl = 24;
+    if (in_round_right(x, y, 0, 0, kLetterW, bowl, 9) &&
+        !in_round_right(x, y, kStem, 5, kLetterW - 6, bowl - 6, 3))
+        return true;
+    // The leg kicks out from under the bowl to the bottom right, clear of the stem.
+    double t = (y - (bowl - 3)) / (kLetterH - (bowl - 3));
+    if (t < 0 || t > 1) return false;
+    double left = kStem + 1 + t * (kLetterW - (kStem - 1) - (kStem + 1));
+    return x >= left && x < left + kStem - 1;
+}
+
+bool in_l(double x, double y)
+{
+    if (x >= 0 && x < kStem && y >= 0 && y < kLetterH) return true;
+    return x >= 0 && x < kLetterW && y >= kLetterH - kStem && y < kLetterH;
+}
+
+bool in_7(double x, double y)
+{
+    if (x >= 0 && x < kLetterW && y >= 0 && y < kStem) return true;
+    // The stroke falls steeply from the right end of the bar to a foot under its middle.
+    double t = (y - kStem + 2) / (kLetterH - kStem + 2);
+    if (t < 0 || t > 1) return false;
+    double left = kLetterW - kStem - 1 - t * (kLetterW - kStem - 1 - 5);
+    return x >= left && x < left + kStem + 1;
+}
+
+Mask logo_mask(const Canvas& c)
+{
+    Mask m = make_mask(c);
+    const int base = kLogoTop + kLetterH;
+    bool (*const letters[])(double, double) = {in_r, in_l, in_7};
+    for (int y = kLogoTop; y < base; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            // Undo the slant, then look the pixel centre up in its letter.
+            double ux = x + 0.5 - (base - (y + 0.5)) * kSlant - kLogoX, uy = y + 0.5 - kLogoTop;
+            int k = static_cast<int>(std::floor(ux / (kLetterW + kLogoGap)));
+            if (k < 0 || k > 2) continue;
+            if (letters[k](ux - k * (kLetterW + kLogoGap), uy)) set(m, x, y);
+        }
+    return m;
+}
+
+// The pixels that are not in m and cannot be reached from the edge of the picture without
+// crossing it: the holes of letters.
+Mask enclosed(const Mask& m)
+{
+    Mask outside = m;
+    outside.bits.assign(outside.bits.size(), 0);
+    std::vector<std::pair<int, int>> todo;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= m.w || y >= m.h || at(m, x, y) || at(outside, x, y)) return;
+        set(outside, x, y);
+        todo.emplace_back(x, y);
+    };
+    for (int x = 0; x < m.w; ++x) visit(x, 0), visit(x, m.h - 1);
+    for (int y = 0; y < m.h; ++y) visit(0, y), visit(m.w - 1, y);
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
+    }
+    Mask holes = m;
+    for (std::size_t i = 0; i < holes.bits.size(); ++i) holes.bits[i] = !m.bits[i] && !outside.bits[i];
+    return holes;
+}
+
 void draw_logo(Canvas& c)
 {
     const Ramp night = {kBlack, kBlue};
     shade_box(c, 0, 0, kCols, kSkyTop, [](int, int) { return true; },
               [](double, double y) { return std::pow(y / kSkyTop, 2); }, night);
-    Mask m = make_mask(c);
-    int x0 = 3, y0 = 12;
-    text_mask(m, "RL7", x0, y0, 4, 6, 3, 1.0);
-    int base = y0 + 42;
-    m = sheared(m, 0.18, base);
+    Mask m = logo_mask(c);
+    const int y0 = kLogoTop;
     // Speed stripes run in from the left edge and stop short of the first letter.
     static const int kStripes[][3] = {{8, 4, kYellow}, {18, 4, kLightRed}, {28, 4, kRed}, {36, 3, kMagenta}};
     for (const auto& s : kStripes)
@@ -39,12 +126,27 @@ void draw_logo(Canvas& c)
                 }
             fill_rect(c, 0, y, first - 3, y + 1, s[2]);
         }
-    // A deep extruded edge in violet, then a black outline around the face.
-    for (int k = 2; k >= 1; --k) stamp(c, shifted(dilate(m, 1), k, k), kMagenta);
+    // A deep extruded edge in violet, then a black outline around the face.  The counters of
+    // the R stay open to the sky so the letter keeps its shape.
+    Mask counters = enclosed(dilate(m, 1));
+    for (int k = 2; k >= 1; --k) stamp(c, minus(shifted(dilate(m, 1), k, k), counters), kMagenta);
     stamp(c, dilate(m, 1), kBlack);
-    const Ramp hot = {kRed, kLightRed, kYellow};
-    shade(c, [&](int x, int y) { return at(m, x, y); },
-          [&](double, double y) { return 1.0 - (y - y0) / 42.0; }, hot);
+    // Chrome: the sky mirrored in the upper half, pale at the top and deepening to blue at the
+    // horizon; the sunset mirrored below it, bright at the horizon line and red at the foot.
+    const Ramp sky = {kBlue, kCyan, kLightGrey, kWhite};
+    shade(c, [&](int x, int y) { return y < kChromeHorizon && at(m, x, y); },
+          [&](double, double y) { return 1.0 - (y - y0) / (kChromeHorizon - y0); }, sky);
+    const Ramp sunset = {kRed, kBrown, kYellow};
+    shade(c, [&](int x, int y) { return y >= kChromeHorizon && at(m, x, y); },
+          [&](double, double y) { return 1.0 - (y - kChromeHorizon) / (y0 + kLetterH - kChromeHorizon); }, sunset);
+    // Glints where the light catches the top corners of the R and the bar of the 7.
+    const int glint_y = kLogoTop - 1;
+    for (double ux : {0.0, 2.0 * (kLetterW + kLogoGap) + kLetterW - 1}) {
+        int gx = static_cast<int>(std::lround(kLogoX + ux + kLetterH * kSlant));
+        for (int d = -3; d <= 3; ++d) plot(c, gx + d, glint_y, std::abs(d) <= 1 ? kWhite : kLightGrey);
+        for (int d = -3; d <= 3; d += 6) plot(c, gx, glint_y + d, kLightGrey);
+        for (int d = -2; d <= 2; ++d) plot(c, gx, glint_y + d, kWhite);
+    }
     text_over(c, 54, 32, "special stage seven", kLightGrey);
 }
 
