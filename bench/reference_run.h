@@ -11,8 +11,20 @@
 
 #include "platform/display.h"
 #include "platform/machine.h"
+#include "platform/term_render.h"
 
 namespace bench {
+
+// The terminal colour modes the figures are taken in, with their names in the tables.
+struct Mode {
+    platform::ColourMode mode;
+    const char* name;
+};
+inline constexpr Mode kModes[] = {
+    {platform::ColourMode::kTrueColour, "24bit"},
+    {platform::ColourMode::k256,        "256"},
+    {platform::ColourMode::k16,         "16"},
+};
 
 // A frame as presented, with its own copy of the cells.
 struct KeptFrame {

@@ -24,15 +24,6 @@ namespace {
 constexpr int kCols = 80;
 constexpr int kRows = 50;
 
-struct Mode {
-    platform::ColourMode mode;
-    const char* name;
-};
-static const Mode kModes[] = {
-    {platform::ColourMode::kTrueColour, "24bit"},
-    {platform::ColourMode::k256,        "256"},
-    {platform::ColourMode::k16,         "16"},
-};
 
 struct Case {
     std::string name;
@@ -108,7 +99,7 @@ int main(int argc, char** argv)
         {"scroll_step", s,               s + 1,      false},
     };
     for (const Case& c : cases)
-        for (const Mode& m : kModes)
+        for (const bench::Mode& m : bench::kModes)
             benchmark::RegisterBenchmark(("render/" + c.name + "/" + m.name).c_str(),
                                          [c, m](benchmark::State& st) { render_pair(st, c, m.mode); })
                 ->Unit(benchmark::kMicrosecond);

@@ -19,15 +19,6 @@
 
 namespace {
 
-struct Mode {
-    platform::ColourMode mode;
-    const char* name;
-};
-static const Mode kModes[] = {
-    {platform::ColourMode::kTrueColour, "24bit"},
-    {platform::ColourMode::k256,        "256"},
-    {platform::ColourMode::k16,         "16"},
-};
 
 template <typename T>
 T median(std::vector<T> v)
@@ -92,7 +83,7 @@ int main(int argc, char** argv)
 
     std::string out;
     out.reserve(1 << 20);
-    for (const Mode& m : kModes) {
+    for (const bench::Mode& m : bench::kModes) {
         std::vector<std::size_t> sizes(n);
         std::vector<double> run_ns;
         bool same_every_run = true;

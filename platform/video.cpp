@@ -62,6 +62,25 @@ void move_row(const Window& w, int to, int from)
                  static_cast<std::size_t>(w.right - w.left + 1) * 2);
 }
 
+// Moves the window's rows up or down by `lines` (0 blanks the whole window); the rows
+// that come free are blanks in attr.  Costs the video memory it reads and writes.
+void scroll_window(const Window& w, std::uint8_t lines, std::uint8_t attr, bool up)
+{
+    if (w.top > w.bottom || w.left > w.right) return;
+    int height = w.bottom - w.top + 1;
+    int width = w.right - w.left + 1;
+    int n = (lines == 0 || lines > height) ? height : lines;
+    std::uint32_t moved = static_cast<std::uint32_t>((height - n) * width * 2);
+    machine_charge_vram(moved, moved + static_cast<std::uint32_t>(n * width * 2));
+    if (up) {
+        for (int r = w.top; r + n <= w.bottom; ++r) move_row(w, r, r + n);
+        for (int r = w.bottom - n + 1; r <= w.bottom; ++r) blank_row(w, r, attr);
+    } else {
+        for (int r = w.bottom; r - n >= w.top; --r) move_row(w, r, r - n);
+        for (int r = w.top; r < w.top + n; ++r) blank_row(w, r, attr);
+    }
+}
+
 }  // namespace
 
 std::uint32_t video_page_bytes() { return video().rows > 25 ? 8192 : 4096; }
@@ -171,29 +190,13 @@ void vid_set_page(std::uint8_t page) { video().active_page = page & 7; }
 void vid_scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
                    std::uint8_t bottom, std::uint8_t right)
 {
-    Window w = clip(top, left, bottom, right);
-    if (w.top > w.bottom || w.left > w.right) return;
-    int height = w.bottom - w.top + 1;
-    int width = w.right - w.left + 1;
-    int n = (lines == 0 || lines > height) ? height : lines;  // 0 blanks the whole window
-    std::uint32_t moved = static_cast<std::uint32_t>((height - n) * width * 2);
-    machine_charge_vram(moved, moved + static_cast<std::uint32_t>(n * width * 2));
-    for (int r = w.top; r + n <= w.bottom; ++r) move_row(w, r, r + n);
-    for (int r = w.bottom - n + 1; r <= w.bottom; ++r) blank_row(w, r, attr);
+    scroll_window(clip(top, left, bottom, right), lines, attr, true);
 }
 
 void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
                      std::uint8_t bottom, std::uint8_t right)
 {
-    Window w = clip(top, left, bottom, right);
-    if (w.top > w.bottom || w.left > w.right) return;
-    int height = w.bottom - w.top + 1;
-    int width = w.right - w.left + 1;
-    int n = (lines == 0 || lines > height) ? height : lines;
-    std::uint32_t moved = static_cast<std::uint32_t>((height - n) * width * 2);
-    machine_charge_vram(moved, moved + static_cast<std::uint32_t>(n * width * 2));
-    for (int r = w.bottom; r - n >= w.top; --r) move_row(w, r, r - n);
-    for (int r = w.top; r < w.top + n; ++r) blank_row(w, r, attr);
+    scroll_window(clip(top, left, bottom, right), lines, attr, false);
 }
 
 void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::uint16_t count)

@@ -98,18 +98,4 @@ FrameData load_frame(const std::string& dir, int index);
 int count_frames(const std::string& dir);
 void remove_dir(const std::string& dir);
 
-// Bytes of the terminal side of a key, as each family sends it.
-struct KeyFamily {
-    const char* name;
-    const char* term;
-    const char* up;
-    const char* down;
-    const char* right;
-    const char* left;
-    const char* home;
-    const char* end;
-    const char* pgdn;
-    const char* f1;
-};
-
 }  // namespace quorv_test
