@@ -165,7 +165,6 @@ VideoState& video() { return m().video; }
 ConsoleState& console() { return m().console; }
 std::deque<std::uint8_t>& key_queue() { return m().keys; }
 Nanos machine_now() { return m().now; }
-std::uint64_t machine_frames_presented() { return m().presented; }
 
 void machine_start(const MachineConfig& config)
 {

@@ -71,9 +71,6 @@ void machine_wait_for_key();
 // Virtual time since machine_start.
 Nanos machine_now();
 
-// Frames presented so far.
-std::uint64_t machine_frames_presented();
-
 // Cost of a transfer that touches video memory, for the services that move cells.
 void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written);
 
