@@ -22,7 +22,6 @@ static_assert(kRowBytesPerRow == static_cast<int>(kRowBytes), "a row is one row 
 
 constexpr const char* kProgram = "quorv-pack";
 constexpr const char* kVersion = "1.0";
-constexpr long kMostRows = 65535;
 
 constexpr const char* kHelp =
     R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)

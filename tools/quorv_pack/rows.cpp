@@ -57,6 +57,11 @@ std::string describe(const Problem& p)
     return out + " " + p.message;
 }
 
+std::string too_many_rows(const std::string& what)
+{
+    return what + " runs past row " + std::to_string(kMostRows);
+}
+
 Loaded loaded_ok(Rows rows)
 {
     Loaded l;
