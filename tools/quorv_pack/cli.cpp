@@ -64,6 +64,7 @@ Sources, chosen by extension (in any case):
           {-}     back to light grey on black
           {{      a literal {
         A colour lasts into the following lines until changed.
+A source may make at most 65535 rows.
 
 Exit status: 0 done (warnings allowed); 1 a source, the manifest or the output
 failed; 2 the command line is wrong.
