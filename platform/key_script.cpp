@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -101,7 +102,14 @@ KeyScriptResult parse_key_script(std::string_view text)
                 fail("bad wait");
                 return result;
             }
-            clock += static_cast<Nanos>(n) * 1000000;
+            // The clock holds some 292 years; a script of a hundred thousand day-long waits
+            // would run it over.
+            Nanos wait = static_cast<Nanos>(n) * 1000000;
+            if (wait > std::numeric_limits<Nanos>::max() - clock) {
+                fail("waits add up to too long at");
+                return result;
+            }
+            clock += wait;
             continue;
         }
         if (name.rfind("code:", 0) == 0) {

@@ -45,7 +45,7 @@ struct Problem {
 // name that could steer a terminal shown as an escape.
 std::string describe(const Problem& p);
 
-// A file name made safe to print: control bytes and DEL become \xNN.
+// A file name made safe to print: control bytes, DEL and C1 controls in UTF-8 become \xNN.
 std::string printable_name(const std::string& name);
 
 struct Loaded {

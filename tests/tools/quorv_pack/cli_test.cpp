@@ -166,6 +166,8 @@ const BadSource kBadSources[] = {
      "deep.txt:65536: text runs past row 65535"},
     {"name with an escape", 1, "x\x1b[2J.ans", BadSource::missing, "",
      "x\\x1B[2J.ans: cannot read: No such file or directory"},
+    {"name with a C1 control", 1, "x\xC2\x9B" "2J.ans", BadSource::missing, "",
+     "x\\xC2\\x9B2J.ans: cannot read: No such file or directory"},
 };
 
 void PrintTo(const BadSource& b, std::ostream* os) { *os << b.name; }
