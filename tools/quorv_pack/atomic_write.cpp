@@ -142,7 +142,7 @@ int open_unnamed(const std::string& dir)
 
 // A new hidden file named prefix + six characters, locked before anything else can take it.
 // A cleaner that removed it in the moment before the lock leaves it with no name: then the
-// next name is tried.
+// next name is tried.  Where the file system has no locks, no cleaner can lock it either.
 int open_named(const std::string& prefix, std::string& name)
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -150,8 +150,9 @@ int open_named(const std::string& prefix, std::string& name)
         buf.insert(buf.end(), {'X', 'X', 'X', 'X', 'X', 'X', '\0'});
         int fd = ::mkostemp(buf.data(), O_CLOEXEC);
         if (fd < 0) return -1;
+        ::flock(fd, LOCK_EX);
         struct stat st;
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
             name = buf.data();
             return fd;
         }
