@@ -106,7 +106,8 @@ struct Fill {
 // row takes the latest fill that covers it when it is next written or when the page is done.
 // Each erase thus costs the same however long the page is, and each row is blanked at most
 // once for every time it is written, so a file of many erases plays in time linear in its
-// length (a page of 65,535 rows erased once a line was quadratic).
+// length (blanking every row at once made a 1 MB file that erases 65,535 rows again and again
+// take minutes).
 //
 // A fill that covers everything an older fill of the same direction covered makes the older
 // one useless, so each direction keeps a stack ordered by time in which every fill covers
