@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int kRows = 25;
-constexpr int kRowBytes = 160;
 }
 
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int kRows = 25;
-constexpr int kRowBytes = 160;
 constexpr int kShakes = 20;
 constexpr std::uint16_t kPauseMs = 12;
 

@@ -55,8 +55,6 @@ public:
     void present(const Frame& frame) override
     {
         last_ = frame;
-        cells_.assign(frame.cells, frame.cells + frame.rows * 160);
-        last_.cells = cells_.data();
         have_frame_ = true;
         attend_signals();
         draw();
@@ -167,7 +165,6 @@ private:
     std::deque<std::uint8_t> early_keys_;
     bool hung_up_ = false;
     Frame last_;
-    std::vector<std::uint8_t> cells_;
     bool have_frame_ = false;
     std::string out_;
 };

@@ -37,7 +37,7 @@ void expect_well_formed(const RunResult& r)
 
 bool same_screen(const RecordedFrame& f, const std::uint8_t* image, std::uint32_t bytes)
 {
-    return f.cells.size() >= bytes && std::memcmp(f.cells.data(), image, bytes) == 0;
+    return std::memcmp(f.cells, image, bytes) == 0;
 }
 
 // How many of the 2000 cells of a 25-row frame equal those of an image.
@@ -53,7 +53,7 @@ const RecordedFrame* last_frame_before(const RunResult& r, long long ms)
 {
     const RecordedFrame* found = nullptr;
     for (const RecordedFrame& f : r.frames)
-        if (f.time_us < ms * 1000) found = &f;
+        if (f.time < ms * 1000000) found = &f;
     return found;
 }
 
@@ -168,7 +168,7 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
     EXPECT_EQ(last.ch(0, 0), 0x10);
     EXPECT_EQ(last.text(0, 1, 11), "INFO./MISC.");
     // The 16 colours at full brightness, brown included (DAC entry 20, not 6).
-    EXPECT_EQ(last.palette,
+    EXPECT_EQ(last.palette_hex(),
               "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
               "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
 }

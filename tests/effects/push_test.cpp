@@ -68,11 +68,11 @@ TEST(Push, EveryFrameShowsTheOldScreenGoingAndTheImageComing)
                 int keep = 79 - i;  // old columns still on screen
                 std::memcpy(want.data(), old.data() + r * 160 + (i + 1) * 2, keep * 2);
                 std::memcpy(want.data() + keep * 2, image.data() + r * 160, (i + 1) * 2);
-                matched = std::memcmp(want.data(), fr.cells.data() + r * 160, 160) == 0;
+                matched = std::memcmp(want.data(), fr.cells + r * 160, 160) == 0;
                 std::vector<std::uint8_t> mid(want.begin() + 2, want.end());
                 mid.push_back(0);
                 mid.push_back(0);
-                moving = std::memcmp(mid.data(), fr.cells.data() + r * 160, 160) == 0;
+                moving = std::memcmp(mid.data(), fr.cells + r * 160, 160) == 0;
             }
             EXPECT_TRUE(matched || moving) << "frame " << f << " row " << r;
             whole &= matched;
@@ -95,7 +95,7 @@ TEST(Push, TheSameImageRotatesOnceAround)
     // In between, the picture is seen moved: a frame differs from the image.
     bool moved = false;
     for (std::size_t f = first; f < log.frames.size(); ++f)
-        moved |= std::memcmp(log.frames[f].cells.data(), img.data(), 4000) != 0;
+        moved |= std::memcmp(log.frames[f].cells, img.data(), 4000) != 0;
     EXPECT_TRUE(moved);
 }
 

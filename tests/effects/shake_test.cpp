@@ -87,7 +87,7 @@ TEST(Shake, ShowsOnlyTheThreePositionsAndComesBackWholeAtRest)
     }
     int at_rest = 0;
     for (std::size_t f = first; f < log.frames.size(); ++f) {
-        const std::uint8_t* cells = log.frames[f].cells.data();
+        const std::uint8_t* cells = log.frames[f].cells;
         at_rest += std::memcmp(cells, s.data(), 4000) == 0;
         // A frame may fall inside a move, so each row on its own is at one of the positions.
         for (int r = 0; r < 25; ++r) {

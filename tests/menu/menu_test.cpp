@@ -135,7 +135,7 @@ TEST(Menu, EnterOnMemberListShowsTheRosterThenTheMenuAsItWas)
     EXPECT_EQ(run_menu_with("Down Down Down Enter wait:2000 Up", &log), 3);
     bool roster_seen = false;
     for (const CapturedFrame& f : log.frames)
-        roster_seen |= std::memcmp(f.cells.data(), roster_screen, kScreenBytes) == 0;
+        roster_seen |= std::memcmp(f.cells, roster_screen, kScreenBytes) == 0;
     EXPECT_TRUE(roster_seen);
     // Up ended the roster with its 0; its scan code 72 reached the menu as an ordinary key,
     // which repaints: the menu is back, still on item 4.

@@ -25,15 +25,7 @@ std::string CapturedFrame::text(int row, int col, int n) const
 
 void FrameLog::present(const platform::Frame& f)
 {
-    CapturedFrame c;
-    c.time = f.time;
-    c.rows = f.rows;
-    c.cells.assign(f.cells, f.cells + f.rows * 160);
-    std::memcpy(c.palette, f.palette, sizeof c.palette);
-    c.cursor_visible = f.cursor_visible;
-    c.cursor_row = f.cursor_row;
-    c.cursor_col = f.cursor_col;
-    frames.push_back(std::move(c));
+    frames.emplace_back(f);
     if (on_present) on_present(frames.back());
 }
 
