@@ -1,5 +1,6 @@
 // The host's entry: sets up the emulated PC from the environment (display, key script,
 // frame recording, free memory), runs the reader on it, and turns its end into an exit code.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/lifecycle.h"
+#include "platform/displays.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/recorder.h"
-#include "platform/terminal.h"
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
@@ -27,6 +29,15 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "quorv: %s\n", message.c_str());
     return kBadEnvironment;
+}
+
+// 'a', 'b' or 'c'
+std::string one_of(const std::vector<std::string>& names)
+{
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        s += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + ("'" + names[i] + "'");
+    return s;
 }
 
 const char* env(const char* name)
@@ -43,10 +54,11 @@ int main()
     std::unique_ptr<platform::Display> display;
     platform::Recorder recorder;
 
-    const char* mode = env("QUORV_DISPLAY");
-    bool headless = mode && std::strcmp(mode, "headless") == 0;
-    if (mode && !headless && std::strcmp(mode, "terminal") != 0)
-        return fail(std::string("QUORV_DISPLAY must be 'terminal' or 'headless', not '") + mode + "'");
+    std::vector<std::string> names = platform::display_names();
+    std::string mode = names.front();
+    if (const char* m = env("QUORV_DISPLAY")) mode = m;
+    if (std::find(names.begin(), names.end(), mode) == names.end())
+        return fail("QUORV_DISPLAY must be " + one_of(names) + ", not '" + mode + "'");
 
     // The data file is looked for in the current directory first, then where it is installed.
     config.data_dir = QUORV_DATADIR;
@@ -77,10 +89,10 @@ int main()
         config.recorder = &recorder;
     }
 
-    if (!headless) {
+    {
         std::string error;
-        display = platform::open_terminal_display(error);
-        if (!display) return fail(error);
+        display = platform::open_display(mode, platform::DisplayOptions{}, error);
+        if (!error.empty()) return fail(error);
         config.display = display.get();
     }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/lifecycle.h"
-#include "app/screens.h"
+#include "common/screens.h"
 #include "menu/menu.h"
 #include "platform/machine.h"
 #include "platform/services.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "tests/articles/viewer_fixture.h"
 
 namespace article_tests {

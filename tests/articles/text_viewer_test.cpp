@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "tests/articles/viewer_fixture.h"
 
 namespace article_tests {

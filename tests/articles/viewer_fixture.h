@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/work_buffer.h"
+#include "common/work_buffer.h"
 #include "articles/articles.h"
 #include "platform/machine.h"
 #include "platform/services.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "tests/e2e/quorv_run.h"
 
 namespace e2e {

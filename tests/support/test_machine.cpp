@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "app/work_buffer.h"
+#include "common/work_buffer.h"
 #include "articles/article_table.h"
 #include "menu/menu.h"
 #include "platform/key_script.h"
@@ -57,11 +57,11 @@ int run_until_exit(const std::function<void()>& fn)
 std::string screen_text(int row, int col, int n)
 {
     std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(text_buffer[row * 160 + (col + i) * 2]);
+    for (int i = 0; i < n; ++i) s += static_cast<char>(text_buffer[row * kRowBytes + (col + i) * 2]);
     return s;
 }
 
-std::uint8_t screen_attr(int row, int col) { return text_buffer[row * 160 + col * 2 + 1]; }
+std::uint8_t screen_attr(int row, int col) { return text_buffer[row * kRowBytes + col * 2 + 1]; }
 
 std::vector<std::uint8_t> labelled_data_file()
 {
