@@ -1,16 +1,17 @@
-// The host's entry: sets up the emulated PC from the environment (display, key script,
-// frame recording, free memory), runs the reader on it, and turns its end into an exit code.
-#include <algorithm>
+// The host's entry: reads the command line and the environment (display, key script,
+// frame recording, data file, free memory), sets up the emulated PC, runs the reader on it,
+// and turns its end into an exit code.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/lifecycle.h"
 #include "platform/displays.h"
 #include "platform/key_script.h"
@@ -20,24 +21,21 @@
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
 #endif
+#ifndef QUORV_VERSION
+#define QUORV_VERSION ""
+#endif
 
 namespace {
 
 constexpr int kBadEnvironment = 2;
 
+// The name under which the reader opens its data file.
+constexpr char kDataFileName[] = "quorv.dat";
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "quorv: %s\n", message.c_str());
     return kBadEnvironment;
-}
-
-// 'a', 'b' or 'c'
-std::string one_of(const std::vector<std::string>& names)
-{
-    std::string s;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        s += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + ("'" + names[i] + "'");
-    return s;
 }
 
 const char* env(const char* name)
@@ -46,23 +44,48 @@ const char* env(const char* name)
     return (v && *v) ? v : nullptr;
 }
 
+// The option's value when given, else the variable's, else nothing.
+std::optional<std::string> setting(const std::optional<std::string>& option, const char* variable)
+{
+    if (option) return option;
+    if (const char* v = env(variable)) return std::string(v);
+    return std::nullopt;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::vector<std::string> names = platform::display_names();
+    CommandLineResult line = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), names);
+    if (!line.error.empty()) return fail(line.error);
+    if (line.options.action == CommandAction::kHelp) {
+        std::fputs(command_line_help(names).c_str(), stdout);
+        return 0;
+    }
+    if (line.options.action == CommandAction::kVersion) {
+        std::printf("quorv %s\n", QUORV_VERSION);
+        return 0;
+    }
+
     platform::MachineConfig config;
     std::unique_ptr<platform::Display> display;
     platform::Recorder recorder;
 
-    std::vector<std::string> names = platform::display_names();
     std::string mode = names.front();
-    if (const char* m = env("QUORV_DISPLAY")) mode = m;
-    if (std::find(names.begin(), names.end(), mode) == names.end())
-        return fail("QUORV_DISPLAY must be " + one_of(names) + ", not '" + mode + "'");
+    if (line.options.display) {
+        mode = *line.options.display;
+    } else if (const char* m = env("QUORV_DISPLAY")) {
+        mode = m;
+        std::string problem = display_name_problem(mode, names);
+        if (!problem.empty()) return fail("QUORV_DISPLAY " + problem);
+    }
 
-    // The data file is looked for in the current directory first, then where it is installed.
+    // The data file is looked for in the current directory first, then where it is installed;
+    // --data names it outright.
     config.data_dir = QUORV_DATADIR;
     if (const char* dir = std::getenv("QUORV_DATADIR")) config.data_dir = dir;
+    if (line.options.data) config.files[kDataFileName] = *line.options.data;
 
     if (const char* mem = env("QUORV_FREE_MEMORY")) {
         char* end = nullptr;
@@ -73,19 +96,19 @@ int main()
         config.free_memory = static_cast<std::uint32_t>(v);
     }
 
-    if (const char* keys = env("QUORV_KEYS")) {
-        std::ifstream in(keys, std::ios::binary);
-        if (!in) return fail(std::string("cannot read the key script ") + keys);
+    if (std::optional<std::string> keys = setting(line.options.keys, "QUORV_KEYS")) {
+        std::ifstream in(*keys, std::ios::binary);
+        if (!in) return fail("cannot read the key script " + *keys);
         std::stringstream text;
         text << in.rdbuf();
         platform::KeyScriptResult script = platform::parse_key_script(text.str());
-        if (!script.error.empty()) return fail(std::string(keys) + ": " + script.error);
+        if (!script.error.empty()) return fail(*keys + ": " + script.error);
         config.script = std::move(script.keys);
     }
 
-    if (const char* dir = env("QUORV_RECORD")) {
+    if (std::optional<std::string> dir = setting(line.options.record, "QUORV_RECORD")) {
         std::string error;
-        if (!recorder.open(dir, error)) return fail(error);
+        if (!recorder.open(*dir, error)) return fail(error);
         config.recorder = &recorder;
     }
 

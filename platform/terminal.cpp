@@ -40,7 +40,7 @@ public:
     {
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
             error = "the reader needs an interactive terminal on standard input and output "
-                    "(for automation, run it with QUORV_DISPLAY=headless)";
+                    "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
             return false;
         }
         if (!tty::take(has_alternate_screen(std::getenv("TERM")), error)) return false;

@@ -120,7 +120,7 @@ RunResult run_quorv(const RunOptions& options)
         std::string data = read_file(fs::path(build_dir()) / "placeholder.dat");
         EXPECT_EQ(data.size(), 559520u) << "the stand-in data file";
         if (options.data == DataFile::Truncated) data.resize(options.truncated_size);
-        write_file(work / "quorv.dat", data);
+        write_file(work / options.data_name, data);
     }
 
     // The caller's environment without any QUORV_ setting, then the headless run's own.
@@ -151,7 +151,10 @@ RunResult run_quorv(const RunOptions& options)
     std::string work_dir = work.string();
     std::string err_path = (tmp.path() / "stderr.txt").string();
     std::string out_path = (tmp.path() / "stdout.txt").string();
-    char* argv[] = {binary.data(), nullptr};
+    std::vector<std::string> args = options.args;
+    std::vector<char*> argv = {binary.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     pid_t pid = ::fork();
     if (pid < 0) {
@@ -166,7 +169,7 @@ RunResult run_quorv(const RunOptions& options)
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::execve(binary.c_str(), argv, envp.data());
+        ::execve(binary.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
 
@@ -189,6 +192,7 @@ RunResult run_quorv(const RunOptions& options)
         ADD_FAILURE() << "the reader ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
     EXPECT_NE(result.exit_code, 127) << "could not start " << binary;
     result.stderr_text = read_file(err_path);
+    result.stdout_text = read_file(out_path);
     if (fs::exists(record)) read_recording(record, result);
     return result;
 }

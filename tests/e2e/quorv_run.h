@@ -29,6 +29,8 @@ struct RunOptions {
     std::string keys;                       // written to a file and passed as QUORV_KEYS
     DataFile data = DataFile::Complete;     // a copy of the stand-in data file in the working directory
     std::size_t truncated_size = 0;         // for DataFile::Truncated
+    std::string data_name = "quorv.dat";    // the name the data file is given in the working directory
+    std::vector<std::string> args;          // the command line after the program's name
     // Environment changes over the prepared one; an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> env;
 };
@@ -36,6 +38,7 @@ struct RunOptions {
 struct RunResult {
     int exit_code = -1;
     std::string stderr_text;
+    std::string stdout_text;
     std::string frames_tsv;                 // empty when none was written
     std::vector<RecordedFrame> frames;      // read from frames.tsv and the .bin files
     std::map<std::string, std::string> recording;  // every file of the recording: name -> bytes

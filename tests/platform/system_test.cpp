@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -84,6 +85,21 @@ TEST(System, FilesReadBytesUntranslatedAndReportTheEnd)
     file_seek(f, 100, 0);
     EXPECT_EQ(file_getc(f), -1);
     file_close(f);
+}
+
+TEST(System, ANameGivenItsOwnPathIsOpenedThereAndNowhereElse)
+{
+    DataDir dir({'c', 'w', 'd'});  // quorv.dat in the current directory
+    std::ofstream(dir.path() + "/other.dat", std::ios::binary) << "other";
+    start_machine({.files = {{"quorv.dat", dir.path() + "/other.dat"}}});
+    DosFile* f = file_open_read("quorv.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(file_getc(f), 'o');
+    file_close(f);
+
+    start_machine({.files = {{"quorv.dat", dir.path() + "/none.dat"}}});
+    EXPECT_EQ(file_open_read("quorv.dat", "rb"), nullptr) << "the current directory's is not taken instead";
+    EXPECT_NE(file_open_read("other.dat", "rb"), nullptr) << "other names are found as before";
 }
 
 TEST(System, KeysComeInOrderAndPeekingLeavesThemQueued)

@@ -36,6 +36,7 @@ void start_machine(const MachineOptions& options)
     platform::MachineConfig config;
     config.display = options.log;
     config.free_memory = options.free_memory;
+    config.files = options.files;
     platform::KeyScriptResult script = platform::parse_key_script(options.keys);
     if (!script.error.empty()) throw std::runtime_error("bad key script in test: " + script.error);
     config.script = script.keys;

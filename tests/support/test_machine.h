@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct MachineOptions {
     std::string keys;  // a key script, as QUORV_KEYS files hold
     std::uint32_t free_memory = platform::kDefaultFreeMemory;
     FrameLog* log = nullptr;
+    std::map<std::string, std::string> files;  // names read from other paths, as --data sets
 };
 
 // Starts a fresh machine and resets the reader's globals (work buffer, background index).
