@@ -64,7 +64,7 @@ void build_frame(Frame& f)
     f.cursor_end = v.cursor_end & 0x1F;
     f.char_height = v.char_height;
     f.cursor_visible = !(v.cursor_start & 0x20) && f.cursor_start <= f.cursor_end &&
-                       f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < 80;
+                       f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < kTextColumns;
     f.blink_shown = blink_shown_now();
 }
 
