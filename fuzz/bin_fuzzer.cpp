@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     pack::Loaded l = pack::load_bin({data, size}, "fuzz.bin");
     if (l.ok) {
-        FUZZ_CHECK(l.rows.size() * pack::kRowBytesPerRow <= size);
+        FUZZ_CHECK(l.rows.size() * kRowBytes <= size);
         for (std::size_t r = 0; r < l.rows.size(); ++r)
-            FUZZ_CHECK(std::memcmp(l.rows[r].data(), data + r * pack::kRowBytesPerRow, pack::kRowBytesPerRow) == 0);
+            FUZZ_CHECK(std::memcmp(l.rows[r].data(), data + r * kRowBytes, kRowBytes) == 0);
     } else {
         FUZZ_CHECK(l.problem.place.offset >= 0 && l.problem.place.offset <= static_cast<long long>(size));
         check_printable(pack::describe(l.problem));
