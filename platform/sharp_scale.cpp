@@ -1,0 +1,120 @@
+// The linear step samples the whole-multiple picture at the centre of each target pixel.
+// That picture is never built: its pixel i is source pixel i / whole.  All arithmetic is in
+// integers, so a size that is a whole multiple copies pixels exactly.
+#include "platform/sharp_scale.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// One target coordinate's two source neighbours and the weight of the second, 0-256.
+struct Tap {
+    int s0, s1;
+    int w;
+};
+
+// The taps along one axis: target pixel x's centre, (x + 0.5) * mid / dst, falls between
+// pixels i and i + 1 of the whole-multiple picture of size mid (centres at i + 0.5).
+std::vector<Tap> taps(int src, int whole, int dst, bool linear)
+{
+    std::vector<Tap> t(static_cast<std::size_t>(dst));
+    const long long mid = static_cast<long long>(src) * whole;
+    for (int x = 0; x < dst; ++x) {
+        // Position in units of 1 / (2 * dst) pixel of the whole-multiple picture, less half a pixel.
+        long long pos = (2LL * x + 1) * mid - dst;
+        long long den = 2LL * dst;
+        long long i = pos >= 0 ? pos / den : -1;
+        long long rem = pos >= 0 ? pos % den : 0;
+        int w = static_cast<int>((rem * 256 + den / 2) / den);
+        if (!linear) {
+            if (w >= 128) ++i;
+            w = 0;
+        }
+        long long i0 = std::clamp<long long>(i, 0, mid - 1), i1 = std::clamp<long long>(i + 1, 0, mid - 1);
+        if (w == 256) {
+            i0 = i1;
+            w = 0;
+        }
+        t[static_cast<std::size_t>(x)] = {static_cast<int>(i0 / whole), static_cast<int>(i1 / whole), w};
+    }
+    return t;
+}
+
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, int wx, int wy)
+{
+    std::uint8_t pa[4], pb[4], pc[4], pd[4], out[4];
+    std::memcpy(pa, &a, 4);
+    std::memcpy(pb, &b, 4);
+    std::memcpy(pc, &c, 4);
+    std::memcpy(pd, &d, 4);
+    const int w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy), w10 = (256 - wx) * wy, w11 = wx * wy;
+    for (int k = 0; k < 4; ++k)
+        out[k] = static_cast<std::uint8_t>((pa[k] * w00 + pb[k] * w01 + pc[k] * w10 + pd[k] * w11 + 32768) >> 16);
+    std::uint32_t v;
+    std::memcpy(&v, out, 4);
+    return v;
+}
+
+}  // namespace
+
+int sharp_whole(int src_w, int src_h, int dst_w, int dst_h)
+{
+    if (src_w <= 0 || src_h <= 0) return 1;
+    return std::max(1, std::min(dst_w / src_w, dst_h / src_h));
+}
+
+SharpFit sharp_fit(int src_w, int src_h, int target_w, int target_h, int aspect_w, int aspect_h)
+{
+    SharpFit fit;
+    if (src_w <= 0 || src_h <= 0 || target_w <= 0 || target_h <= 0) return fit;
+    if (aspect_w <= 0 || aspect_h <= 0) {
+        aspect_w = src_w;
+        aspect_h = src_h;
+    }
+    // As wide as the target, unless that makes it too tall; heights and widths rounded to
+    // the nearest pixel.
+    long long w = target_w, h = (static_cast<long long>(target_w) * aspect_h + aspect_w / 2) / aspect_w;
+    if (h > target_h) {
+        h = target_h;
+        w = std::min<long long>(target_w, (static_cast<long long>(target_h) * aspect_w + aspect_h / 2) / aspect_h);
+    }
+    fit.width = static_cast<int>(w);
+    fit.height = static_cast<int>(h);
+    fit.x = (target_w - fit.width) / 2;
+    fit.y = (target_h - fit.height) / 2;
+    fit.whole = sharp_whole(src_w, src_h, fit.width, fit.height);
+    return fit;
+}
+
+void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h)
+{
+    const int whole = sharp_whole(src_w, src_h, dst_w, dst_h);
+    const std::vector<Tap> tx = taps(src_w, whole, dst_w, true), ty = taps(src_h, whole, dst_h, true);
+    for (int y = 0; y < dst_h; ++y) {
+        const Tap& v = ty[static_cast<std::size_t>(y)];
+        const std::uint32_t* r0 = src + static_cast<std::size_t>(v.s0) * src_w;
+        const std::uint32_t* r1 = src + static_cast<std::size_t>(v.s1) * src_w;
+        std::uint32_t* out = dst + static_cast<std::size_t>(y) * dst_w;
+        for (int x = 0; x < dst_w; ++x) {
+            const Tap& h = tx[static_cast<std::size_t>(x)];
+            std::uint32_t a = r0[h.s0], b = r0[h.s1], c = r1[h.s0], d = r1[h.s1];
+            out[x] = (a == b && a == c && a == d) || (h.w == 0 && v.w == 0) ? a : blend(a, b, c, d, h.w, v.w);
+        }
+    }
+}
+
+void sharp_scale_indices(const std::uint8_t* src, int src_w, int src_h, std::uint8_t* dst, int dst_w, int dst_h)
+{
+    const int whole = sharp_whole(src_w, src_h, dst_w, dst_h);
+    const std::vector<Tap> tx = taps(src_w, whole, dst_w, false), ty = taps(src_h, whole, dst_h, false);
+    for (int y = 0; y < dst_h; ++y) {
+        const std::uint8_t* row = src + static_cast<std::size_t>(ty[static_cast<std::size_t>(y)].s0) * src_w;
+        std::uint8_t* out = dst + static_cast<std::size_t>(y) * dst_w;
+        for (int x = 0; x < dst_w; ++x) out[x] = row[tx[static_cast<std::size_t>(x)].s0];
+    }
+}
+
+}  // namespace platform
