@@ -43,19 +43,21 @@ std::vector<Tap> taps(int src, int whole, int dst, bool linear)
     return t;
 }
 
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, int wx, int wy)
+// a * (256 - w) + b * w per byte, rounded, two bytes at a time: each 16-bit lane holds
+// at most 255 * 256 + 128, so lanes never carry into each other.
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w)
 {
-    std::uint8_t pa[4], pb[4], pc[4], pd[4], out[4];
-    std::memcpy(pa, &a, 4);
-    std::memcpy(pb, &b, 4);
-    std::memcpy(pc, &c, 4);
-    std::memcpy(pd, &d, 4);
-    const int w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy), w10 = (256 - wx) * wy, w11 = wx * wy;
-    for (int k = 0; k < 4; ++k)
-        out[k] = static_cast<std::uint8_t>((pa[k] * w00 + pb[k] * w01 + pc[k] * w10 + pd[k] * w11 + 32768) >> 16);
-    std::uint32_t v;
-    std::memcpy(&v, out, 4);
-    return v;
+    if (a == b || w == 0) return a;
+    const std::uint32_t wa = static_cast<std::uint32_t>(256 - w), wb = static_cast<std::uint32_t>(w);
+    std::uint32_t lo = (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb + 0x00800080u) >> 8) & 0x00FF00FFu;
+    std::uint32_t hi = (((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb + 0x00800080u) & 0xFF00FF00u;
+    return lo | hi;
+}
+
+// One source row scaled across.
+void scale_row(const std::uint32_t* src, const std::vector<Tap>& tx, std::uint32_t* out)
+{
+    for (std::size_t x = 0; x < tx.size(); ++x) out[x] = blend(src[tx[x].s0], src[tx[x].s1], tx[x].w);
 }
 
 }  // namespace
@@ -93,16 +95,30 @@ void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint3
 {
     const int whole = sharp_whole(src_w, src_h, dst_w, dst_h);
     const std::vector<Tap> tx = taps(src_w, whole, dst_w, true), ty = taps(src_h, whole, dst_h, true);
+    // Each source row is scaled across once and kept while the rows below still use it;
+    // an output row is one of them, or a blend of two at a seam.
+    std::vector<std::uint32_t> across[2] = {std::vector<std::uint32_t>(static_cast<std::size_t>(dst_w)),
+                                            std::vector<std::uint32_t>(static_cast<std::size_t>(dst_w))};
+    int held[2] = {-1, -1};
+    auto row_across = [&](int s) -> const std::uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == s) return across[k].data();
+        int k = held[0] < held[1] ? 0 : 1;  // the rows come in order: drop the older one
+        scale_row(src + static_cast<std::size_t>(s) * src_w, tx, across[k].data());
+        held[k] = s;
+        return across[k].data();
+    };
     for (int y = 0; y < dst_h; ++y) {
         const Tap& v = ty[static_cast<std::size_t>(y)];
-        const std::uint32_t* r0 = src + static_cast<std::size_t>(v.s0) * src_w;
-        const std::uint32_t* r1 = src + static_cast<std::size_t>(v.s1) * src_w;
         std::uint32_t* out = dst + static_cast<std::size_t>(y) * dst_w;
-        for (int x = 0; x < dst_w; ++x) {
-            const Tap& h = tx[static_cast<std::size_t>(x)];
-            std::uint32_t a = r0[h.s0], b = r0[h.s1], c = r1[h.s0], d = r1[h.s1];
-            out[x] = (a == b && a == c && a == d) || (h.w == 0 && v.w == 0) ? a : blend(a, b, c, d, h.w, v.w);
+        const std::uint32_t* a = row_across(v.s0);
+        if (v.w == 0 || v.s0 == v.s1) {
+            std::memcpy(out, a, static_cast<std::size_t>(dst_w) * 4);
+            continue;
         }
+        const std::uint32_t* b = row_across(v.s1);
+        a = row_across(v.s0);
+        for (int x = 0; x < dst_w; ++x) out[x] = blend(a[x], b[x], v.w);
     }
 }
 
