@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/raster.h"
 #include "platform/services.h"
 #include "platform/vga_font.h"
+#include "tests/support/frame_cells.h"
 
 namespace {
 
@@ -45,18 +45,9 @@ struct Fixture {
         cells[static_cast<std::size_t>(row) * 160 + col * 2] = ch;
         cells[static_cast<std::size_t>(row) * 160 + col * 2 + 1] = attr;
     }
-    // The frame holds its cells either as a pointer or as its own copy.
-    template <class F>
-    static void attach(F& f, const std::vector<std::uint8_t>& c)
-    {
-        if constexpr (std::is_array_v<decltype(f.cells)>)
-            std::memcpy(f.cells, c.data(), c.size());
-        else
-            f.cells = c.data();
-    }
     void draw(BlinkPhase phase = kAllShown)
     {
-        attach(frame, cells);
+        testing_support::attach_cells(frame, cells);
         platform::raster_indices(frame, phase, pixels.data());
     }
     int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kPictureWidth + x]; }
@@ -229,7 +220,7 @@ TEST(Raster, DacValuesSpanTheEightBitRange)
         fx.frame.palette[5][1] = 63 - c.dac;
         fx.frame.palette[5][2] = c.dac;
         fx.put(0, 0, 0xDB, 0x05);
-        Fixture::attach(fx.frame, fx.cells);
+        testing_support::attach_cells(fx.frame, fx.cells);
         std::vector<std::uint32_t> rgba(platform::kPicturePixels);
         platform::raster_rgba(fx.frame, kAllShown, rgba.data());
         std::uint8_t bytes[4];

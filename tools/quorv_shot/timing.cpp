@@ -80,9 +80,14 @@ std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const S
             starts.push_back({i, cs});
     }
     const long long end_cs = round_cs(s.end - s.start);
-    while (starts.size() > 1 && end_cs - starts.back().cs < min_delay_cs) {
-        starts[starts.size() - 2].frame = starts.back().frame;
-        starts.pop_back();
+    // A last frame too brief to show starts earlier instead, taking the time from the frame
+    // before it, which gives way in turn if that leaves it too brief.
+    if (starts.size() > 1 && end_cs - starts.back().cs < min_delay_cs) {
+        starts.back().cs = std::max(0LL, end_cs - min_delay_cs);
+        while (starts.size() > 1 && starts.back().cs - starts[starts.size() - 2].cs < min_delay_cs) {
+            starts[starts.size() - 2].frame = starts.back().frame;
+            starts.pop_back();
+        }
     }
     std::vector<Shown> shown;
     for (std::size_t k = 0; k < starts.size(); ++k) {
