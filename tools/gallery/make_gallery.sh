@@ -53,13 +53,11 @@ still piece-17 17-rc-bloq
 still piece-23 23-bu-nor5
 still piece-24 24-cy-teph
 
-# The three moments the README shows moving: the title fading in from the start, the F1
-# push from just before its key (at 2.2 s), a piece rolling in from just before Enter
-# (at 3.6 s).
-record title
+# The three moments the README shows moving, from runs recorded above or here: the title
+# fading in from the start, the F1 push from just before its key (at 2.2 s), a piece
+# rolling in from just before Enter (at 3.6 s).
 "$shot" --hold 2500 "$tmp/title" "$out/title-fade.gif"
 echo "  $out/title-fade.gif"
-record menu1
 "$shot" --time 2.0- --hold 2000 "$tmp/menu1" "$out/push.gif"
 echo "  $out/push.gif"
 animation roll-in 3.4 2500
