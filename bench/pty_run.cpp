@@ -47,6 +47,7 @@
 #include "bench/frame_arrival.h"
 #include "bench/reference_run.h"
 #include "platform/machine.h"
+#include "platform/recording.h"
 
 namespace {
 
@@ -350,9 +351,12 @@ int run_quorv(const Options& o)
     for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
     figure("peak_rss_kb", std::to_string(hwm));
 
-    std::vector<bench::KeptFrame> frames = bench::read_recording(rec);
+    std::vector<platform::Frame> frames;
+    std::string recording_error;
+    bool recorded = platform::read_recording(rec, frames, recording_error);
     std::filesystem::remove_all(tmp);
     figure("frames", std::to_string(frames.size()));
+    if (!recorded) note("the recording cannot be read: " + recording_error);
     if (code != 0 || frames.empty()) {
         note("the run did not end normally; no timings");
         return 1;

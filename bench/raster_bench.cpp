@@ -29,7 +29,7 @@ struct Case {
 
 void raster_rgba(benchmark::State& state, std::size_t index)
 {
-    const platform::Frame f = g_run.frames[index].view(index);
+    const platform::Frame& f = g_run.frames[index];
     std::vector<std::uint32_t> pixels(platform::kPicturePixels);
     for (auto _ : state) {
         platform::raster_rgba(f, platform::blink_phase_of(f), pixels.data());
@@ -41,7 +41,7 @@ void raster_rgba(benchmark::State& state, std::size_t index)
 
 void raster_indices(benchmark::State& state, std::size_t index)
 {
-    const platform::Frame f = g_run.frames[index].view(index);
+    const platform::Frame& f = g_run.frames[index];
     std::vector<std::uint8_t> pixels(platform::kPicturePixels);
     for (auto _ : state) {
         platform::raster_indices(f, platform::blink_phase_of(f), pixels.data());
@@ -53,7 +53,7 @@ void raster_indices(benchmark::State& state, std::size_t index)
 
 void scale_4_3(benchmark::State& state, std::size_t index)
 {
-    const platform::Frame f = g_run.frames[index].view(index);
+    const platform::Frame& f = g_run.frames[index];
     std::vector<std::uint32_t> pixels(platform::kPicturePixels), out(1440 * 1080);
     platform::raster_rgba(f, platform::blink_phase_of(f), pixels.data());
     for (auto _ : state) {

@@ -35,7 +35,7 @@ bench::Run g_run;
 
 void render_pair(benchmark::State& state, const Case& c, platform::ColourMode mode)
 {
-    platform::Frame fa = g_run.frames[c.a].view(c.a), fb = g_run.frames[c.b].view(c.b);
+    const platform::Frame &fa = g_run.frames[c.a], &fb = g_run.frames[c.b];
     platform::TermRenderer renderer(mode);
     renderer.set_size(kCols, kRows);
     std::string out;

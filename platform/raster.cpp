@@ -11,14 +11,12 @@
 
 #include "platform/dac.h"
 #include "platform/machine.h"
+#include "platform/text_mode.h"
 #include "platform/vga_font.h"
 
 namespace platform {
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRowBytes = kColumns * 2;
-constexpr int kMaxRows = 50;
 constexpr int kCellWidth = 9;
 
 bool line_graphics(std::uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
@@ -36,14 +34,14 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
 {
     const int height = f.char_height == 8 ? 8 : 16;
     const std::uint8_t* font = height == 8 ? &vga_font_8x8[0][0] : &vga_font_8x16[0][0];
-    const int rows = std::clamp(f.rows, 0, std::min(kMaxRows, kPictureHeight / height));
+    const int rows = std::clamp(f.rows, 0, std::min(kMaxTextRows, kPictureHeight / height));
     const bool cursor = f.cursor_visible && phase.cursor_shown && f.cursor_row >= 0 && f.cursor_row < rows &&
-                        f.cursor_col >= 0 && f.cursor_col < kColumns;
+                        f.cursor_col >= 0 && f.cursor_col < kTextColumns;
     const int cursor_first = std::max(f.cursor_start, 0), cursor_last = std::min(f.cursor_end, height - 1);
 
-    CellInk<Pixel> cells[kColumns];
+    CellInk<Pixel> cells[kTextColumns];
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < kColumns; ++col) {
+        for (int col = 0; col < kTextColumns; ++col) {
             std::uint8_t ch = f.cells[row * kRowBytes + col * 2];
             std::uint8_t attr = f.cells[row * kRowBytes + col * 2 + 1];
             int bg = (attr >> 4) & 7;
@@ -52,7 +50,7 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
         }
         for (int line = 0; line < height; ++line) {
             Pixel* p = out + (row * height + line) * kPictureWidth;
-            for (int col = 0; col < kColumns; ++col, p += kCellWidth) {
+            for (int col = 0; col < kTextColumns; ++col, p += kCellWidth) {
                 const CellInk<Pixel>& c = cells[col];
                 std::uint8_t bits = c.glyph[line];
                 Pixel fg = c.fg;

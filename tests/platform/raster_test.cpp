@@ -10,7 +10,7 @@
 #include "platform/raster.h"
 #include "platform/services.h"
 #include "platform/vga_font.h"
-#include "tests/support/frame_cells.h"
+#include "platform/text_mode.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Fixture {
     Frame frame;
     std::vector<std::uint8_t> pixels;
 
-    explicit Fixture(int rows = 25) : cells(static_cast<std::size_t>(rows) * 160), pixels(platform::kPicturePixels)
+    explicit Fixture(int rows = 25) : cells(static_cast<std::size_t>(rows) * kRowBytes), pixels(platform::kPicturePixels)
     {
         for (std::size_t i = 0; i < cells.size(); i += 2) {
             cells[i] = 0x20;
@@ -42,12 +42,12 @@ struct Fixture {
     }
     void put(int row, int col, std::uint8_t ch, std::uint8_t attr)
     {
-        cells[static_cast<std::size_t>(row) * 160 + col * 2] = ch;
-        cells[static_cast<std::size_t>(row) * 160 + col * 2 + 1] = attr;
+        cells[static_cast<std::size_t>(row) * kRowBytes + col * 2] = ch;
+        cells[static_cast<std::size_t>(row) * kRowBytes + col * 2 + 1] = attr;
     }
     void draw(BlinkPhase phase = kAllShown)
     {
-        testing_support::attach_cells(frame, cells);
+        std::memcpy(frame.cells, cells.data(), cells.size());
         platform::raster_indices(frame, phase, pixels.data());
     }
     int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kPictureWidth + x]; }
@@ -220,7 +220,7 @@ TEST(Raster, DacValuesSpanTheEightBitRange)
         fx.frame.palette[5][1] = 63 - c.dac;
         fx.frame.palette[5][2] = c.dac;
         fx.put(0, 0, 0xDB, 0x05);
-        testing_support::attach_cells(fx.frame, fx.cells);
+        std::memcpy(fx.frame.cells, fx.cells.data(), fx.cells.size());
         std::vector<std::uint32_t> rgba(platform::kPicturePixels);
         platform::raster_rgba(fx.frame, kAllShown, rgba.data());
         std::uint8_t bytes[4];

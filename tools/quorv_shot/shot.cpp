@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "platform/raster.h"
+#include "platform/recording.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/rows.h"
 #include "tools/quorv_shot/cli.h"
 #include "tools/quorv_shot/gif_out.h"
 #include "tools/quorv_shot/picture.h"
 #include "tools/quorv_shot/png_out.h"
-#include "tools/quorv_shot/recording_stopgap.h"
 #include "tools/quorv_shot/timing.h"
 
 namespace shot {
@@ -40,7 +40,7 @@ void list_frames(const std::vector<platform::Frame>& frames, std::ostream& out)
             changed = "first";
         } else {
             const platform::Frame& p = frames[i - 1];
-            const std::size_t bytes = static_cast<std::size_t>(f.rows) * 160;
+            const std::size_t bytes = static_cast<std::size_t>(f.rows) * kRowBytes;
             if (p.rows != f.rows) changed += " rows";
             else if (std::memcmp(&p.cells[0], &f.cells[0], bytes) != 0) changed += " cells";
             if (!same_palette(p, f)) changed += " palette";

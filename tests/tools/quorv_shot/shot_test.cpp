@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "platform/recorder.h"
 #include "platform/vga_font.h"
-#include "tests/support/frame_cells.h"
+#include "platform/text_mode.h"
 #include "tools/quorv_shot/cli.h"
 
 namespace fs = std::filesystem;
@@ -133,7 +133,7 @@ protected:
 
     void record(platform::Recorder& r, std::uint64_t index, Nanos time, int rows, std::uint8_t white)
     {
-        std::vector<std::uint8_t> cells(static_cast<std::size_t>(rows) * 160);
+        std::vector<std::uint8_t> cells(static_cast<std::size_t>(rows) * kRowBytes);
         for (std::size_t i = 0; i < cells.size(); i += 2) cells[i + 1] = 0x07;
         cells[0] = 'A';
         cells[1] = 0x1F;
@@ -142,7 +142,7 @@ protected:
         f.time = time;
         f.rows = rows;
         f.char_height = rows == 50 ? 8 : 16;
-        testing_support::attach_cells(f, cells);
+        std::memcpy(f.cells, cells.data(), cells.size());
         for (int c = 0; c < 16; ++c)
             for (int k = 0; k < 3; ++k) f.palette[c][k] = static_cast<std::uint8_t>(c * 3 + k);
         for (int k = 0; k < 3; ++k) f.palette[15][k] = white;
