@@ -19,8 +19,9 @@ BENCH_EXTRA := dosbox
 # build.  Each harness runs FUZZ_SECONDS on the committed corpus, fuzz/corpus/NAME (read, never
 # written), and its working corpus, FUZZ_BUILD/corpus/NAME, which keeps the new inputs it finds
 # for review from one run to the next; an input that fails is saved in FUZZ_BUILD/found/NAME/
-# and make fuzz fails.  `make fuzz-merge` adds to the committed corpus the working inputs that
-# reach code it does not.  One harness at a time: the machine is shared.
+# and make fuzz fails.  `make fuzz-merge` adds to the committed corpus the fewest, smallest
+# working inputs that reach code it does not (fuzz/merge.sh).  One harness at a time: the
+# machine is shared.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZERS      ?= ans bin txt manifest term_keys key_script
@@ -117,7 +118,7 @@ fuzz: fuzz-build
 
 fuzz-merge: fuzz-build
 	@for f in $(FUZZERS); do \
-		$(FUZZ_BUILD)/fuzz/fuzz-$$f -merge=1 fuzz/corpus/$$f $(FUZZ_BUILD)/corpus/$$f 2>&1 | grep -E "MERGE-OUTER: [0-9]+ new files" | sed "s/^/fuzz-$$f: /"; \
+		fuzz/merge.sh $(FUZZ_BUILD)/fuzz/fuzz-$$f $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
 	done
 
 clean:
