@@ -57,6 +57,7 @@ static const InkRange kInkRanges[] = {
 constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
+constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr char32_t kUpperHalf = 0x2580;
 constexpr char32_t kLowerHalf = 0x2584;
 
@@ -102,7 +103,14 @@ int nearest_16(int r, int g, int b)
             best = i;
         }
     }
-    return (best & 0x0A) | ((best & 1) << 2) | ((best & 4) >> 2);
+    return vga_to_sgr(best);
+}
+
+void append_hex2(int v, std::string& out)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out += kHex[(v >> 4) & 15];
+    out += kHex[v & 15];
 }
 
 void append_number(int v, std::string& out)
@@ -153,6 +161,10 @@ TermColour term_colour6(ColourMode mode, const std::uint8_t rgb6[3])
 
 void append_sgr_colour(ColourMode mode, TermColour c, bool background, std::string& out)
 {
+    if (is_palette_colour(c)) {
+        mode = ColourMode::k16;
+        c &= 0x0F;
+    }
     switch (mode) {
     case ColourMode::kTrueColour:
         out += background ? "48;2;" : "38;2;";
@@ -192,6 +204,8 @@ Layout choose_layout(int frame_rows, int cols, int rows)
         if (frame_rows == 25 && rows == 24) return {View::kDirect, left, 0, 24, 24};
         int half = (frame_rows + 1) / 2;
         if (rows >= half) return {View::kScaled, left, (rows - half) / 2, frame_rows, half};
+        // The tall screen scaled loses its last line in 24 rows, as a 25-row one its last row.
+        if (frame_rows == 50 && rows == 24) return {View::kScaled, left, 0, 48, 24};
     }
     return {View::kNotice, 0, 0, 0, 0};
 }
@@ -250,6 +264,28 @@ void TermRenderer::set_mode(ColourMode mode)
     valid_ = false;
 }
 
+void TermRenderer::set_palette(PaletteControl palette)
+{
+    palette_ = palette;
+    valid_ = false;
+}
+
+// The terminal colour of text colour vga (an attribute nibble) in frame f.
+TermColour TermRenderer::text_colour(const Frame& f, int vga) const
+{
+    if (palette_ != PaletteControl::kNone) return palette_colour(vga_to_sgr(vga));
+    return term_colour6(mode_, f.palette[vga]);
+}
+
+// Basic terminals (the Linux console) may lack bright backgrounds.
+bool TermRenderer::bright_background_ok(TermColour c) const
+{
+    bool basic = mode_ == ColourMode::k16 || palette_ == PaletteControl::kLinuxConsole;
+    if (!basic) return true;
+    int index = is_palette_colour(c) ? static_cast<int>(c & 0x0F) : static_cast<int>(c);
+    return index < 8;
+}
+
 void TermRenderer::set_size(int cols, int rows)
 {
     cols_ = std::max(cols, 1);
@@ -259,7 +295,9 @@ void TermRenderer::set_size(int cols, int rows)
 
 void TermRenderer::compose(const Frame& f)
 {
-    black_ = term_colour(mode_, 0, 0, 0);
+    // The surround is black; with the palette in use it is colour 0, as the VGA's border
+    // shows DAC entry 0 (black in every palette the reader sets).
+    black_ = palette_ != PaletteControl::kNone ? palette_colour(0) : term_colour(mode_, 0, 0, 0);
     target_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
     Layout l = choose_layout(f.rows, cols_, rows_);
     switch (l.view) {
@@ -272,7 +310,7 @@ void TermRenderer::compose(const Frame& f)
 void TermRenderer::compose_direct(const Frame& f, const Layout& l)
 {
     TermColour pal[16];
-    for (int i = 0; i < 16; ++i) pal[i] = term_colour6(mode_, f.palette[i]);
+    for (int i = 0; i < 16; ++i) pal[i] = text_colour(f, i);
     for (int y = 0; y < l.shown_rows; ++y) {
         TermCell* row = &target_[static_cast<std::size_t>(l.top + y) * static_cast<std::size_t>(cols_) +
                                  static_cast<std::size_t>(l.left)];
@@ -283,6 +321,10 @@ void TermRenderer::compose_direct(const Frame& f, const Layout& l)
             bool hidden = (attr & 0x80) && !f.blink_shown;
             if (is_blank(ch) || hidden || fg == bg)
                 row[x] = TermCell{U' ', kNoColour, bg};
+            else if (ch == kFullBlock && bright_background_ok(fg))
+                // A space in the ink's colour: fonts whose block is shorter than the cell
+                // leave a seam between rows of blocks, a background never does.
+                row[x] = TermCell{U' ', kNoColour, fg};
             else
                 row[x] = TermCell{cp437_to_unicode(ch), fg, bg};
         }
@@ -295,10 +337,15 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
     for (int i = 0; i < 16; ++i)
         for (int k = 0; k < 3; ++k) rgb[i][k] = dac_to_8bit(f.palette[i][k]);
     // The colour one emulated cell averages to: background and ink mixed by the glyph's ink.
+    // With the palette in use a cell of one colour keeps its palette entry, so a fade
+    // recolours it; a mix is in the mode's own colours.
+    bool indexed = palette_ != PaletteControl::kNone;
     auto cell_colour = [&](int y, int x) {
         if (y >= f.rows) return black_;
         std::uint8_t ch = f.cells[y * 160 + x * 2], attr = f.cells[y * 160 + x * 2 + 1];
         int ink = ((attr & 0x80) && !f.blink_shown) ? 0 : glyph_ink(ch);
+        if (indexed && ink == 0) return text_colour(f, (attr >> 4) & 0x07);
+        if (indexed && ink == kFullInk) return text_colour(f, attr & 0x0F);
         const int* fg = rgb[attr & 0x0F];
         const int* bg = rgb[(attr >> 4) & 0x07];
         int c[3];
@@ -312,9 +359,8 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
             TermColour upper = cell_colour(2 * r, x), lower = cell_colour(2 * r + 1, x);
             if (upper == lower)
                 row[x] = TermCell{U' ', kNoColour, upper};
-            else if (mode_ == ColourMode::k16 && lower >= 8 && upper < 8)
-                // Basic terminals (the Linux console) may lack bright backgrounds: a bright
-                // half goes in the foreground where it can.
+            else if (!bright_background_ok(lower) && bright_background_ok(upper))
+                // A bright half goes in the foreground where the background cannot be bright.
                 row[x] = TermCell{kLowerHalf, lower, upper};
             else
                 row[x] = TermCell{kUpperHalf, upper, lower};
@@ -326,7 +372,7 @@ void TermRenderer::compose_notice(int frame_rows)
 {
     char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "The screen needs 80x%d cells,", frame_rows);
-    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", (frame_rows + 1) / 2);
+    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
     std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", cols_, rows_);
     TermColour grey = term_colour6(mode_, kVga16[7]);
     int top = std::max(0, (rows_ - 3) / 2);
@@ -355,7 +401,37 @@ void TermRenderer::repaint_start(std::string& out)
     shown_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
     cur_x_ = cur_y_ = -1;
     cursor_shown_ = -1;
+    term_palette_known_ = false;
     valid_ = true;
+}
+
+// The palette entries whose colour differs from what the terminal holds, one sequence each
+// (some terminals take only the first of several in one).
+void TermRenderer::emit_palette(const Frame& f, std::string& out)
+{
+    if (palette_ == PaletteControl::kNone) return;
+    for (int vga = 0; vga < 16; ++vga) {
+        int s = vga_to_sgr(vga);
+        std::uint8_t rgb[3];
+        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(f.palette[vga][k]);
+        if (term_palette_known_ && std::equal(rgb, rgb + 3, term_palette_[s])) continue;
+        std::copy(rgb, rgb + 3, term_palette_[s]);
+        if (palette_ == PaletteControl::kLinuxConsole) {
+            out += "\x1b]P";
+            out += "0123456789abcdef"[s];
+            for (int k = 0; k < 3; ++k) append_hex2(rgb[k], out);
+        } else {
+            out += "\x1b]4;";
+            append_number(s, out);
+            out += ";rgb:";
+            for (int k = 0; k < 3; ++k) {
+                if (k) out += '/';
+                append_hex2(rgb[k], out);
+            }
+            out += "\x1b\\";
+        }
+    }
+    term_palette_known_ = true;
 }
 
 void TermRenderer::emit_pen(const TermCell& c, std::string& out)
@@ -500,6 +576,8 @@ void TermRenderer::render(const Frame& f, std::string& out)
         repaint_start(out);
     else
         scroll_moved_rows(out);
+    // The palette changes first, as the DAC's do on the VGA the moment they are written.
+    emit_palette(f, out);
     for (int y = 0; y < rows_; ++y) emit_row(y, out);
 
     Layout l = choose_layout(f.rows, cols_, rows_);

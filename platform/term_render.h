@@ -14,10 +14,23 @@ namespace platform {
 
 enum class ColourMode { kTrueColour, k256, k16 };
 
+// Whether the terminal's own 16-colour palette stands for the DAC: cells are drawn in the 16
+// indexed colours and a fade sets the palette, as on the VGA, instead of repainting every
+// cell.  OSC 4 where the terminal answers it; the Linux console has a sequence of its own.
+enum class PaletteControl { kNone, kOsc4, kLinuxConsole };
+
 // A colour as the terminal is told it in the current mode: 0xRRGGBB in 24-bit mode, the
-// palette index in the others.  kNoColour marks "any", the foreground of a blank.
+// palette index in the others, or one of the 16 palette entries (kPaletteColour and the SGR
+// index) where the palette stands for the DAC.  kNoColour marks "any", the foreground of a
+// blank.
 using TermColour = std::uint32_t;
 constexpr TermColour kNoColour = 0xFFFFFFFFu;
+constexpr TermColour kPaletteColour = 0x40000000u;
+inline TermColour palette_colour(int sgr_index) { return kPaletteColour | static_cast<TermColour>(sgr_index); }
+inline bool is_palette_colour(TermColour c) { return c != kNoColour && (c & kPaletteColour); }
+
+// The SGR index of a VGA colour: VGA order is BGR, SGR's is RGB, so bits 0 and 2 swap.
+inline int vga_to_sgr(int vga) { return (vga & 0x0A) | ((vga & 1) << 2) | ((vga & 4) >> 2); }
 
 // 6-bit DAC component to 8-bit, as the DAC's output spans the range.
 inline std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
@@ -28,7 +41,8 @@ inline std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_
 TermColour term_colour(ColourMode mode, int r8, int g8, int b8);
 TermColour term_colour6(ColourMode mode, const std::uint8_t rgb6[3]);
 
-// Appends the SGR parameters that select colour c as foreground or background.
+// Appends the SGR parameters that select colour c as foreground or background; a palette
+// entry as 30-37 / 90-97 or 40-47 / 100-107 whatever the mode.
 void append_sgr_colour(ColourMode mode, TermColour c, bool background, std::string& out);
 
 // How much of a CP437 glyph's cell is ink, in twelfths: what a cell averages to when two
@@ -40,7 +54,7 @@ enum class View { kDirect, kScaled, kNotice };
 struct Layout {
     View view;
     int left, top;   // terminal cell of the screen's top-left corner
-    int shown_rows;  // emulated rows shown (kDirect: all, or 24 of 25; kScaled: all)
+    int shown_rows;  // emulated rows shown (kDirect: all, or 24 of 25; kScaled: all, or 48 of 50)
     int term_rows;   // terminal rows the picture takes
 };
 Layout choose_layout(int frame_rows, int cols, int rows);
@@ -64,6 +78,11 @@ public:
 
     ColourMode mode() const { return mode_; }
     void set_mode(ColourMode mode);
+
+    // Draws cells in the palette's 16 colours and keeps the terminal's palette equal to the
+    // frame's; the scaled view's mixed colours stay in the mode's own colours.
+    void set_palette(PaletteControl palette);
+    PaletteControl palette() const { return palette_; }
 
     // Wraps every frame's bytes in a synchronized update (private mode 2026).
     void set_sync(bool on) { sync_ = on; }
@@ -91,8 +110,15 @@ private:
     void emit_row(int y, std::string& out);
     void emit_cell(const TermCell& c, std::string& out);
     void emit_pen(const TermCell& c, std::string& out);
+    void emit_palette(const Frame& f, std::string& out);
+    TermColour text_colour(const Frame& f, int vga) const;
+    bool bright_background_ok(TermColour c) const;
 
     ColourMode mode_;
+    PaletteControl palette_ = PaletteControl::kNone;
+    // The terminal's palette as set (8-bit), by SGR index; unknown after a repaint starts.
+    std::uint8_t term_palette_[16][3] = {};
+    bool term_palette_known_ = false;
     bool sync_ = false;
     int cols_ = 80;
     int rows_ = 25;

@@ -90,6 +90,8 @@ std::string build_dir()
 PtyRun::PtyRun(const RunOptions& options) : options_(options)
 {
     vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
+    vt_->answer_palette(options.answer_palette);
+    vt_->linux_console(options.linux_console);
     dir_ = make_temp_dir();
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(options.rows);
@@ -216,6 +218,18 @@ bool PtyRun::pump(int ms)
         vt_->feed(chunk);
     }
     std::string replies = vt_->take_output();
+    if (!options_.answer_direct_colour) {
+        // Most terminals do not read back their colours: libvterm's answers are dropped.
+        for (std::size_t at; (at = replies.find("\x1bP")) != std::string::npos;) {
+            std::size_t end = replies.find("\x1b\\", at);
+            replies.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+        }
+    }
+    if (options_.linux_console) {
+        // The Linux console's device attributes: a VT102, where libvterm says VT100.
+        static const std::string kVt100 = "\x1b[?1;2c";
+        for (std::size_t at; (at = replies.find(kVt100)) != std::string::npos;) replies.replace(at, kVt100.size(), "\x1b[?6c");
+    }
     if (options_.answer_sync) {
         // libvterm does not know mode 2026; this terminal claims it can switch it.
         static const std::string kUnknown = "\x1b[?2026;0$y";

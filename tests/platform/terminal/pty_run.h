@@ -19,6 +19,9 @@ struct RunOptions {
     std::string term = "xterm-256color";
     std::string colorterm = "truecolor";
     bool answer_sync = false;  // the terminal says it can switch synchronized output
+    bool answer_direct_colour = false;  // libvterm's read-back of a 24-bit colour (DECRQSS) goes back
+    bool answer_palette = false;        // the terminal answers OSC 4 queries, so it takes the palette
+    bool linux_console = false;         // it is a Linux console: its palette sequence, its device attributes
     std::string cwd;           // where the reader runs; the build directory, with its data file
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <pty.h>
 #include <set>
@@ -27,11 +28,29 @@ constexpr char kRight[] = "\x1b[C";
 constexpr char kF1[] = "\x1bOP";
 
 // Bytes that are no part of the display's own sequences must be printable: ESC only ever
-// starts a CSI or a reverse index, and no other C0 or C1 control appears but CR and LF.
+// starts a CSI, a reverse index, or an OSC or DCS string of printable characters (the
+// queries, the palette; the Linux console's palette sequences), and no other C0 or C1
+// control appears but CR and LF.
 std::string wire_fault(const std::string& out)
 {
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto b = static_cast<std::uint8_t>(out[i]);
+        if (b == 0x1B && i + 2 < out.size() && out[i + 1] == ']' && (out[i + 2] == 'P' || out[i + 2] == 'R')) {
+            std::size_t n = out[i + 2] == 'R' ? 3 : 10;
+            for (std::size_t k = 3; k < n; ++k)
+                if (i + k >= out.size() || !std::isxdigit(static_cast<unsigned char>(out[i + k])))
+                    return "a Linux palette sequence cut short at byte " + std::to_string(i);
+            i += n - 1;
+            continue;
+        }
+        if (b == 0x1B && i + 1 < out.size() && (out[i + 1] == ']' || out[i + 1] == 'P')) {
+            std::size_t end = out.find("\x1b\\", i + 2);
+            if (end == std::string::npos) return "a string never ended at byte " + std::to_string(i);
+            for (std::size_t k = i + 2; k < end; ++k)
+                if (out[k] < 0x20 || out[k] > 0x7E) return "a control byte inside a string at byte " + std::to_string(k);
+            i = end + 1;
+            continue;
+        }
         if (b == 0x1B && (i + 1 >= out.size() || (out[i + 1] != '[' && out[i + 1] != 'M')))
             return "Esc not starting a CSI or a reverse index at byte " + std::to_string(i);
         if (b < 0x20 && b != 0x1B && b != '\r' && b != '\n') return "control byte " + std::to_string(b);
