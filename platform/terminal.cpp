@@ -27,8 +27,8 @@ constexpr int kHangUpExit = 129;
 constexpr char kStatusQuery[] = "\x1b[5n";
 
 // How far the terminal may be behind, beyond its round trip, before frames are held back:
-// two vertical syncs.
-constexpr int kMaxLagMs = 28;
+// three and a half vertical syncs, so a terminal that reads in bursts loses nothing.
+constexpr int kMaxLagMs = 50;
 
 // After this long without an answer a frame is written all the same.
 constexpr int kPingGiveUpMs = 1000;
