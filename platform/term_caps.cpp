@@ -96,14 +96,17 @@ bool sync_output_supported(const TermReplies& replies)
     return replies.sync_mode == 1 || replies.sync_mode == 2;
 }
 
-ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies)
+ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies, bool in_tmux)
 {
+    std::string_view t = name(term);
     ColourChoice c{colour_mode_for(term, colorterm), PaletteControl::kNone};
     if (c.mode == ColourMode::k256 && (replies.direct_colour == 1 || replies.rgb_capability))
         c.mode = ColourMode::kTrueColour;
     if (is_linux_console(term)) {
         if (replies.device_class == kLinuxDeviceClass) c.palette = PaletteControl::kLinuxConsole;
     } else if (replies.palette_answers == 16) {
+        c.palette = PaletteControl::kOsc4;
+    } else if (in_tmux && (t.substr(0, 4) == "tmux" || t.substr(0, 6) == "screen")) {
         c.palette = PaletteControl::kOsc4;
     }
     return c;
@@ -116,6 +119,7 @@ std::string palette_restore(PaletteControl palette, const TermReplies& replies)
     case PaletteControl::kLinuxConsole: return "\x1b]R";
     case PaletteControl::kOsc4: break;
     }
+    if (replies.palette_answers < 16) return "\x1b]104\x1b\\";
     // One colour to a sequence: some terminals (st) take only the first of several.
     std::string out;
     for (int i = 0; i < 16; ++i) out += "\x1b]4;" + std::to_string(i) + ";" + replies.palette[i] + "\x1b\\";

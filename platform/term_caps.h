@@ -37,16 +37,18 @@ bool sync_output_supported(const TermReplies& replies);
 
 // The environment's word first; then the terminal's own: a 24-bit colour read back exactly,
 // or RGB in its description, makes 256 colours 24-bit.  A terminal that answered all 16
-// palette queries takes the palette (the Linux console, which answers none, is known by its
-// device attributes).
+// palette queries takes the palette.  Two that answer none are known otherwise: the Linux
+// console by its device attributes, tmux (in_tmux: TMUX is set) by its name, as it keeps a
+// palette for each pane.
 struct ColourChoice {
     ColourMode mode;
     PaletteControl palette;
 };
-ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies);
+ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies,
+                            bool in_tmux = false);
 
-// What gives the terminal its own palette back: the colours it answered, set again; on the
-// Linux console its reset.  Empty when the palette is not used.
+// What gives the terminal its own palette back: the colours it answered, set again; else
+// its reset (OSC 104, on the Linux console ESC ] R).  Empty when the palette is not used.
 std::string palette_restore(PaletteControl palette, const TermReplies& replies);
 
 // Whether the terminal answers status queries, so the display can tell how far behind it is.

@@ -1,5 +1,6 @@
 // The terminal's settings and signals.  Everything a handler touches is a plain global
-// and every call it makes is async-signal-safe: write, tcsetattr, sigaction, raise, _exit.
+// and every call it makes is async-signal-safe: write, read, poll, tcsetattr, sigaction, raise,
+// _exit.
 //
 // Signals that end the program (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) give the terminal back
 // and exit with 128 + the signal.  A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) gives
@@ -43,6 +44,7 @@ struct State {
     volatile sig_atomic_t alt_screen = 1;
     char restore[kRestoreRoom] = {};
     volatile sig_atomic_t restore_len = 0;
+    volatile sig_atomic_t answers_due = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t repaint = 0;
     termios saved{};
@@ -78,9 +80,25 @@ void poke()
     }
 }
 
+// Reads and drops what the terminal sends until it has been quiet for a moment, for at most
+// a few tenths of a second: the answers still owed, which would otherwise appear in the
+// shell.  Keys typed meanwhile go the way TCSAFLUSH would send them.
+void drain_answers()
+{
+    constexpr int kQuietMs = 30, kMostMs = 300;
+    char buf[256];
+    for (int waited = 0; waited < kMostMs; waited += kQuietMs) {
+        pollfd pfd{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&pfd, 1, kQuietMs) <= 0) return;
+        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;
+    }
+}
+
 void give_back()
 {
     if (!st.active) return;
+    if (st.answers_due > 0) drain_answers();
+    st.answers_due = 0;
     st.active = 0;
     if (st.update_open) raw_write(STDOUT_FILENO, kEndUpdate, sizeof kEndUpdate - 1);
     st.update_open = 0;
@@ -255,6 +273,7 @@ bool take(bool alt_screen, std::string& error)
 
     st.update_open = 0;
     st.restore_len = 0;
+    st.answers_due = 0;
     st.resized = 0;
     st.repaint = 0;
     st.suspended = 0;
@@ -272,6 +291,8 @@ bool take(bool alt_screen, std::string& error)
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     return true;
 }
+
+void set_answers_due(int n) { st.answers_due = n; }
 
 void set_palette_restore(const std::string& bytes)
 {

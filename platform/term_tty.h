@@ -17,6 +17,10 @@ bool take(bool alt_screen, std::string& error);
 // on every way out, signals and crashes included, and before a stop.
 void set_palette_restore(const std::string& bytes);
 
+// How many answers the terminal still owes the display (to its status queries): they are
+// waited for, briefly, before the terminal is given back, so none reaches the shell.
+void set_answers_due(int n);
+
 // Gives the terminal back: ends a synchronized update left open, gives the palette back,
 // resets colours and attributes, leaves the alternate screen (or clears the screen), shows
 // the cursor and restores the settings as found.  Safe to call more than once and from a

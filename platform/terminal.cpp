@@ -127,7 +127,8 @@ private:
             read_input(ms_until(until), early_keys_);
         const TermReplies& r = decoder_.replies();
         renderer_.set_sync(sync_output_supported(r));
-        ColourChoice colours = choose_colours(term, colorterm, r);
+        const char* tmux = std::getenv("TMUX");
+        ColourChoice colours = choose_colours(term, colorterm, r, tmux && *tmux);
         renderer_.set_mode(colours.mode);
         renderer_.set_palette(colours.palette);
         tty::set_palette_restore(palette_restore(colours.palette, r));
@@ -156,6 +157,7 @@ private:
             base_rtt_ = std::min(base_rtt_, HostClock::now() - ping_sent_.front());
             ping_sent_.pop_front();
         }
+        tty::set_answers_due(static_cast<int>(ping_sent_.size()));
     }
 
     // Shows the latest frame unless the terminal is behind: then it waits, and whatever is
@@ -229,6 +231,7 @@ private:
             out_ += kStatusQuery;
             ping_sent_.push_back(HostClock::now());
             if (ping_sent_.size() > kMaxPings) ping_sent_.pop_front();
+            tty::set_answers_due(static_cast<int>(ping_sent_.size()));
         }
         tty::write_out(out_, update);
     }

@@ -358,6 +358,21 @@ termios PtyRun::current_settings() const
 
 void PtyRun::set_settings(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
 
+std::string PtyRun::leftover_input()
+{
+    // Read as a shell would, a line or not: the settings are put back after.
+    termios was = current_settings(), now = was;
+    now.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    now.c_cc[VMIN] = 0;
+    now.c_cc[VTIME] = 0;
+    ::tcsetattr(slave_, TCSANOW, &now);
+    std::string left;
+    char buf[256];
+    for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;) left.append(buf, static_cast<std::size_t>(n));
+    ::tcsetattr(slave_, TCSANOW, &was);
+    return left;
+}
+
 int PtyRun::latest_frame() const
 {
     int latest = -1;

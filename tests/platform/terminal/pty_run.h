@@ -71,6 +71,8 @@ public:
     std::string error_output() const;
     const termios& initial_settings() const { return initial_; }
     termios current_settings() const;
+    // What the program left unread on the terminal for the shell to read after it.
+    std::string leftover_input();
     void set_settings(const termios& t);
 
     // Recorded frames: the last one written so far, and one of them in full (the frame

@@ -107,6 +107,7 @@ TEST(TermCaps, ColoursFromTheEnvironmentAndTheAnswers)
         { "basic stays basic",   "xterm-16color",  nullptr,     "\x1bP1$r48:2::1:2:3m\x1b\\" + da,           ColourMode::k16,          PaletteControl::kNone },
     };
     for (const DetectionCase& c : kCases) {
+        SCOPED_TRACE(c.name);
         // The display reads up to the device attributes; anything after them comes too late.
         KeyDecoder d;
         std::deque<std::uint8_t> keys;
@@ -119,6 +120,20 @@ TEST(TermCaps, ColoursFromTheEnvironmentAndTheAnswers)
         EXPECT_EQ(got.palette, c.palette) << c.name;
         EXPECT_TRUE(keys.empty()) << c.name;
     }
+}
+
+// tmux answers no palette query but keeps a palette for each pane: known by TMUX and its
+// name, and given back with OSC 104.
+TEST(TermCaps, TmuxTakesThePaletteUnasked)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed("\x1b[?1;2c", 7, 0, keys);
+    EXPECT_EQ(choose_colours("tmux-256color", nullptr, d.replies(), true).palette, PaletteControl::kOsc4);
+    EXPECT_EQ(choose_colours("screen-256color", nullptr, d.replies(), true).palette, PaletteControl::kOsc4);
+    EXPECT_EQ(choose_colours("xterm-256color", nullptr, d.replies(), true).palette, PaletteControl::kNone);
+    EXPECT_EQ(choose_colours("tmux-256color", nullptr, d.replies(), false).palette, PaletteControl::kNone);
+    EXPECT_EQ(palette_restore(PaletteControl::kOsc4, d.replies()), "\x1b]104\x1b\\");
 }
 
 // What is asked: the consoles only what they answer; 24-bit colour only where the

@@ -62,9 +62,11 @@ std::string wire_fault(const std::string& out)
     return {};
 }
 
-// The terminal after the program: normal screen, cursor shown, pen reset, settings as found.
+// The terminal after the program: normal screen, cursor shown, pen reset, palette and
+// settings as found, and no answer of the terminal's left for the shell to read.
 void expect_terminal_given_back(PtyRun& run)
 {
+    EXPECT_EQ(testing::PrintToString(run.leftover_input()), testing::PrintToString(std::string()));
     EXPECT_FALSE(run.screen().alt_screen());
     EXPECT_TRUE(run.screen().cursor_visible());
     EXPECT_TRUE(run.screen().pen_reset());
