@@ -33,10 +33,11 @@ struct Case {
 
 bench::Run g_run;
 
-void render_pair(benchmark::State& state, const Case& c, platform::ColourMode mode)
+void render_pair(benchmark::State& state, const Case& c, const bench::Mode& mode)
 {
     platform::Frame fa = g_run.frames[c.a].view(c.a), fb = g_run.frames[c.b].view(c.b);
-    platform::TermRenderer renderer(mode);
+    platform::TermRenderer renderer(mode.mode);
+    renderer.set_palette(mode.palette);
     renderer.set_size(kCols, kRows);
     std::string out;
     out.reserve(1 << 17);
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     for (const Case& c : cases)
         for (const bench::Mode& m : bench::kModes)
             benchmark::RegisterBenchmark(("render/" + c.name + "/" + m.name).c_str(),
-                                         [c, m](benchmark::State& st) { render_pair(st, c, m.mode); })
+                                         [c, m](benchmark::State& st) { render_pair(st, c, m); })
                 ->Unit(benchmark::kMicrosecond);
 
     int n = static_cast<int>(rest.size());

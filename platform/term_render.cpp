@@ -459,11 +459,34 @@ constexpr int kMaxWriteThrough = 8;
 
 // A scrolled window moves by a row or two a frame; a band of rows that moved is scrolled on
 // the terminal when that saves writing at least this many rows again.
-constexpr int kMaxScroll = 3;
+constexpr int kMaxScroll = 12;
 constexpr int kMinScrolledRows = 3;
+
+// A row's fingerprint, so that rows are compared whole only when they may be equal.
+std::uint64_t TermRenderer::row_hash(const std::vector<TermCell>& cells, int y) const
+{
+    std::uint64_t h = 14695981039346656037ull;
+    const TermCell* c = &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+    for (int x = 0; x < cols_; ++x) {
+        std::uint64_t v = (std::uint64_t{c[x].fg} << 32 | c[x].bg) ^ (std::uint64_t{c[x].ch} << 11);
+        h = (h ^ v) * 1099511628211ull;
+    }
+    return h;
+}
+
+void TermRenderer::hash_rows()
+{
+    target_hash_.resize(static_cast<std::size_t>(rows_));
+    shown_hash_.resize(static_cast<std::size_t>(rows_));
+    for (int y = 0; y < rows_; ++y) {
+        target_hash_[static_cast<std::size_t>(y)] = row_hash(target_, y);
+        shown_hash_[static_cast<std::size_t>(y)] = row_hash(shown_, y);
+    }
+}
 
 bool TermRenderer::row_moved(int target_row, int shown_row) const
 {
+    if (target_hash_[static_cast<std::size_t>(target_row)] != shown_hash_[static_cast<std::size_t>(shown_row)]) return false;
     auto t = target_.begin() + static_cast<std::ptrdiff_t>(target_row) * cols_;
     auto s = shown_.begin() + static_cast<std::ptrdiff_t>(shown_row) * cols_;
     return std::equal(t, t + cols_, s);
@@ -475,18 +498,28 @@ bool TermRenderer::row_moved(int target_row, int shown_row) const
 // as terminals differ in what colour they fill them with, so the diff writes them.
 void TermRenderer::scroll_moved_rows(std::string& out)
 {
+    hash_rows();
+    // Rows that differ from what the terminal shows, counted up to each row; the search goes
+    // by the rows' fingerprints, and the band found is compared whole before it is used.
+    std::vector<int>& differ = differ_before_;
+    differ.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    for (int y = 0; y < rows_; ++y)
+        differ[static_cast<std::size_t>(y) + 1] = differ[static_cast<std::size_t>(y)] + (row_moved(y, y) ? 0 : 1);
+    if (differ.back() < kMinScrolledRows) return;
+    auto same_hash = [&](int t, int s) {
+        return target_hash_[static_cast<std::size_t>(t)] == shown_hash_[static_cast<std::size_t>(s)];
+    };
     int best_k = 0, best_a = 0, best_b = -1, best_gain = 0;
     for (int k = -kMaxScroll; k <= kMaxScroll; ++k) {
         if (k == 0) continue;
         int a = -1;
         for (int y = 0; y <= rows_; ++y) {
-            if (y < rows_ && y + k >= 0 && y + k < rows_ && row_moved(y, y + k)) {
+            if (y < rows_ && y + k >= 0 && y + k < rows_ && same_hash(y, y + k)) {
                 if (a < 0) a = y;
                 continue;
             }
             if (a < 0) continue;
-            int gain = 0;
-            for (int r = a; r < y; ++r) gain += row_moved(r, r) ? 0 : 1;
+            int gain = differ[static_cast<std::size_t>(y)] - differ[static_cast<std::size_t>(a)];
             if (gain > best_gain) {
                 best_gain = gain;
                 best_k = k;
@@ -497,6 +530,8 @@ void TermRenderer::scroll_moved_rows(std::string& out)
         }
     }
     if (best_gain < kMinScrolledRows) return;
+    for (int y = best_a; y <= best_b; ++y)
+        if (!row_moved(y, y + best_k)) return;
     int n = best_k > 0 ? best_k : -best_k;
     int top = best_k > 0 ? best_a : best_a - n;
     int bottom = best_k > 0 ? best_b + n : best_b;
@@ -518,6 +553,60 @@ void TermRenderer::scroll_moved_rows(std::string& out)
     } else {
         for (int y = bottom; y - n >= top; --y) std::copy(row(y - n), row(y - n) + cols_, row(y));
         for (int y = top; y < top + n; ++y) std::fill(row(y), row(y) + cols_, unknown);
+    }
+    for (int y = top; y <= bottom; ++y) shown_hash_[static_cast<std::size_t>(y)] = row_hash(shown_, y);
+}
+
+// A push or a shake moves every row sideways by a few columns a frame: such a row is moved
+// on the terminal by deleting characters at its start (DCH, the rest of the line moves left)
+// or inserting blanks there (ICH, it moves right), when that saves writing at least this many
+// cells again.  The cells that come in are left unknown, so the diff writes them.
+constexpr int kMaxShift = 8;
+constexpr int kMinShiftedCells = 8;
+
+void TermRenderer::shift_moved_columns(std::string& out)
+{
+    const TermCell unknown{U'\0', kNoColour, kNoColour};
+    for (int y = 0; y < rows_; ++y) {
+        if (row_moved(y, y)) continue;
+        TermCell* want = &target_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+        TermCell* has = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+        int best_k = 0, best_gain = kMinShiftedCells - 1;
+        for (int k = -kMaxShift; k <= kMaxShift; ++k) {
+            if (k == 0 || k >= cols_ || -k >= cols_) continue;
+            // A quick look at a few cells first: most rows did not move by k.
+            int probes = 0, probe_hits = 0;
+            for (int x = cols_ / 16; x < cols_; x += cols_ / 8 + 1) {
+                int from = x + k;
+                ++probes;
+                probe_hits += from >= 0 && from < cols_ && want[x] == has[from];
+            }
+            if (probe_hits * 2 < probes) continue;
+            int gain = 0;
+            for (int x = 0; x < cols_; ++x) {
+                int from = x + k;  // the cell that comes to x
+                bool was_right = want[x] == has[x];
+                bool comes_right = from >= 0 && from < cols_ && want[x] == has[from];
+                gain += (comes_right && !was_right) - (was_right && !comes_right);
+            }
+            if (gain > best_gain) {
+                best_gain = gain;
+                best_k = k;
+            }
+        }
+        if (best_k == 0) continue;
+        append_cursor_move(cur_x_, cur_y_, 0, y, out);
+        cur_x_ = 0;
+        cur_y_ = y;
+        int n = best_k > 0 ? best_k : -best_k;
+        append_csi(n, n != 1, best_k > 0 ? 'P' : '@', out);
+        if (best_k > 0) {
+            std::copy(has + n, has + cols_, has);
+            std::fill(has + cols_ - n, has + cols_, unknown);
+        } else {
+            std::copy_backward(has, has + cols_ - n, has + cols_);
+            std::fill(has, has + n, unknown);
+        }
     }
 }
 
@@ -572,10 +661,12 @@ void TermRenderer::render(const Frame& f, std::string& out)
 {
     std::size_t start = out.size();
     compose(f);
-    if (!valid_)
+    if (!valid_) {
         repaint_start(out);
-    else
+    } else {
         scroll_moved_rows(out);
+        shift_moved_columns(out);
+    }
     // The palette changes first, as the DAC's do on the VGA the moment they are written.
     emit_palette(f, out);
     for (int y = 0; y < rows_; ++y) emit_row(y, out);

@@ -1,7 +1,8 @@
 // Builds the bytes that bring a terminal from the picture it shows to a new frame: the
 // emulated screen centred in a black surround, cut to 24 rows, scaled to half-block rows,
 // or replaced by a notice when the terminal is too small; then only the cells whose look
-// changed are sent, colours set only where they change, with the cheapest cursor moves.
+// changed are sent, colours set only where they change, with the cheapest cursor moves, and
+// rows that moved up, down or sideways moved on the terminal rather than written again.
 #pragma once
 
 #include <cstdint>
@@ -106,7 +107,10 @@ private:
     void compose_notice(int frame_rows);
     void repaint_start(std::string& out);
     void scroll_moved_rows(std::string& out);
+    void shift_moved_columns(std::string& out);
     bool row_moved(int target_row, int shown_row) const;
+    std::uint64_t row_hash(const std::vector<TermCell>& cells, int y) const;
+    void hash_rows();
     void emit_row(int y, std::string& out);
     void emit_cell(const TermCell& c, std::string& out);
     void emit_pen(const TermCell& c, std::string& out);
@@ -126,6 +130,8 @@ private:
     TermColour black_ = 0;
     std::vector<TermCell> target_;
     std::vector<TermCell> shown_;
+    std::vector<std::uint64_t> target_hash_, shown_hash_;  // of each row, while a frame is diffed
+    std::vector<int> differ_before_;
     // The terminal's own state: cursor position and visibility, current colours.
     int cur_x_ = -1, cur_y_ = -1;
     TermColour pen_fg_ = kNoColour, pen_bg_ = kNoColour;

@@ -3,6 +3,7 @@
 // ever goes out as a control character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -65,7 +66,7 @@ Wire take_apart(const std::string& out)
             }
             std::size_t j = i + 2;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?')) ++j;
-            if (j >= out.size() || std::string("mHGCDABJhlr").find(out[j]) == std::string::npos) {
+            if (j >= out.size() || std::string("mHGCDABJhlrP@").find(out[j]) == std::string::npos) {
                 w.error = "unexpected control sequence at byte " + std::to_string(i);
                 break;
             }
@@ -362,6 +363,34 @@ TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
         EXPECT_EQ(down.error, "");
         EXPECT_EQ(ink(down.printed), std::u32string(80, U'a') + std::u32string(80, U'b'));
         EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+    }
+}
+
+// Rows that moved sideways (a push, a shake) are moved with DCH or ICH; only the columns that
+// came in are written, in a centred screen as well.
+TEST_F(RenderTest, ARowMovedSidewaysIsShiftedNotWrittenAgain)
+{
+    for (auto [cols, k] : {std::pair{80, 3}, std::pair{80, -2}, std::pair{96, 4}}) {
+        use(ColourMode::kTrueColour, cols, 25);
+        fill_varied();
+        render();
+        for (int y = 0; y < 25; ++y) {
+            auto row = f.cells.begin() + y * 160;
+            if (k > 0) {
+                std::copy(row + 2 * k, row + 160, row);
+                for (int x = 80 - k; x < 80; ++x) f.set(y, x, 'n', 0x0A);
+            } else {
+                std::copy_backward(row, row + 160 + 2 * k, row + 160);
+                for (int x = 0; x < -k; ++x) f.set(y, x, 'n', 0x0A);
+            }
+        }
+        Wire w = take_apart(render());
+        EXPECT_EQ(w.error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << " columns, " << k;
+        std::size_t ns = std::count(w.printed.begin(), w.printed.end(), U'n');
+        EXPECT_EQ(ns, 25u * static_cast<std::size_t>(k > 0 ? k : -k)) << cols << " columns, " << k;
+        // The columns that came in, and in a wider terminal the surround's edges on both sides.
+        EXPECT_LE(w.printed.size(), 25u * 5u * static_cast<std::size_t>(k > 0 ? k : -k)) << cols << " columns, " << k;
     }
 }
 
