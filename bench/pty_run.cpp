@@ -419,6 +419,9 @@ int run_quorv(const Options& o)
         return 1;
     }
     if (chunks.empty() || !arrival[0]) return 1;
+    // Frames that reached the terminal (the rest changed nothing it shows, or were left out
+    // while it was behind).
+    figure("frames_arrived", std::to_string(std::count_if(arrival.begin(), arrival.end(), [](const auto& a) { return a.has_value(); })));
     if (!o.dump.empty()) {
         if (std::FILE* f = std::fopen(o.dump.c_str(), "w")) {
             std::fprintf(f, "index\tvirtual_us\tarrival_us\n");
