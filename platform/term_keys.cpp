@@ -423,9 +423,10 @@ Parsed string_sequence(std::string_view s, TermReplies& replies, bool& overlong)
         }
         if (c != kEsc) continue;
         if (i + 1 >= s.size()) return {Step::kIncomplete, 0};
-        if (s[i + 1] == '\\') {
+        // ESC \ ends it; rxvt-unicode ends its answers with a lone ESC, before the next one's.
+        if (s[i + 1] == '\\' || s[i + 1] == kEsc) {
             string_reply(kind, s.substr(2, i - 2), replies);
-            return {Step::kDone, i + 2};
+            return {Step::kDone, s[i + 1] == kEsc ? i + 1 : i + 2};
         }
         return {Step::kDone, i};  // cut short by another sequence: dropped
     }
@@ -524,8 +525,9 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
                 alt = true;
                 seq = rest.substr(1);
             } else if (rest[2] == ']' || rest[2] == 'P') {
-                // An answer string right after a lone Esc: that Esc was the key.
-                keys.push_back(27);
+                // An Esc before an answer string: the key, or the end of a string before it
+                // in a form not known.  Taken for neither, as a stray Esc key would end the
+                // reader's screen.
                 at += 1;
                 continue;
             } else {

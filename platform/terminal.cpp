@@ -58,7 +58,13 @@ public:
         }
         if (!tty::take(has_alternate_screen(std::getenv("TERM")), error)) return false;
         update_size();
-        query_capabilities(std::getenv("TERM"), std::getenv("COLORTERM"));
+        const char* term = std::getenv("TERM");
+        const char* colorterm = std::getenv("COLORTERM");
+        const char* tmux = std::getenv("TMUX");
+        term_ = term ? term : "";
+        colorterm_ = colorterm ? colorterm : "";
+        in_tmux_ = tmux && *tmux;
+        query_capabilities();
         return true;
     }
 
@@ -118,23 +124,30 @@ private:
     // Sends the capability queries and reads until the fencing answer comes or the time is
     // up; keys typed meanwhile are kept for the first wait.  The time the answers took is
     // the terminal's round trip with nothing queued: the measure of how far behind it is later.
-    void query_capabilities(const char* term, const char* colorterm)
+    void query_capabilities()
     {
-        auto sent = HostClock::now();
-        tty::write_out(capability_query(term, colorterm));
-        auto until = sent + std::chrono::milliseconds(kQueryTimeoutMs);
+        queried_ = HostClock::now();
+        tty::write_out(capability_query(term_.c_str(), colorterm_.c_str()));
+        auto until = queried_ + std::chrono::milliseconds(kQueryTimeoutMs);
         while (!hung_up_ && !decoder_.replies().device_attributes && HostClock::now() < until)
             read_input(ms_until(until), early_keys_);
+        use_answers();
+    }
+
+    // What the answers so far say.  Answers that come after the wait (a slow link) still
+    // count: once the fencing one is in, they are used and the screen painted again.
+    void use_answers()
+    {
         const TermReplies& r = decoder_.replies();
+        fenced_ = r.device_attributes;
         renderer_.set_sync(sync_output_supported(r));
-        const char* tmux = std::getenv("TMUX");
-        ColourChoice colours = choose_colours(term, colorterm, r, tmux && *tmux);
+        ColourChoice colours = choose_colours(term_.c_str(), colorterm_.c_str(), r, in_tmux_);
         renderer_.set_mode(colours.mode);
         renderer_.set_palette(colours.palette);
         tty::set_palette_restore(palette_restore(colours.palette, r));
         pings_ = r.device_attributes && status_reports_supported(r);
         answers_seen_ = r.status_reports;
-        base_rtt_ = HostClock::now() - sent;
+        base_rtt_ = HostClock::now() - queried_;
     }
 
     // Where the terminal answers status reports, each frame written ends with one.  The
@@ -190,6 +203,10 @@ private:
             if (n > 0) decoder_.feed(buf, static_cast<std::size_t>(n), host_ms(), keys);
         }
         decoder_.expire(host_ms(), keys);
+        if (!fenced_ && decoder_.replies().device_attributes) {
+            use_answers();
+            if (have_frame_) pending_ = true;
+        }
         note_answers();
     }
 
@@ -238,6 +255,10 @@ private:
 
     TermRenderer renderer_;
     KeyDecoder decoder_;
+    std::string term_, colorterm_;
+    bool in_tmux_ = false;
+    HostClock::time_point queried_;
+    bool fenced_ = false;                          // the answers to the start-up queries are in
     bool pings_ = false;
     std::deque<HostClock::time_point> ping_sent_;  // status queries not yet answered
     int answers_seen_ = 0;

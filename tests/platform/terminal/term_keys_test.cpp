@@ -346,12 +346,28 @@ TEST(KeyDecoder, AnEscBeforeAnAnswerAndOverlongStrings)
 {
     EXPECT_EQ(decode_all("\x1b\x1b[0n"), (Codes{27}));
     EXPECT_EQ(decode_all("\x1b\x1b[?2026;2$y"), (Codes{27}));
-    EXPECT_EQ(decode_all("\x1b\x1b]4;1;rgb:0/0/0\x1b\\x"), (Codes{27, 'x'}));
+    EXPECT_EQ(decode_all("\x1b\x1b]4;1;rgb:0/0/0\x1b\\x"), (Codes{'x'}));
     EXPECT_EQ(decode_all("\x1b]" + std::string(2000, 'z') + "\x07" "q"), (Codes{'q'}));
     EXPECT_EQ(decode_all("\x1bP" + std::string(2000, 'z') + "\x1b\\q"), (Codes{'q'}));
     // A lone ESC ] or ESC P is Alt with the key, at the key timeout.
     EXPECT_EQ(decode_all("\x1b]"), (Codes{0, 27}));
     EXPECT_EQ(decode_all("\x1bP"), (Codes{0, 25}));
+}
+
+// rxvt-unicode ends each answer with a lone ESC before the next: each is an answer, and no
+// ESC of theirs is taken for the Esc key.
+TEST(KeyDecoder, RxvtEndsItsAnswersWithALoneEsc)
+{
+    std::string urxvt = "\x1b[?2026;0$y\x1b]4;0;rgb:0000/0000/0000\x1b\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[0n\x1b[?1;2c";
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed(urxvt.data(), urxvt.size(), 0, keys);
+    d.expire(kStringTimeoutMs, keys);
+    EXPECT_TRUE(keys.empty()) << testing::PrintToString(Codes(keys.begin(), keys.end()));
+    EXPECT_EQ(d.replies().palette_answers, 2);
+    EXPECT_EQ(d.replies().palette[1], "rgb:cdcd/0000/0000");
+    EXPECT_EQ(d.replies().status_reports, 1);
+    EXPECT_TRUE(d.replies().device_attributes);
 }
 
 // An answer string cut in two waits longer than a key sequence for its rest.
@@ -407,7 +423,7 @@ TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
             at += n;
             // An Esc right before an answer of the terminal's is the Esc key.
             bool esc_before_answer = false;
-            for (const char* a : {"\x1b\x1b[", "\x1b\x1b]", "\x1b\x1bP"})
+            for (const char* a : {"\x1b\x1b["})
                 esc_before_answer = esc_before_answer || stream.find(a) != std::string::npos;
             check_units(before, esc_before_answer, "on feed");
             now += static_cast<std::int64_t>(rng() % (2 * kEscTimeoutMs));
