@@ -2,13 +2,11 @@
 // fades, the hand-over to the menu, and the farewell with its shake.
 #include "app/lifecycle.h"
 
-#include "app/screens.h"
-#include "app/work_buffer.h"
+#include "common/screens.h"
+#include "common/work_buffer.h"
 #include "effects/effects.h"
 #include "menu/menu.h"
 #include "platform/services.h"
-
-WorkBuffer work_buffer;
 
 std::int16_t quorv_main()
 {

@@ -1,27 +1,36 @@
-// The host's entry: sets up the emulated PC from the environment (display, key script,
-// frame recording, free memory), runs the reader on it, and turns its end into an exit code.
+// The host's entry: reads the command line and the environment (display, key script,
+// frame recording, data file, free memory), sets up the emulated PC, runs the reader on it,
+// and turns its end into an exit code.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/lifecycle.h"
+#include "platform/displays.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/recorder.h"
-#include "platform/terminal.h"
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
+#endif
+#ifndef QUORV_VERSION
+#define QUORV_VERSION ""
 #endif
 
 namespace {
 
 constexpr int kBadEnvironment = 2;
+
+// The name under which the reader opens its data file.
+constexpr char kDataFileName[] = "quorv.dat";
 
 int fail(const std::string& message)
 {
@@ -35,22 +44,48 @@ const char* env(const char* name)
     return (v && *v) ? v : nullptr;
 }
 
+// The option's value when given, else the variable's, else nothing.
+std::optional<std::string> setting(const std::optional<std::string>& option, const char* variable)
+{
+    if (option) return option;
+    if (const char* v = env(variable)) return std::string(v);
+    return std::nullopt;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::vector<std::string> names = platform::display_names();
+    CommandLineResult line = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), names);
+    if (!line.error.empty()) return fail(line.error);
+    if (line.options.action == CommandAction::kHelp) {
+        std::fputs(command_line_help(names).c_str(), stdout);
+        return 0;
+    }
+    if (line.options.action == CommandAction::kVersion) {
+        std::printf("quorv %s\n", QUORV_VERSION);
+        return 0;
+    }
+
     platform::MachineConfig config;
     std::unique_ptr<platform::Display> display;
     platform::Recorder recorder;
 
-    const char* mode = env("QUORV_DISPLAY");
-    bool headless = mode && std::strcmp(mode, "headless") == 0;
-    if (mode && !headless && std::strcmp(mode, "terminal") != 0)
-        return fail(std::string("QUORV_DISPLAY must be 'terminal' or 'headless', not '") + mode + "'");
+    std::string mode = names.front();
+    if (line.options.display) {
+        mode = *line.options.display;
+    } else if (const char* m = env("QUORV_DISPLAY")) {
+        mode = m;
+        std::string problem = display_name_problem(mode, names);
+        if (!problem.empty()) return fail("QUORV_DISPLAY " + problem);
+    }
 
-    // The data file is looked for in the current directory first, then where it is installed.
+    // The data file is looked for in the current directory first, then where it is installed;
+    // --data names it outright.
     config.data_dir = QUORV_DATADIR;
     if (const char* dir = std::getenv("QUORV_DATADIR")) config.data_dir = dir;
+    if (line.options.data) config.files[kDataFileName] = *line.options.data;
 
     if (const char* mem = env("QUORV_FREE_MEMORY")) {
         char* end = nullptr;
@@ -61,26 +96,26 @@ int main()
         config.free_memory = static_cast<std::uint32_t>(v);
     }
 
-    if (const char* keys = env("QUORV_KEYS")) {
-        std::ifstream in(keys, std::ios::binary);
-        if (!in) return fail(std::string("cannot read the key script ") + keys);
+    if (std::optional<std::string> keys = setting(line.options.keys, "QUORV_KEYS")) {
+        std::ifstream in(*keys, std::ios::binary);
+        if (!in) return fail("cannot read the key script " + *keys);
         std::stringstream text;
         text << in.rdbuf();
         platform::KeyScriptResult script = platform::parse_key_script(text.str());
-        if (!script.error.empty()) return fail(std::string(keys) + ": " + script.error);
+        if (!script.error.empty()) return fail(*keys + ": " + script.error);
         config.script = std::move(script.keys);
     }
 
-    if (const char* dir = env("QUORV_RECORD")) {
+    if (std::optional<std::string> dir = setting(line.options.record, "QUORV_RECORD")) {
         std::string error;
-        if (!recorder.open(dir, error)) return fail(error);
+        if (!recorder.open(*dir, error)) return fail(error);
         config.recorder = &recorder;
     }
 
-    if (!headless) {
+    {
         std::string error;
-        display = platform::open_terminal_display(error);
-        if (!display) return fail(error);
+        display = platform::open_display(mode, platform::DisplayOptions{}, error);
+        if (!error.empty()) return fail(error);
         config.display = display.get();
     }
 

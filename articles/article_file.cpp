@@ -1,7 +1,7 @@
 // Loading an article: its rows are read from quorv.dat into the work buffer, one byte at a
 // time through the file service, at the place the article table gives.
-#include "app/work_buffer.h"
 #include "articles/articles.h"
+#include "common/work_buffer.h"
 #include "platform/services.h"
 
 namespace {

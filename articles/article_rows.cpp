@@ -1,8 +1,8 @@
 // The loaded article's rows, addressed from the work buffer's cursor as the viewers do.
 #include "articles/article_rows.h"
 
-#include "app/work_buffer.h"
 #include "articles/article_table.h"
+#include "common/work_buffer.h"
 #include "platform/services.h"
 
 const std::uint8_t* article_row(std::uint32_t k) { return work_buffer.cursor + k * kRowBytes; }

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/text_mode.h"  // kRowBytes: a row of the data file is a row of the screen
+
 constexpr int kArticleTableSize = 50;  // room for 50 entries; 0-28 are used
 constexpr int kArticleCount = 29;
-constexpr std::uint32_t kRowBytes = 160;  // 80 cells of character + attribute
 constexpr std::uint32_t kDataFileRows = 3497;
 
 struct ArticleTable {

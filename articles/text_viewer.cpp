@@ -1,8 +1,8 @@
 // The windowed text viewer: prose in an 11-row window under the faded-in viewer header,
 // paged with the cursor keys.  Article 99 is the built-in roster screen.
-#include "app/screens.h"
 #include "articles/pager.h"
 #include "articles/articles.h"
+#include "common/screens.h"
 #include "effects/effects.h"
 #include "platform/services.h"
 

@@ -13,10 +13,6 @@
 
 namespace bench {
 
-// The frames of a QUORV_RECORD directory: cells, palette, cursor, virtual time.  The blink
-// phase is not recorded; it follows from the frame's time, as it did on the machine.
-std::vector<KeptFrame> read_recording(const std::string& dir);
-
 struct Chunk {
     platform::Nanos t;  // when it arrived
     std::size_t end;    // bytes received so far, this chunk included
@@ -33,7 +29,7 @@ constexpr std::size_t kMostDropped = 8;
 // Fills arrival with the arrival time of each frame's last byte, empty where a frame wrote
 // nothing or was left out, for a terminal of cols x rows in 24-bit colour.  Returns false
 // when a frame's bytes are not where they should be in the stream.
-bool find_frames(const std::vector<KeptFrame>& frames, const std::string& stream, const std::vector<Chunk>& chunks,
+bool find_frames(const std::vector<platform::Frame>& frames, const std::string& stream, const std::vector<Chunk>& chunks,
                  int cols, int rows, std::vector<std::optional<platform::Nanos>>& arrival);
 
 }  // namespace bench

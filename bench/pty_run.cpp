@@ -53,6 +53,7 @@
 #include "bench/terminal_answers.h"
 #include "bench/reference_run.h"
 #include "platform/machine.h"
+#include "platform/recording.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ static const Effect kEffects[] = {
 // effect is timed from its key to the last byte the terminal took in before it fell quiet,
 // and set against the effect's own length in virtual time (a headless replay of the same
 // keys): the lag is how much later than on the PC the effect ends on the reader's screen.
-int link_figures(const Options& o, const bench::Script& script, const std::vector<bench::KeptFrame>& frames,
+int link_figures(const Options& o, const bench::Script& script, const std::vector<platform::Frame>& frames,
                  const std::string& stream, const std::vector<bench::Chunk>& chunks, const std::vector<Nanos>& key_sent,
                  Nanos end)
 {
@@ -404,9 +405,12 @@ int run_quorv(const Options& o)
     for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
     figure("peak_rss_kb", std::to_string(hwm));
 
-    std::vector<bench::KeptFrame> frames = bench::read_recording(rec);
+    std::vector<platform::Frame> frames;
+    std::string recording_error;
+    bool recorded = platform::read_recording(rec, frames, recording_error);
     std::filesystem::remove_all(tmp);
     figure("frames", std::to_string(frames.size()));
+    if (!recorded) note("the recording cannot be read: " + recording_error);
     if (code != 0 || frames.empty()) {
         note("the run did not end normally; no timings");
         return 1;

@@ -13,24 +13,6 @@
 
 namespace bench {
 
-platform::Frame KeptFrame::view(std::uint64_t index) const
-{
-    platform::Frame f;
-    f.index = index;
-    f.time = time;
-    f.rows = rows;
-    f.cells = cells.data();
-    std::memcpy(f.palette, palette, sizeof f.palette);
-    f.cursor_row = cursor_row;
-    f.cursor_col = cursor_col;
-    f.cursor_visible = cursor_visible;
-    f.cursor_start = cursor_start;
-    f.cursor_end = cursor_end;
-    f.char_height = char_height;
-    f.blink_shown = blink_shown;
-    return f;
-}
-
 const Tag* Script::tag(std::string_view name) const
 {
     for (const Tag& t : tags)
@@ -85,30 +67,18 @@ namespace {
 // Keeps every frame and lets virtual time run free.
 class Keeper final : public platform::Display {
 public:
-    explicit Keeper(std::vector<KeptFrame>& frames) : frames_(frames) {}
+    explicit Keeper(std::vector<platform::Frame>& frames) : frames_(frames) {}
 
     void present(const platform::Frame& f) override
     {
-        KeptFrame k;
-        k.time = f.time;
-        k.rows = f.rows;
-        k.cells.assign(f.cells, f.cells + static_cast<std::size_t>(f.rows) * 160);
-        std::memcpy(k.palette, f.palette, sizeof k.palette);
-        k.cursor_row = f.cursor_row;
-        k.cursor_col = f.cursor_col;
-        k.cursor_visible = f.cursor_visible;
-        k.cursor_start = f.cursor_start;
-        k.cursor_end = f.cursor_end;
-        k.char_height = f.char_height;
-        k.blink_shown = f.blink_shown;
-        frames_.push_back(std::move(k));
+        frames_.push_back(f);
     }
     bool real_time() const override { return false; }
     void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
     void close(const platform::Frame&) override {}
 
 private:
-    std::vector<KeptFrame>& frames_;
+    std::vector<platform::Frame>& frames_;
 };
 
 }  // namespace
@@ -139,10 +109,10 @@ Span burst_from(const std::vector<platform::Nanos>& times, std::size_t first)
 }
 
 namespace {
-bool same_palette(const KeptFrame& a, const KeptFrame& b) { return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0; }
+bool same_palette(const platform::Frame& a, const platform::Frame& b) { return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0; }
 }  // namespace
 
-std::optional<Span> palette_changes(const std::vector<KeptFrame>& frames, Span s)
+std::optional<Span> palette_changes(const std::vector<platform::Frame>& frames, Span s)
 {
     std::optional<Span> found;
     for (std::size_t i = s.first + 1; i <= s.last; ++i) {
@@ -153,24 +123,24 @@ std::optional<Span> palette_changes(const std::vector<KeptFrame>& frames, Span s
     return found;
 }
 
-Span after_palette_changes(const std::vector<KeptFrame>& frames, Span s)
+Span after_palette_changes(const std::vector<platform::Frame>& frames, Span s)
 {
     std::optional<Span> p = palette_changes(frames, s);
     return p ? Span{p->last, s.last} : s;
 }
 
-std::optional<std::size_t> first_frame_at(const std::vector<KeptFrame>& frames, platform::Nanos t)
+std::optional<std::size_t> first_frame_at(const std::vector<platform::Frame>& frames, platform::Nanos t)
 {
     for (std::size_t i = 0; i < frames.size(); ++i)
         if (frames[i].time >= t) return i;
     return std::nullopt;
 }
 
-std::vector<platform::Nanos> frame_times(const std::vector<KeptFrame>& frames)
+std::vector<platform::Nanos> frame_times(const std::vector<platform::Frame>& frames)
 {
     std::vector<platform::Nanos> t;
     t.reserve(frames.size());
-    for (const KeptFrame& f : frames) t.push_back(f.time);
+    for (const platform::Frame& f : frames) t.push_back(f.time);
     return t;
 }
 

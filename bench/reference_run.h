@@ -29,22 +29,6 @@ inline constexpr Mode kModes[] = {
     {platform::ColourMode::kTrueColour, platform::PaletteControl::kOsc4, "palette"},
 };
 
-// A frame as presented, with its own copy of the cells.
-struct KeptFrame {
-    platform::Nanos time = 0;
-    int rows = 25;
-    std::vector<std::uint8_t> cells;
-    std::uint8_t palette[16][3] = {};
-    int cursor_row = 0, cursor_col = 0;
-    bool cursor_visible = false;
-    int cursor_start = 6, cursor_end = 7;
-    int char_height = 16;
-    bool blink_shown = true;
-
-    // A view for a renderer; valid while this frame lives.
-    platform::Frame view(std::uint64_t index) const;
-};
-
 // "@name" in a comment: the burst of frames set off by the first key on its line (on a line
 // without a key, by the key before it; before any key, by the program's start).
 struct Tag {
@@ -65,7 +49,7 @@ std::string read_text_file(const std::string& path);  // throws std::runtime_err
 
 // The frames a run presented, and how it ended.
 struct Run {
-    std::vector<KeptFrame> frames;
+    std::vector<platform::Frame> frames;
     int exit_code = -1;
 };
 
@@ -85,17 +69,17 @@ Span burst_from(const std::vector<platform::Nanos>& times, std::size_t first);
 
 // Within a span, the stretch over which the palette changes: from the frame before its
 // first change to the frame of its last.  Empty when the palette never changes.
-std::optional<Span> palette_changes(const std::vector<KeptFrame>& frames, Span s);
+std::optional<Span> palette_changes(const std::vector<platform::Frame>& frames, Span s);
 
 // Within a span, what follows the last palette change (the span itself when there is none).
-Span after_palette_changes(const std::vector<KeptFrame>& frames, Span s);
+Span after_palette_changes(const std::vector<platform::Frame>& frames, Span s);
 
 // The first frame at or after virtual time t, if any.
-std::optional<std::size_t> first_frame_at(const std::vector<KeptFrame>& frames, platform::Nanos t);
+std::optional<std::size_t> first_frame_at(const std::vector<platform::Frame>& frames, platform::Nanos t);
 
 // The burst that the named tag's key (or the start) sets off in a headless run.
 std::optional<Span> tagged_burst(const Run& run, const Script& script, std::string_view tag);
 
-std::vector<platform::Nanos> frame_times(const std::vector<KeptFrame>& frames);
+std::vector<platform::Nanos> frame_times(const std::vector<platform::Frame>& frames);
 
 }  // namespace bench

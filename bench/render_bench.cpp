@@ -35,7 +35,7 @@ bench::Run g_run;
 
 void render_pair(benchmark::State& state, const Case& c, const bench::Mode& mode)
 {
-    platform::Frame fa = g_run.frames[c.a].view(c.a), fb = g_run.frames[c.b].view(c.b);
+    const platform::Frame &fa = g_run.frames[c.a], &fb = g_run.frames[c.b];
     platform::TermRenderer renderer(mode.mode);
     renderer.set_palette(mode.palette);
     renderer.set_size(kCols, kRows);

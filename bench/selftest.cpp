@@ -6,10 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/frame_arrival.h"
@@ -21,18 +18,17 @@
 
 namespace {
 
-using bench::KeptFrame;
+using platform::Frame;
 using bench::Span;
 using platform::Nanos;
 
 constexpr Nanos kMs = 1'000'000;
 
-KeptFrame blank_frame(int rows = 25)
+Frame blank_frame(int rows = 25)
 {
-    KeptFrame f;
+    Frame f;
     f.rows = rows;
-    f.cells.assign(static_cast<std::size_t>(rows) * 160, 0);
-    for (std::size_t i = 0; i < f.cells.size(); i += 2) {
+    for (int i = 0; i < rows * kRowBytes; i += 2) {
         f.cells[i] = 0x20;
         f.cells[i + 1] = 0x07;
     }
@@ -45,10 +41,10 @@ KeptFrame blank_frame(int rows = 25)
     return f;
 }
 
-void put(KeptFrame& f, int row, int col, std::uint8_t ch, std::uint8_t attr)
+void put(Frame& f, int row, int col, std::uint8_t ch, std::uint8_t attr)
 {
-    f.cells[static_cast<std::size_t>(row) * 160 + col * 2] = ch;
-    f.cells[static_cast<std::size_t>(row) * 160 + col * 2 + 1] = attr;
+    f.cells[row * kRowBytes + col * 2] = ch;
+    f.cells[row * kRowBytes + col * 2 + 1] = attr;
 }
 
 struct TagCase {
@@ -107,7 +103,7 @@ TEST(Bursts, EndAtAGapLongerThanTheLimit)
 
 TEST(Bursts, PaletteChangesSpanFromTheFrameBeforeTheFirstToTheLast)
 {
-    std::vector<KeptFrame> f(6, blank_frame());
+    std::vector<Frame> f(6, blank_frame());
     f[2].palette[7][0] = 30;
     f[3].palette[7][0] = 20;
     f[4].palette[7][0] = 20;
@@ -144,34 +140,34 @@ TEST(ChangedCells, CountWhatTheScreenShowsNotTheBytes)
         {"same colours, other attribute",   'A',  0x07, 'A',  0x87, true,  0},
     };
     for (const CellCase& c : cases) {
-        KeptFrame a = blank_frame(), b = blank_frame();
+        Frame a = blank_frame(), b = blank_frame();
         put(a, 3, 4, c.ch0, c.attr0);
         put(b, 3, 4, c.ch1, c.attr1);
         b.blink_shown = c.blink_shown1;
-        platform::Frame fa = a.view(0), fb = b.view(1);
+        const Frame &fa = a, &fb = b;
         EXPECT_EQ(bench::changed_cells(&fa, fb), c.changed) << c.what;
     }
 }
 
 TEST(ChangedCells, APaletteStepChangesTheCellsThatShowItAndANewShapeChangesAll)
 {
-    KeptFrame a = blank_frame();
+    Frame a = blank_frame();
     for (int col = 0; col < 10; ++col) put(a, 0, col, 'x', 0x0E);
-    KeptFrame b = a;
+    Frame b = a;
     b.palette[14][2] = 22;
-    platform::Frame fa = a.view(0), fb = b.view(1);
+    const Frame &fa = a, &fb = b;
     EXPECT_EQ(bench::changed_cells(&fa, fb), 10u);
     EXPECT_EQ(bench::changed_cells(nullptr, fa), 2000u);
-    KeptFrame tall = blank_frame(50);
-    platform::Frame ft = tall.view(2);
+    Frame tall = blank_frame(50);
+    const Frame& ft = tall;
     EXPECT_EQ(bench::changed_cells(&fa, ft), 4000u);
 }
 
 TEST(NaiveRenderer, WritesEveryCellWithBothColoursCentredInTheTerminal)
 {
-    KeptFrame f = blank_frame();
+    Frame f = blank_frame();
     put(f, 0, 0, 0xDB, 0x0F);  // a full block: three bytes of UTF-8
-    platform::Frame v = f.view(0);
+    const Frame& v = f;
     std::string out;
     bench::naive_render(platform::ColourMode::kTrueColour, 80, 50, v, out);
     const std::string grey_on_black = "\x1b[38;2;170;170;170;48;2;0;0;0m ";
@@ -185,7 +181,7 @@ TEST(NaiveRenderer, WritesEveryCellWithBothColoursCentredInTheTerminal)
 
 // A run of three frames as the terminal display would write them, in chunks.
 struct Stream {
-    std::vector<KeptFrame> frames;
+    std::vector<Frame> frames;
     std::vector<std::string> bytes;  // each frame's own
 };
 
@@ -195,7 +191,7 @@ Stream three_frames()
     s.frames.assign(4, blank_frame());
     put(s.frames[1], 5, 5, 'A', 0x0E);
     s.frames[2] = s.frames[1];  // nothing a terminal shows differs: no bytes
-    s.frames[2].cells[5 * 160 + 5 * 2 + 1] = 0x8E;
+    s.frames[2].cells[5 * kRowBytes + 5 * 2 + 1] = 0x8E;
     s.frames[2].blink_shown = true;
     s.frames[3] = s.frames[1];
     s.frames[3].palette[14][0] = 10;
@@ -203,7 +199,7 @@ Stream three_frames()
     r.set_size(80, 50);
     for (std::size_t i = 0; i < s.frames.size(); ++i) {
         std::string out;
-        r.render(s.frames[i].view(i), out);
+        r.render(s.frames[i], out);
         s.bytes.push_back(out);
     }
     return s;
@@ -239,46 +235,6 @@ TEST(FrameArrival, AFrameMissingFromTheStreamIsNoMatch)
     std::vector<bench::Chunk> chunks = {{1 * kMs, stream.size()}};
     std::vector<std::optional<Nanos>> arrival;
     EXPECT_FALSE(bench::find_frames(s.frames, stream, chunks, 80, 50, arrival));
-}
-
-TEST(Recording, ReadsFramesBackWithTheBlinkPhaseOfTheirVerticalSync)
-{
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("quorv-bench-selftest-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    KeptFrame f = blank_frame();
-    put(f, 24, 79, 'Z', 0x8C);
-    {
-        std::ofstream bin(dir / "000000.bin", std::ios::binary);
-        bin.write(reinterpret_cast<const char*>(f.cells.data()), static_cast<std::streamsize>(f.cells.size()));
-    }
-    // Vertical syncs 15 and 16 (blinking text hides from the 16th on), times truncated to a
-    // microsecond as the recorder writes them.
-    auto vsync_us = [](long long k) { return (platform::kVsyncStartNs + (k - 1) * platform::kFrameNs) / 1000; };
-    std::string palette;
-    for (const auto& colour : f.palette)
-        for (std::uint8_t v : colour) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", v);
-            palette += hex;
-        }
-    {
-        std::ofstream tsv(dir / "frames.tsv");
-        tsv << "index\ttime_us\trows\tcursor_row\tcursor_col\tcursor_visible\tpalette\tfile\n";
-        tsv << "0\t" << vsync_us(15) << "\t25\t2\t3\t1\t" << palette << "\t000000.bin\n";
-        tsv << "1\t" << vsync_us(16) << "\t25\t2\t3\t0\t" << palette << "\t000000.bin\n";
-    }
-    std::vector<KeptFrame> frames = bench::read_recording(dir.string());
-    fs::remove_all(dir);
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_TRUE(frames[0].blink_shown);
-    EXPECT_FALSE(frames[1].blink_shown);
-    EXPECT_EQ(frames[0].time, vsync_us(15) * 1000);
-    EXPECT_TRUE(frames[0].cursor_visible);
-    EXPECT_EQ(frames[0].cursor_col, 3);
-    EXPECT_EQ(frames[0].palette[6][1], 0x15);
-    EXPECT_EQ(frames[0].palette[15][0], 0x3F);
-    EXPECT_EQ(frames[1].cells, f.cells);
 }
 
 // The terminal's side answers each query once, when the query has come in whole, however

@@ -69,8 +69,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::size_t n = run.frames.size();
-    std::vector<platform::Frame> views;
-    for (std::size_t i = 0; i < n; ++i) views.push_back(run.frames[i].view(i));
+    const std::vector<platform::Frame>& views = run.frames;
 
     std::size_t changed = 0;
     for (std::size_t i = 0; i < n; ++i) changed += bench::changed_cells(i ? &views[i - 1] : nullptr, views[i]);

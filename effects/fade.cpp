@@ -1,6 +1,6 @@
 // Retrace wait and palette fades: the DAC is stepped to black and back, one unit per
 // component per step, so a new screen can come up through the fade.
-#include "app/work_buffer.h"
+#include "common/work_buffer.h"
 #include "effects/effects.h"
 #include "platform/services.h"
 

@@ -5,7 +5,7 @@
 
 namespace {
 constexpr int kRows = 25;
-constexpr int kRowBytes = 160;
+constexpr int kLastCell = kRowBytes - 2;  // where column 79 starts in a row
 }
 
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
@@ -13,9 +13,9 @@ constexpr int kRowBytes = 160;
 std::int16_t shift_screen_left()
 {
     for (int r = 0; r < kRows; ++r) {
-        far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, 158);
-        text_buffer[r * kRowBytes + 158] = 0;
-        text_buffer[r * kRowBytes + 159] = 0;
+        far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, kRowBytes - 2);
+        text_buffer[r * kRowBytes + kLastCell] = 0;
+        text_buffer[r * kRowBytes + kLastCell + 1] = 0;
     }
     return 0;
 }
@@ -27,8 +27,8 @@ std::int16_t push_transition(const std::uint8_t* image)
     for (int i = 0; i < 80; ++i) {
         shift_screen_left();
         for (int r = 0; r < kRows; ++r) {
-            text_buffer[r * kRowBytes + 158] = image[r * kRowBytes + 2 * i];
-            text_buffer[r * kRowBytes + 159] = image[r * kRowBytes + 2 * i + 1];
+            text_buffer[r * kRowBytes + kLastCell] = image[r * kRowBytes + 2 * i];
+            text_buffer[r * kRowBytes + kLastCell + 1] = image[r * kRowBytes + 2 * i + 1];
         }
     }
     return 0;

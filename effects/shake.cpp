@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int kRows = 25;
-constexpr int kRowBytes = 160;
 constexpr int kShakes = 20;
 constexpr std::uint16_t kPauseMs = 12;
 
@@ -30,10 +29,10 @@ void restore_column(int col, const std::uint8_t* save)
 // source; column 0 becomes the empty cell.
 std::int16_t shift_screen_right()
 {
-    std::uint8_t temp[158];
+    std::uint8_t temp[kRowBytes - 2];
     for (int r = 0; r < kRows; ++r) {
-        far_copy(temp, text_buffer + r * kRowBytes, 158);
-        far_copy(text_buffer + r * kRowBytes + 2, temp, 158);
+        far_copy(temp, text_buffer + r * kRowBytes, kRowBytes - 2);
+        far_copy(text_buffer + r * kRowBytes + 2, temp, kRowBytes - 2);
         text_buffer[r * kRowBytes] = 0;
         text_buffer[r * kRowBytes + 1] = 0;
     }

@@ -1,7 +1,7 @@
 // The menu controller: keeps the current background, menu bar markers and list box on
 // screen, moves through the menus with the cursor keys, cycles the backgrounds with F1,
 // and opens the chosen item's article on Enter.
-#include "app/screens.h"
+#include "common/screens.h"
 #include "articles/articles.h"
 #include "effects/effects.h"
 #include "menu/menu.h"

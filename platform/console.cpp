@@ -47,8 +47,8 @@ void con_clear()
     machine_charge_vram(0, static_cast<std::uint32_t>((c.bottom - c.top + 1) * (c.right - c.left + 1) * 2));
     for (int r = c.top; r <= c.bottom; ++r)
         for (int col = c.left; col <= c.right; ++col) {
-            text_buffer[(r - 1) * 160 + (col - 1) * 2] = 0x20;
-            text_buffer[(r - 1) * 160 + (col - 1) * 2 + 1] = c.attr;
+            text_buffer[(r - 1) * kRowBytes + (col - 1) * 2] = 0x20;
+            text_buffer[(r - 1) * kRowBytes + (col - 1) * 2 + 1] = c.attr;
         }
     set_cur(c.left, c.top);
 }
@@ -83,7 +83,7 @@ void con_putc(std::uint8_t ch)
         break;
     }
     machine_charge_vram(0, 2);
-    std::uint8_t* p = text_buffer + (cur_row() - 1) * 160 + (cur_col() - 1) * 2;
+    std::uint8_t* p = text_buffer + (cur_row() - 1) * kRowBytes + (cur_col() - 1) * 2;
     p[0] = ch;
     p[1] = c.attr;
     if (cur_col() < c.right) {

@@ -1,11 +1,15 @@
 // What a display is given and what it gives back: frames out, key codes in.
 // The machine hands a frame over at each vertical sync when something visible changed.
+// A frame is a value: it holds its own copy of the visible cells, so a display may keep it
+// and draw it again later (a window re-exposed, a canvas repainted).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
+
+#include "platform/text_mode.h"
 
 namespace platform {
 
@@ -16,7 +20,7 @@ struct Frame {
     std::uint64_t index = 0;           // 0 for the first frame presented
     Nanos time = 0;                    // virtual time since the program started
     int rows = 25;                     // 25 or 50 visible rows of 80 cells
-    const std::uint8_t* cells = nullptr;  // rows * 160 bytes: character, attribute
+    std::uint8_t cells[kMaxScreenBytes] = {};  // rows * kRowBytes used: character, attribute; the rest 0
     std::uint8_t palette[16][3] = {};  // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
     int cursor_row = 0;
     int cursor_col = 0;

@@ -4,48 +4,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/bios_keys.h"
+
 namespace platform {
 namespace {
-
-// Named keys and the codes the BIOS delivers for them: an ordinary key is one byte, an
-// extended key 0 and then its scan code.
-struct NamedKey {
-    const char* name;
-    bool extended;
-    std::uint8_t code;
-};
-
-static const NamedKey kNamedKeys[] = {
-    // name        extended  code
-    {"esc",        false,    27},
-    {"enter",      false,    13},
-    {"space",      false,    32},
-    {"tab",        false,     9},
-    {"backspace",  false,     8},
-    {"f1",         true,     59},
-    {"f2",         true,     60},
-    {"f3",         true,     61},
-    {"f4",         true,     62},
-    {"f5",         true,     63},
-    {"f6",         true,     64},
-    {"f7",         true,     65},
-    {"f8",         true,     66},
-    {"f9",         true,     67},
-    {"f10",        true,     68},
-    {"home",       true,     71},
-    {"up",         true,     72},
-    {"pgup",       true,     73},
-    {"left",       true,     75},
-    {"right",      true,     77},
-    {"end",        true,     79},
-    {"down",       true,     80},
-    {"pgdn",       true,     81},
-    {"ins",        true,     82},
-    {"del",        true,     83},
-    {"f11",        true,    133},
-    {"f12",        true,    134},
-};
-static_assert(sizeof kNamedKeys / sizeof kNamedKeys[0] == 27);
 
 bool parse_number(std::string_view s, long long max, long long& out)
 {
@@ -115,21 +77,14 @@ KeyScriptResult parse_key_script(std::string_view text)
             key.codes[0] = static_cast<std::uint8_t>(token[0]);
             key.length = 1;
         } else {
-            const NamedKey* found = nullptr;
-            for (const NamedKey& k : kNamedKeys)
-                if (name == k.name) found = &k;
+            // A named key gives what the BIOS gives for it alone.  Names are whole words:
+            // a single character was taken above as itself.
+            const BiosKey* found = bios_key_named(name);
             if (!found) {
                 fail("unknown key");
                 return result;
             }
-            if (found->extended) {
-                key.codes[0] = 0;
-                key.codes[1] = found->code;
-                key.length = 2;
-            } else {
-                key.codes[0] = found->code;
-                key.length = 1;
-            }
+            key.length = bios_code_bytes(found->plain, key.codes);
         }
         result.keys.push_back(key);
     }

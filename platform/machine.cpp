@@ -19,16 +19,6 @@ constexpr std::uint8_t kAttributeMap[16] = {
     0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
 };
 
-struct Presented {
-    bool any = false;
-    int rows = 0;
-    std::uint8_t cells[8000];
-    std::uint8_t palette[16][3];
-    bool cursor_visible = false;
-    int cursor_row = 0, cursor_col = 0, cursor_start = 0, cursor_end = 0;
-    bool blink_shown = true;
-};
-
 struct Machine {
     MachineConfig config;
     Nanos now = 0;
@@ -37,7 +27,8 @@ struct Machine {
     std::uint64_t presented = 0;
     std::size_t next_script_key = 0;
     HostClock::time_point wall_start;
-    Presented last;
+    bool presented_any = false;
+    Frame last;  // the frame presented last
     VideoState video;
     ConsoleState console;
     std::deque<std::uint8_t> keys;
@@ -61,7 +52,10 @@ void build_frame(Frame& f)
     f.index = mc.presented;
     f.time = mc.now;
     f.rows = v.rows;
-    f.cells = text_buffer;  // page 0 is always the one shown
+    // Page 0 is always the one shown; the cells below the visible rows stay 0.
+    std::size_t used = static_cast<std::size_t>(v.rows) * kRowBytes;
+    std::memcpy(f.cells, text_buffer, used);
+    std::memset(f.cells + used, 0, sizeof f.cells - used);
     for (int c = 0; c < 16; ++c)
         for (int k = 0; k < 3; ++k) f.palette[c][k] = v.dac[kAttributeMap[c] * 3 + k];
     f.cursor_row = v.cursor_row[v.active_page];
@@ -70,22 +64,23 @@ void build_frame(Frame& f)
     f.cursor_end = v.cursor_end & 0x1F;
     f.char_height = v.char_height;
     f.cursor_visible = !(v.cursor_start & 0x20) && f.cursor_start <= f.cursor_end &&
-                       f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < 80;
+                       f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < kTextColumns;
     f.blink_shown = blink_shown_now();
 }
 
 bool has_blinking_cell(const Frame& f)
 {
-    for (int i = 1; i < f.rows * 160; i += 2)
+    for (int i = 1; i < f.rows * kRowBytes; i += 2)
         if (f.cells[i] & 0x80) return true;
     return false;
 }
 
 bool differs_from_last(const Frame& f)
 {
-    const Presented& p = m().last;
-    if (!p.any || p.rows != f.rows) return true;
-    if (std::memcmp(p.cells, f.cells, static_cast<std::size_t>(f.rows) * 160) != 0) return true;
+    if (!m().presented_any) return true;
+    const Frame& p = m().last;
+    if (p.rows != f.rows) return true;
+    if (std::memcmp(p.cells, f.cells, static_cast<std::size_t>(f.rows) * kRowBytes) != 0) return true;
     if (std::memcmp(p.palette, f.palette, sizeof p.palette) != 0) return true;
     if (p.cursor_visible != f.cursor_visible) return true;
     if (f.cursor_visible && (p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col ||
@@ -94,27 +89,13 @@ bool differs_from_last(const Frame& f)
     return p.blink_shown != f.blink_shown && has_blinking_cell(f);
 }
 
-void remember(const Frame& f)
-{
-    Presented& p = m().last;
-    p.any = true;
-    p.rows = f.rows;
-    std::memcpy(p.cells, f.cells, static_cast<std::size_t>(f.rows) * 160);
-    std::memcpy(p.palette, f.palette, sizeof p.palette);
-    p.cursor_visible = f.cursor_visible;
-    p.cursor_row = f.cursor_row;
-    p.cursor_col = f.cursor_col;
-    p.cursor_start = f.cursor_start;
-    p.cursor_end = f.cursor_end;
-    p.blink_shown = f.blink_shown;
-}
-
 void present(const Frame& f)
 {
     Machine& mc = m();
     if (mc.config.display) mc.config.display->present(f);
     if (mc.config.recorder) mc.config.recorder->record(f);
-    remember(f);
+    mc.last = f;
+    mc.presented_any = true;
     ++mc.presented;
 }
 
@@ -176,7 +157,7 @@ void machine_start(const MachineConfig& config)
     mc.presented = 0;
     mc.next_script_key = 0;
     mc.wall_start = HostClock::now();
-    mc.last.any = false;
+    mc.presented_any = false;
     mc.keys.clear();
     std::memset(&mc.video, 0, sizeof mc.video);
     mc.video.scan_lines = 400;
@@ -185,7 +166,7 @@ void machine_start(const MachineConfig& config)
     // The console starts over the whole screen, in the attribute of the cell under the
     // cursor with its blink bit cleared.
     mc.console = ConsoleState{1, 1, 80, 25, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
-    system_reset(config.free_memory, config.data_dir);
+    system_reset(config.free_memory, config.data_dir, config.files);
     feed_script_keys();
 }
 

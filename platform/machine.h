@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ struct MachineConfig {
     std::vector<ScriptKey> script;     // keys that enter the queue at their moments
     std::uint32_t free_memory = kDefaultFreeMemory;
     std::string data_dir;              // where a bare file name not in the current directory is looked up
+    // Names the program opens that are read from these host paths instead, and only there.
+    std::map<std::string, std::string> files;
 };
 
 // Thrown by exit_program (and when a key script runs out) once the machine has shut down;
@@ -107,7 +110,8 @@ void video_reset_mode3();
 std::uint32_t video_page_bytes();
 
 // Frees everything the memory and file services hold (called by machine_start).
-void system_reset(std::uint32_t free_memory, const std::string& data_dir);
+void system_reset(std::uint32_t free_memory, const std::string& data_dir,
+                  const std::map<std::string, std::string>& files);
 void system_close_files();
 
 }  // namespace platform

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/text_mode.h"
+
 // ---- Video hardware -------------------------------------------------------------------
 
 // Video memory at B800h:0000, 32 KB: one character byte and one attribute byte per cell,
-// 160 bytes a row.  A write shows at the next vertical sync; a read returns what is there.
+// kRowBytes a row.  A write shows at the next vertical sync; a read returns what is there.
 constexpr std::uint32_t kVideoMemoryBytes = 32768;
 extern std::uint8_t text_buffer[kVideoMemoryBytes];
 

@@ -1,6 +1,7 @@
 // The run-time system's keyboard, timer, memory, file and exit services.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct SystemState {
     std::vector<Block> blocks;
     std::vector<std::unique_ptr<DosFile>> files;
     std::string data_dir;
+    std::map<std::string, std::string> files_by_name;  // names opened from other host paths
 };
 
 SystemState& sys()
@@ -44,12 +46,14 @@ bool in_video_memory(const void* p)
 
 namespace platform {
 
-void system_reset(std::uint32_t free_memory, const std::string& data_dir)
+void system_reset(std::uint32_t free_memory, const std::string& data_dir,
+                  const std::map<std::string, std::string>& files)
 {
     system_close_files();
     sys().blocks.clear();
     sys().free_memory = free_memory;
     sys().data_dir = data_dir;
+    sys().files_by_name = files;
 }
 
 void system_close_files()
@@ -111,11 +115,18 @@ void far_copy(void* dest, const void* src, std::uint32_t n)
 DosFile* file_open_read(const char* name, const char* mode)
 {
     if (std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "r") != 0) return nullptr;
-    std::FILE* f = std::fopen(name, "rb");
-    // A bare name not found in the current directory is looked up where the data is installed.
-    if (!f && std::strchr(name, '/') == nullptr && !sys().data_dir.empty()) {
-        std::string installed = sys().data_dir + "/" + name;
-        f = std::fopen(installed.c_str(), "rb");
+    std::FILE* f = nullptr;
+    // A name given a host path of its own is opened there and nowhere else.
+    auto mapped = sys().files_by_name.find(name);
+    if (mapped != sys().files_by_name.end()) {
+        f = std::fopen(mapped->second.c_str(), "rb");
+    } else {
+        f = std::fopen(name, "rb");
+        // A bare name not found in the current directory is looked up where the data is installed.
+        if (!f && std::strchr(name, '/') == nullptr && !sys().data_dir.empty()) {
+            std::string installed = sys().data_dir + "/" + name;
+            f = std::fopen(installed.c_str(), "rb");
+        }
     }
     if (!f) return nullptr;
     sys().files.push_back(std::make_unique<DosFile>(DosFile{f}));

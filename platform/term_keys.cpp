@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bios_keys.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -15,56 +16,34 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 
-// The keys that arrive as sequences, and what the BIOS gives for each: the scan code after
-// a 0, alone and with Shift, Ctrl or Alt.
-enum Key { kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-           kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab, kKeyCount };
+// A key of the BIOS table, found by name as this file is compiled.
+consteval const BiosKey* key(std::string_view name)
+{
+    int i = bios_key_index(name);
+    if (i < 0) throw "no such key in the BIOS table";
+    return &kBiosKeys[i];
+}
 
-struct BiosKey {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-static const BiosKey kBiosKeys[] = {
-    // plain shift ctrl  alt
-    {  59,   84,   94,  104 },  // F1
-    {  60,   85,   95,  105 },  // F2
-    {  61,   86,   96,  106 },  // F3
-    {  62,   87,   97,  107 },  // F4
-    {  63,   88,   98,  108 },  // F5
-    {  64,   89,   99,  109 },  // F6
-    {  65,   90,  100,  110 },  // F7
-    {  66,   91,  101,  111 },  // F8
-    {  67,   92,  102,  112 },  // F9
-    {  68,   93,  103,  113 },  // F10
-    { 133,  135,  137,  139 },  // F11
-    { 134,  136,  138,  140 },  // F12
-    {  71,   71,  119,  151 },  // Home
-    {  72,   72,  141,  152 },  // Up
-    {  73,   73,  132,  153 },  // PgUp
-    {  75,   75,  115,  155 },  // Left
-    {  77,   77,  116,  157 },  // Right
-    {  79,   79,  117,  159 },  // End
-    {  80,   80,  145,  160 },  // Down
-    {  81,   81,  118,  161 },  // PgDn
-    {  82,   82,  146,  162 },  // Ins
-    {  83,   83,  147,  163 },  // Del
-    {  15,   15,   15,   15 },  // Shift+Tab
-};
-static_assert(sizeof kBiosKeys / sizeof kBiosKeys[0] == kKeyCount);
+constexpr const BiosKey* kEscKey = key("Esc");
+constexpr const BiosKey* kF1Key = key("F1");
+constexpr const BiosKey* kBackspaceKey = key("Backspace");
+constexpr const BiosKey* kTabKey = key("Tab");
+constexpr const BiosKey* kTwoKey = key("2");  // Ctrl+2 is Ctrl+@
 
 // CSI n ~ (vt220 and xterm), and rxvt's CSI n $, CSI n ^, CSI n @ for Shift, Ctrl, both.
 struct NumberKey {
     int number;
-    Key key;
+    const BiosKey* key;
 };
-static const NumberKey kNumberKeys[] = {
-    // number key        number key       number key
-    {  1,  kHome },    {  2,  kIns },   {  3,  kDel },
-    {  4,  kEnd },     {  5,  kPgUp },  {  6,  kPgDn },
-    {  7,  kHome },    {  8,  kEnd },   { 11,  kF1 },
-    { 12,  kF2 },      { 13,  kF3 },    { 14,  kF4 },
-    { 15,  kF5 },      { 17,  kF6 },    { 18,  kF7 },
-    { 19,  kF8 },      { 20,  kF9 },    { 21,  kF10 },
-    { 23,  kF11 },     { 24,  kF12 },
+static constexpr NumberKey kNumberKeys[] = {
+    // number key                number key               number key
+    {  1,  key("Home") },      {  2,  key("Ins") },     {  3,  key("Del") },
+    {  4,  key("End") },       {  5,  key("PgUp") },    {  6,  key("PgDn") },
+    {  7,  key("Home") },      {  8,  key("End") },     { 11,  key("F1") },
+    { 12,  key("F2") },        { 13,  key("F3") },      { 14,  key("F4") },
+    { 15,  key("F5") },        { 17,  key("F6") },      { 18,  key("F7") },
+    { 19,  key("F8") },        { 20,  key("F9") },      { 21,  key("F10") },
+    { 23,  key("F11") },       { 24,  key("F12") },
 };
 static_assert(sizeof kNumberKeys / sizeof kNumberKeys[0] == 20);
 
@@ -74,30 +53,31 @@ struct LetterKey {
     char letter;
     bool csi;  // as CSI letter
     bool ss3;  // as SS3 letter
-    Key key;
-    int rxvt_modifier;  // xterm-style modifier parameter implied by the letter, 1 none
+    const BiosKey* key;
+    int rxvt_modifier;  // xterm-style modifier parameter implied by the letter, 1 none;
+                        // 0: the Shift code whatever else is held (CSI Z is Shift+Tab)
 };
-static const LetterKey kLetterKeys[] = {
-    // letter csi    ss3    key       modifier
-    { 'A',    true,  true,  kUp,      1 },
-    { 'B',    true,  true,  kDown,    1 },
-    { 'C',    true,  true,  kRight,   1 },
-    { 'D',    true,  true,  kLeft,    1 },
-    { 'H',    true,  true,  kHome,    1 },
-    { 'F',    true,  true,  kEnd,     1 },
-    { 'P',    true,  true,  kF1,      1 },
-    { 'Q',    true,  true,  kF2,      1 },
-    { 'R',    true,  true,  kF3,      1 },
-    { 'S',    true,  true,  kF4,      1 },
-    { 'Z',    true,  false, kBackTab, 1 },
-    { 'a',    true,  false, kUp,      2 },
-    { 'b',    true,  false, kDown,    2 },
-    { 'c',    true,  false, kRight,   2 },
-    { 'd',    true,  false, kLeft,    2 },
-    { 'a',    false, true,  kUp,      5 },
-    { 'b',    false, true,  kDown,    5 },
-    { 'c',    false, true,  kRight,   5 },
-    { 'd',    false, true,  kLeft,    5 },
+static constexpr LetterKey kLetterKeys[] = {
+    // letter csi    ss3    key            modifier
+    { 'A',    true,  true,  key("Up"),     1 },
+    { 'B',    true,  true,  key("Down"),   1 },
+    { 'C',    true,  true,  key("Right"),  1 },
+    { 'D',    true,  true,  key("Left"),   1 },
+    { 'H',    true,  true,  key("Home"),   1 },
+    { 'F',    true,  true,  key("End"),    1 },
+    { 'P',    true,  true,  key("F1"),     1 },
+    { 'Q',    true,  true,  key("F2"),     1 },
+    { 'R',    true,  true,  key("F3"),     1 },
+    { 'S',    true,  true,  key("F4"),     1 },
+    { 'Z',    true,  false, kTabKey,       0 },
+    { 'a',    true,  false, key("Up"),     2 },
+    { 'b',    true,  false, key("Down"),   2 },
+    { 'c',    true,  false, key("Right"),  2 },
+    { 'd',    true,  false, key("Left"),   2 },
+    { 'a',    false, true,  key("Up"),     5 },
+    { 'b',    false, true,  key("Down"),   5 },
+    { 'c',    false, true,  key("Right"),  5 },
+    { 'd',    false, true,  key("Left"),   5 },
 };
 static_assert(sizeof kLetterKeys / sizeof kLetterKeys[0] == 19);
 
@@ -122,58 +102,36 @@ static const KeypadKey kKeypadKeys[] = {
 static_assert(sizeof kKeypadKeys / sizeof kKeypadKeys[0] == 18);
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
-static const Key kLinuxFKeys[] = {kF1, kF2, kF3, kF4, kF5};
+static constexpr const BiosKey* kLinuxFKeys[] = {key("F1"), key("F2"), key("F3"), key("F4"), key("F5")};
 static_assert(sizeof kLinuxFKeys / sizeof kLinuxFKeys[0] == 5);
-
-// BIOS scan codes for Alt with a character key, where the BIOS has one.
-struct AltKey {
-    char ch;
-    std::uint8_t scan;
-};
-static const AltKey kAltKeys[] = {
-    // ch    scan     ch    scan     ch    scan     ch    scan
-    { 'a',   30 },  { 'b',   48 },  { 'c',   46 },  { 'd',   32 },
-    { 'e',   18 },  { 'f',   33 },  { 'g',   34 },  { 'h',   35 },
-    { 'i',   23 },  { 'j',   36 },  { 'k',   37 },  { 'l',   38 },
-    { 'm',   50 },  { 'n',   49 },  { 'o',   24 },  { 'p',   25 },
-    { 'q',   16 },  { 'r',   19 },  { 's',   31 },  { 't',   20 },
-    { 'u',   22 },  { 'v',   47 },  { 'w',   17 },  { 'x',   45 },
-    { 'y',   21 },  { 'z',   44 },  { '1',  120 },  { '2',  121 },
-    { '3',  122 },  { '4',  123 },  { '5',  124 },  { '6',  125 },
-    { '7',  126 },  { '8',  127 },  { '9',  128 },  { '0',  129 },
-    { '-',  130 },  { '=',  131 },  { '[',   26 },  { ']',   27 },
-    { ';',   39 },  { '\'',  40 },  { '`',   41 },  { '\\',  43 },
-    { ',',   51 },  { '.',   52 },  { '/',   53 },  { '\r',  28 },
-    { '\t', 165 },  { 0x7F,  14 },  { 0x1B,   1 },
-};
-static_assert(sizeof kAltKeys / sizeof kAltKeys[0] == 51);
 
 // A control sequence longer than this is no key; the rest of it is dropped as it arrives.
 constexpr std::size_t kMaxSequence = 64;
 
-void extended(std::deque<std::uint8_t>& keys, std::uint8_t scan)
+// Appends a BIOS code as key_read delivers it.
+void emit(std::deque<std::uint8_t>& keys, BiosCode code)
 {
-    keys.push_back(0);
-    keys.push_back(scan);
+    std::uint8_t bytes[2];
+    int n = bios_code_bytes(code, bytes);
+    keys.insert(keys.end(), bytes, bytes + n);
 }
 
 // The BIOS code of a key with an xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8).
-void bios_key(Key key, int modifier, bool alt, std::deque<std::uint8_t>& keys)
+void bios_key(const BiosKey* key, int modifier, bool alt, std::deque<std::uint8_t>& keys)
 {
     int bits = modifier > 1 ? modifier - 1 : 0;
-    const BiosKey& b = kBiosKeys[key];
-    std::uint8_t scan = b.plain;
-    if (alt || (bits & (2 | 8)))
-        scan = b.alt;
-    else if (key == kF1)
-        // Shift+F1 and Ctrl+F1 are read as F1 itself: the second key for the backdrop, since
-        // VTE terminals (GNOME Terminal, xfce4-terminal) keep plain F1 for their help.
-        scan = b.plain;
-    else if (bits & 4)
-        scan = b.ctrl;
-    else if (bits & 1)
-        scan = b.shift;
-    extended(keys, scan);
+    // Shift+F1 and Ctrl+F1 are read as F1 itself: the second key for the backdrop, since VTE
+    // terminals (GNOME Terminal, xfce4-terminal) keep plain F1 for their help.
+    bool second_f1 = key == kF1Key && !alt && !(bits & (2 | 8));
+    emit(keys, bios_code(*key, (bits & 1) && !second_f1, (bits & 4) && !second_f1, alt || (bits & (2 | 8))));
+}
+
+void letter_key(const LetterKey& k, int modifier, bool alt, std::deque<std::uint8_t>& keys)
+{
+    if (k.rxvt_modifier == 0)
+        emit(keys, k.key->shift);
+    else
+        bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, alt, keys);
 }
 
 // Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead one.
@@ -201,15 +159,17 @@ Parsed char_key(std::string_view s, bool alt, bool timed_out, std::deque<std::ui
     int len = utf8_length(b);
     if (len == 0) return {Step::kDone, 1};  // a byte no character starts with
     if (len == 1) {
+        // The terminal's Backspace sends DEL.  ^H stays a character of its own, with Alt too.
+        const BiosKey* k = b == 0x7F ? kBackspaceKey : nullptr;
         if (alt) {
-            char lower = (b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : static_cast<char>(b);
-            for (const AltKey& k : kAltKeys)
-                if (k.ch == lower) return extended(keys, k.scan), Parsed{Step::kDone, 1};
+            std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b - 'A' + 'a') : b;
+            if (!k && b != 0x08) k = bios_key_by_code(lower);
+            if (k && k->alt) return emit(keys, k->alt), Parsed{Step::kDone, 1};
         }
-        if (b == 0x7F)
-            keys.push_back(8);  // Backspace
+        if (k)
+            emit(keys, k->plain);
         else if (b == 0x00)
-            extended(keys, 3);  // Ctrl+@: the BIOS gives 0 and scan code 3
+            emit(keys, kTwoKey->ctrl);  // Ctrl+@: the BIOS gives 0 and then 3
         else
             keys.push_back(b);
         return {Step::kDone, 1};
@@ -307,7 +267,7 @@ Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<st
             // position report looks the same).
             if (first != 1 || modifier > 16) return {Step::kDone, i + 1};
             for (const LetterKey& k : kLetterKeys)
-                if (k.csi && k.letter == final_byte) bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, alt, keys);
+                if (k.csi && k.letter == final_byte) letter_key(k, modifier, alt, keys);
             return {Step::kDone, i + 1};
         } else {
             // Not part of a control sequence: the sequence was cut short.  It is dropped, and
@@ -337,8 +297,7 @@ Parsed ss3_key(std::string_view s, bool alt, std::deque<std::uint8_t>& keys)
             return {Step::kDone, i + 1};
         }
     for (const LetterKey& k : kLetterKeys)
-        if (k.ss3 && k.letter == static_cast<char>(c))
-            bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : (modifier > 0 ? modifier : 1), alt, keys);
+        if (k.ss3 && k.letter == static_cast<char>(c)) letter_key(k, modifier > 0 ? modifier : 1, alt, keys);
     return {Step::kDone, i + 1};
 }
 
@@ -507,7 +466,7 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
         }
         if (rest.size() == 1) {
             if (!timed_out) break;
-            keys.push_back(27);  // the Esc key itself
+            emit(keys, kEscKey->plain);  // the Esc key itself
             at += 1;
             continue;
         }
@@ -517,7 +476,7 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
         if (rest[1] == kEsc) {
             if (rest.size() == 2) {
                 if (!timed_out) break;
-                extended(keys, 1);  // Alt+Esc
+                emit(keys, kEscKey->alt);
                 at += 2;
                 continue;
             }
@@ -531,7 +490,7 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
                 at += 1;
                 continue;
             } else {
-                extended(keys, 1);
+                emit(keys, kEscKey->alt);
                 at += 2;
                 continue;
             }

@@ -314,7 +314,7 @@ void TermRenderer::compose_direct(const Frame& f, const Layout& l)
     for (int y = 0; y < l.shown_rows; ++y) {
         TermCell* row = &target_[static_cast<std::size_t>(l.top + y) * static_cast<std::size_t>(cols_) +
                                  static_cast<std::size_t>(l.left)];
-        const std::uint8_t* src = f.cells + y * 160;
+        const std::uint8_t* src = f.cells + y * kRowBytes;
         for (int x = 0; x < 80; ++x) {
             std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
             TermColour fg = pal[attr & 0x0F], bg = pal[(attr >> 4) & 0x07];
@@ -342,7 +342,7 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
     bool indexed = palette_ != PaletteControl::kNone;
     auto cell_colour = [&](int y, int x) {
         if (y >= f.rows) return black_;
-        std::uint8_t ch = f.cells[y * 160 + x * 2], attr = f.cells[y * 160 + x * 2 + 1];
+        std::uint8_t ch = f.cells[y * kRowBytes + x * 2], attr = f.cells[y * kRowBytes + x * 2 + 1];
         int ink = ((attr & 0x80) && !f.blink_shown) ? 0 : glyph_ink(ch);
         if (indexed && ink == 0) return text_colour(f, (attr >> 4) & 0x07);
         if (indexed && ink == kFullInk) return text_colour(f, attr & 0x0F);
@@ -699,7 +699,7 @@ void render_final_rows(const Frame& f, ColourMode mode, std::string& out)
     for (int i = 0; i < 16; ++i) pal[i] = term_colour6(mode, f.palette[i]);
     TermColour black = term_colour(mode, 0, 0, 0);
     for (int y = 0; y < f.rows; ++y) {
-        const std::uint8_t* row = f.cells + y * 160;
+        const std::uint8_t* row = f.cells + y * kRowBytes;
         TermCell cells[80];
         int end = 0;
         for (int x = 0; x < 80; ++x) {

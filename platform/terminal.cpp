@@ -53,7 +53,7 @@ public:
     {
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
             error = "the reader needs an interactive terminal on standard input and output "
-                    "(for automation, run it with QUORV_DISPLAY=headless)";
+                    "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
             return false;
         }
         if (!tty::take(has_alternate_screen(std::getenv("TERM")), error)) return false;
@@ -73,8 +73,6 @@ public:
     void present(const Frame& frame) override
     {
         last_ = frame;
-        cells_.assign(frame.cells, frame.cells + frame.rows * 160);
-        last_.cells = cells_.data();
         have_frame_ = true;
         pending_ = true;
         attend_signals();
@@ -267,7 +265,6 @@ private:
     std::deque<std::uint8_t> early_keys_;
     bool hung_up_ = false;
     Frame last_;
-    std::vector<std::uint8_t> cells_;
     bool have_frame_ = false;
     std::string out_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/lifecycle.h"
-#include "app/screens.h"
+#include "common/screens.h"
 #include "menu/menu.h"
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -137,7 +137,7 @@ TEST_F(Lifecycle, KeyPressedDuringTheTitleFadeInEndsTheTitleWhenTheFadeIsDone)
     const CapturedFrame* after = nullptr;
     for (const CapturedFrame& f : log_.frames) {
         if (!title_full) {
-            if (std::memcmp(f.cells.data(), title_screen, kScreenBytes) == 0 && full_palette(f)) title_full = &f;
+            if (std::memcmp(f.cells, title_screen, kScreenBytes) == 0 && full_palette(f)) title_full = &f;
         } else {
             after = &f;
             break;

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 
 namespace {
 
 bool blank_on_black(const std::uint8_t* screen, int row, int col)
 {
-    std::uint8_t ch = screen[row * 160 + col * 2];
-    std::uint8_t attr = screen[row * 160 + col * 2 + 1];
+    std::uint8_t ch = screen[row * kRowBytes + col * 2];
+    std::uint8_t attr = screen[row * kRowBytes + col * 2 + 1];
     return (ch == 0x20 || ch == 0x00 || ch == 0xFF) && (attr & 0x70) == 0;
 }
 
@@ -31,8 +31,8 @@ const MenuTitle kTitles[] = {
 
 TEST(BuiltInScreens, MenuBarIsTheSameOnEveryBackground)
 {
-    EXPECT_EQ(std::memcmp(menu_background_0, menu_background_1, 160), 0);
-    EXPECT_EQ(std::memcmp(menu_background_0, menu_background_2, 160), 0);
+    EXPECT_EQ(std::memcmp(menu_background_0, menu_background_1, kRowBytes), 0);
+    EXPECT_EQ(std::memcmp(menu_background_0, menu_background_2, kRowBytes), 0);
 }
 
 TEST(BuiltInScreens, MenuBarHoldsOnlyTheFourTitles)
@@ -79,8 +79,8 @@ TEST(BuiltInScreens, ViewerHeaderClosesWithARuleOfGreyHalfBlocks)
 {
     int blocks = 0;
     for (int c = 0; c < 80; ++c) {
-        std::uint8_t ch = viewer_header[11 * 160 + c * 2];
-        std::uint8_t attr = viewer_header[11 * 160 + c * 2 + 1];
+        std::uint8_t ch = viewer_header[11 * kRowBytes + c * 2];
+        std::uint8_t attr = viewer_header[11 * kRowBytes + c * 2 + 1];
         if (ch == 0xDC) {
             ++blocks;
             EXPECT_TRUE(attr == 0x07 || attr == 0x08 || attr == 0x0F) << "column " << c;
@@ -108,7 +108,7 @@ TEST(BuiltInScreens, NoAttributeBlinks)
     };
     for (const Screen& s : screens)
         for (std::uint32_t i = 1; i < s.size; i += 2)
-            EXPECT_EQ(s.bytes[i] & 0x80, 0) << s.name << " row " << i / 160 << " column " << (i % 160) / 2;
+            EXPECT_EQ(s.bytes[i] & 0x80, 0) << s.name << " row " << i / kRowBytes << " column " << (i % kRowBytes) / 2;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "tests/articles/viewer_fixture.h"
 
 namespace article_tests {
@@ -34,14 +34,14 @@ TEST_F(ArtViewer, ScrollInRollsRowsUpFromTheBottomNoFasterThan25Ms)
     ASSERT_EQ(view(kPiece, ""), 3);
     std::set<long> seen;
     for (const CapturedFrame& f : log_.frames) {
-        long k = article_row_at(f.cells.data(), kBottom, kPiece);
+        long k = article_row_at(f.cells, kBottom, kPiece);
         if (k < 0) continue;
         seen.insert(k);
         // Row k enters after k rows that each stood for 25 ms.
         EXPECT_GE(f.time, k * 25 * kMs) << "row " << k;
         // The rows above it are the ones that came in before it.
         for (long j = 1; j <= k && j <= kBottom; ++j)
-            ASSERT_EQ(article_row_at(f.cells.data(), kBottom - static_cast<int>(j), kPiece), k - j) << "row " << k;
+            ASSERT_EQ(article_row_at(f.cells, kBottom - static_cast<int>(j), kPiece), k - j) << "row " << k;
     }
     EXPECT_EQ(seen.size(), 61u) << "every row is seen at the bottom on its way in";
     EXPECT_GE(platform::machine_now(), 61 * 25 * kMs);
@@ -56,8 +56,8 @@ TEST_F(ArtViewer, KeyWaitingAtTheStartStopsTheScrollInAfterOneRow)
     bool one_row_alone = false;
     for (const CapturedFrame& f : log_.frames) {
         for (int r = 0; r < 25; ++r)
-            EXPECT_LT(article_row_at(f.cells.data(), r, kPiece), kWindowRows) << "row " << r << " at " << f.time;
-        if (article_row_at(f.cells.data(), kBottom, kPiece) == 0 && row_is_blank(f.cells.data(), kBottom - 1))
+            EXPECT_LT(article_row_at(f.cells, r, kPiece), kWindowRows) << "row " << r << " at " << f.time;
+        if (article_row_at(f.cells, kBottom, kPiece) == 0 && row_is_blank(f.cells, kBottom - 1))
             one_row_alone = true;
     }
     EXPECT_TRUE(one_row_alone);
@@ -121,7 +121,7 @@ TEST_F(ArtViewer, PagingShowsEachLineOnTheWay)
     bool between_down = false, between_up = false;
     for (const CapturedFrame& f : log_.frames) {
         if (f.time < 3000 * kMs) continue;
-        long t = inner_window_top(f.cells.data(), 0, kWindowRows, kPiece);
+        long t = inner_window_top(f.cells, 0, kWindowRows, kPiece);
         EXPECT_GE(t, 0) << "frame at " << f.time;
         if (t > 0 && t < 24) (f.time < 5000 * kMs ? between_down : between_up) = true;
     }

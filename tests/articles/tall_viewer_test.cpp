@@ -54,13 +54,13 @@ TEST_F(TallViewer, ShowsOnFiftyRowsAndLeavesEightyByTwentyFiveWithHiddenCursor)
     ASSERT_TRUE(tall_seen);
     ASSERT_NE(before_esc, nullptr);
     // The complete scroll-in leaves the last 49 rows.
-    EXPECT_EQ(window_top(before_esc->cells.data(), 0, kWindowRows, kTall), 149);
+    EXPECT_EQ(window_top(before_esc->cells, 0, kWindowRows, kTall), 149);
     expect_bottom_row_blank_throughout();
 
     const CapturedFrame& after = log_.frames.back();
     EXPECT_EQ(after.rows, 25);
     EXPECT_FALSE(after.cursor_visible);
-    for (int r = 0; r < 25; ++r) EXPECT_TRUE(row_is_blank(after.cells.data(), r)) << "row " << r;
+    for (int r = 0; r < 25; ++r) EXPECT_TRUE(row_is_blank(after.cells, r)) << "row " << r;
 }
 
 struct PagingCase {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "tests/articles/viewer_fixture.h"
 
 namespace article_tests {
@@ -39,10 +39,10 @@ TEST_F(TextViewer, OpensWithTheHeaderFadedInAndTheFirstElevenRows)
     // The header comes up through a fade from black, on its own; the text follows at full colour.
     bool header_on_black = false;
     for (const CapturedFrame& f : log_.frames) {
-        bool header = std::memcmp(f.cells.data(), viewer_header, kViewerHeaderBytes) == 0;
+        bool header = std::memcmp(f.cells, viewer_header, kViewerHeaderBytes) == 0;
         if (header && palette_is_black(f)) header_on_black = true;
         if (!palette_is(f, kStandardPalette)) {
-            EXPECT_EQ(window_top(f.cells.data(), kWindowFirst, kWindowRows, 1), -1) << "text shown during the fade at " << f.time;
+            EXPECT_EQ(window_top(f.cells, kWindowFirst, kWindowRows, 1), -1) << "text shown during the fade at " << f.time;
         }
     }
     EXPECT_TRUE(header_on_black);
@@ -100,7 +100,7 @@ TEST_F(TextViewer, PagingShowsEachLineOnTheWay)
     bool between_down = false, between_up = false;
     for (const CapturedFrame& f : log_.frames) {
         if (f.time < 3000 * kMs) continue;
-        long t = inner_window_top(f.cells.data(), kWindowFirst, kWindowRows, 1);
+        long t = inner_window_top(f.cells, kWindowFirst, kWindowRows, 1);
         EXPECT_GE(t, 0) << "frame at " << f.time;
         if (t > 0 && t < 11) (f.time < 4000 * kMs ? between_down : between_up) = true;
     }
@@ -177,7 +177,7 @@ TEST_F(TextViewer, RosterFadesInAndTakesOneKeyLeavingTheScanCodeQueued)
 
     platform::Nanos roster_black = -1, roster_full = -1;
     for (const CapturedFrame& f : log_.frames) {
-        if (std::memcmp(f.cells.data(), roster_screen, kScreenBytes) != 0) continue;
+        if (std::memcmp(f.cells, roster_screen, kScreenBytes) != 0) continue;
         if (roster_black < 0 && palette_is_black(f)) roster_black = f.time;
         if (roster_full < 0 && palette_is(f, kStandardPalette)) roster_full = f.time;
     }

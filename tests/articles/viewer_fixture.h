@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/work_buffer.h"
+#include "common/work_buffer.h"
 #include "articles/articles.h"
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -116,7 +116,7 @@ protected:
     {
         run("", view);
         for (const CapturedFrame& f : log_.frames)
-            if (article_row_at(f.cells.data(), bottom, article) == k) return static_cast<long>(f.time / kMs);
+            if (article_row_at(f.cells, bottom, article) == k) return static_cast<long>(f.time / kMs);
         ADD_FAILURE() << "no frame showed row " << k << " at screen row " << bottom;
         return 0;
     }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "tests/e2e/quorv_run.h"
 
 namespace e2e {
@@ -37,7 +37,7 @@ void expect_well_formed(const RunResult& r)
 
 bool same_screen(const RecordedFrame& f, const std::uint8_t* image, std::uint32_t bytes)
 {
-    return f.cells.size() >= bytes && std::memcmp(f.cells.data(), image, bytes) == 0;
+    return std::memcmp(f.cells, image, bytes) == 0;
 }
 
 // How many of the 2000 cells of a 25-row frame equal those of an image.
@@ -53,7 +53,7 @@ const RecordedFrame* last_frame_before(const RunResult& r, long long ms)
 {
     const RecordedFrame* found = nullptr;
     for (const RecordedFrame& f : r.frames)
-        if (f.time_us < ms * 1000) found = &f;
+        if (f.time < ms * 1000000) found = &f;
     return found;
 }
 
@@ -168,7 +168,7 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
     EXPECT_EQ(last.ch(0, 0), 0x10);
     EXPECT_EQ(last.text(0, 1, 11), "INFO./MISC.");
     // The 16 colours at full brightness, brown included (DAC entry 20, not 6).
-    EXPECT_EQ(last.palette,
+    EXPECT_EQ(last.palette_hex(),
               "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
               "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
 }
@@ -203,6 +203,105 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
         EXPECT_TRUE(r.frames.empty());
     }
+}
+
+// The command line: the environment as a user's shell would have it, no QUORV_ variable set.
+RunOptions command(std::vector<std::string> args, std::string keys = "")
+{
+    RunOptions o = script(std::move(keys));
+    o.args = std::move(args);
+    for (const char* name : {"QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD"}) o.env[name] = std::nullopt;
+    return o;
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutATerminal)
+{
+    RunResult help = run_quorv(command({"--help"}));
+    EXPECT_EQ(help.exit_code, 0) << help.stderr_text;
+    EXPECT_EQ(help.stdout_text.rfind("Usage: quorv", 0), 0u) << help.stdout_text;
+    for (const char* option : {"--display", "--keys", "--record", "--data", "--version"})
+        EXPECT_NE(help.stdout_text.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.stderr_text, "");
+
+    RunResult version = run_quorv(command({"--version"}));
+    EXPECT_EQ(version.exit_code, 0) << version.stderr_text;
+    EXPECT_EQ(version.stdout_text, "quorv 1.0\n");
+    EXPECT_EQ(version.stderr_text, "");
+}
+
+TEST(CommandLine, AWrongLineIsRefusedWithCodeTwoAndOneLineNamingIt)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--frob"},                   "'--frob'"},
+        {{"--display", "headless", "--keys"}, "--keys"},
+        {{"--display=window"},         "'window'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        RunResult r = run_quorv(command(c.args));
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
+        EXPECT_NE(r.stderr_text.find(c.named), std::string::npos) << r.stderr_text;
+        EXPECT_NE(r.stderr_text.find("--help"), std::string::npos) << r.stderr_text;
+        EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1) << r.stderr_text;
+        EXPECT_EQ(r.stdout_text, "");
+    }
+}
+
+// The key script and the recording lie beside the working directory, where the variables
+// would point; each option wins over a variable that would make the run fail.
+TEST(CommandLine, OptionsDoWhatTheVariablesDoAndWinOverThem)
+{
+    const std::vector<std::string> args = {"--display", "headless", "--keys=../keys.txt", "--record", "../record"};
+    RunOptions plain = command(args, "wait:1000 Enter");
+    RunOptions spoiled = plain;
+    spoiled.env["QUORV_DISPLAY"] = "terminal";
+    spoiled.env["QUORV_KEYS"] = "/nonexistent/quorv-keys.txt";
+    spoiled.env["QUORV_RECORD"] = "/proc/quorv-none/rec";
+    for (const RunOptions& o : {plain, spoiled}) {
+        RunResult r = run_quorv(o);
+        EXPECT_EQ(r.exit_code, 3) << r.stderr_text;
+        expect_well_formed(r);
+        ASSERT_FALSE(r.frames.empty());
+        EXPECT_EQ(r.frames.back().text(0, 1, 11), "INFO./MISC.");
+    }
+}
+
+TEST(CommandLine, DataOptionNamesTheDataFile)
+{
+    const char* kFirstArticle = "wait:1000 Enter wait:1000 Enter wait:1500";
+
+    // The data file under another name, found only through the option.
+    RunOptions o = script(kFirstArticle);
+    o.data_name = "magazine.dat";
+    o.args = {"--data", "magazine.dat"};
+    RunResult r = run_quorv(o);
+    EXPECT_EQ(r.exit_code, 3) << r.stderr_text;
+    expect_well_formed(r);
+    bool prose = false;
+    for (const RecordedFrame& f : r.frames)
+        prose = prose || (same_screen(f, viewer_header, kViewerHeaderBytes) && f.text(13, 2, 10) == "article 01");
+    EXPECT_TRUE(prose);
+
+    // A named file that is missing is missing, though quorv.dat lies in the current directory.
+    o = script(kFirstArticle);
+    o.args = {"--data=/nonexistent/quorv.dat"};
+    r = run_quorv(o);
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kMissing.size())), kMissing);
+
+    o = script(kFirstArticle, DataFile::Truncated, 4000);
+    o.data_name = "magazine.dat";
+    o.args = {"--data", "magazine.dat"};
+    r = run_quorv(o);
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
 }
 
 TEST(Determinism, SameScriptGivesTheSameRecording)

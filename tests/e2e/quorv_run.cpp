@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/recording.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -45,86 +47,20 @@ void write_file(const fs::path& p, const std::string& bytes)
     out << bytes;
 }
 
-std::vector<std::string> split(const std::string& line, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(line);
-    while (std::getline(in, part, sep)) parts.push_back(part);
-    if (!line.empty() && line.back() == sep) parts.push_back("");
-    return parts;
-}
-
-bool all_digits(const std::string& s)
-{
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-bool is_hex(const std::string& s)
-{
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-const char kHeader[] = "index\ttime_us\trows\tcursor_row\tcursor_col\tcursor_visible\tpalette\tfile";
-
-// Reads frames.tsv and the frame files, noting every departure from the recording's format.
+// Reads the recording back, noting what is wrong with its format: what read_recording
+// refuses, and times that do not increase.
 void read_recording(const fs::path& dir, RunResult& r)
 {
     for (const auto& e : fs::directory_iterator(dir)) r.recording[e.path().filename().string()] = read_file(e.path());
     auto tsv = r.recording.find("frames.tsv");
-    if (tsv == r.recording.end()) {
-        r.format_errors.push_back("no frames.tsv");
-        return;
-    }
-    r.frames_tsv = tsv->second;
-    std::istringstream in(r.frames_tsv);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) r.format_errors.push_back("header is '" + line + "'");
-    long expected_index = 0;
-    long long last_time = -1;
-    while (std::getline(in, line)) {
-        std::string where = "line of frame " + std::to_string(expected_index) + ": ";
-        std::vector<std::string> f = split(line, '\t');
-        if (f.size() != 8) {
-            r.format_errors.push_back(where + std::to_string(f.size()) + " fields");
-            continue;
-        }
-        for (int i = 0; i < 6; ++i)
-            if (!all_digits(f[i])) r.format_errors.push_back(where + "field " + std::to_string(i) + " is '" + f[i] + "'");
-        RecordedFrame fr;
-        fr.index = std::atol(f[0].c_str());
-        fr.time_us = std::atoll(f[1].c_str());
-        fr.rows = std::atoi(f[2].c_str());
-        fr.cursor_row = std::atoi(f[3].c_str());
-        fr.cursor_col = std::atoi(f[4].c_str());
-        fr.cursor_visible = f[5] == "1";
-        fr.palette = f[6];
-        fr.file = f[7];
-        if (fr.index != expected_index) r.format_errors.push_back(where + "index " + f[0]);
-        if (fr.time_us <= last_time) r.format_errors.push_back(where + "time " + f[1] + " does not increase");
-        if (fr.rows != 25 && fr.rows != 50) r.format_errors.push_back(where + "rows " + f[2]);
-        if (f[5] != "0" && f[5] != "1") r.format_errors.push_back(where + "cursor_visible " + f[5]);
-        if (fr.palette.size() != 96 || !is_hex(fr.palette)) r.format_errors.push_back(where + "palette '" + fr.palette + "'");
-        char name[32];
-        std::snprintf(name, sizeof name, "%06ld.bin", fr.index);
-        if (fr.file != name) r.format_errors.push_back(where + "file " + fr.file);
-        auto bin = r.recording.find(fr.file);
-        if (bin == r.recording.end()) {
-            r.format_errors.push_back(where + "missing " + fr.file);
-        } else if (bin->second.size() != static_cast<std::size_t>(fr.rows) * 160) {
-            r.format_errors.push_back(where + fr.file + " has " + std::to_string(bin->second.size()) + " bytes");
-        } else {
-            fr.cells.assign(bin->second.begin(), bin->second.end());
-        }
-        if (fr.cells.empty()) fr.cells.assign(static_cast<std::size_t>(fr.rows > 0 ? fr.rows : 25) * 160, 0);
-        last_time = fr.time_us;
-        ++expected_index;
-        r.frames.push_back(std::move(fr));
+    if (tsv != r.recording.end()) r.frames_tsv = tsv->second;
+    std::vector<platform::Frame> frames;
+    std::string error;
+    if (!platform::read_recording(dir.string(), frames, error)) r.format_errors.push_back(error);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0 && frames[i].time <= frames[i - 1].time)
+            r.format_errors.push_back("frame " + std::to_string(i) + ": time does not increase");
+        r.frames.emplace_back(frames[i]);
     }
 }
 
@@ -156,6 +92,18 @@ std::string RecordedFrame::text(int row, int col, int n) const
     return s;
 }
 
+std::string RecordedFrame::palette_hex() const
+{
+    std::string hex;
+    for (const auto& colour : palette)
+        for (std::uint8_t v : colour) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", v);
+            hex += digits;
+        }
+    return hex;
+}
+
 RunResult run_quorv(const RunOptions& options)
 {
     RunResult result;
@@ -172,7 +120,7 @@ RunResult run_quorv(const RunOptions& options)
         std::string data = read_file(fs::path(build_dir()) / "placeholder.dat");
         EXPECT_EQ(data.size(), 559520u) << "the stand-in data file";
         if (options.data == DataFile::Truncated) data.resize(options.truncated_size);
-        write_file(work / "quorv.dat", data);
+        write_file(work / options.data_name, data);
     }
 
     // The caller's environment without any QUORV_ setting, then the headless run's own.
@@ -203,7 +151,10 @@ RunResult run_quorv(const RunOptions& options)
     std::string work_dir = work.string();
     std::string err_path = (tmp.path() / "stderr.txt").string();
     std::string out_path = (tmp.path() / "stdout.txt").string();
-    char* argv[] = {binary.data(), nullptr};
+    std::vector<std::string> args = options.args;
+    std::vector<char*> argv = {binary.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     pid_t pid = ::fork();
     if (pid < 0) {
@@ -218,7 +169,7 @@ RunResult run_quorv(const RunOptions& options)
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::execve(binary.c_str(), argv, envp.data());
+        ::execve(binary.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
 
@@ -241,6 +192,7 @@ RunResult run_quorv(const RunOptions& options)
         ADD_FAILURE() << "the reader ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
     EXPECT_NE(result.exit_code, 127) << "could not start " << binary;
     result.stderr_text = read_file(err_path);
+    result.stdout_text = read_file(out_path);
     if (fs::exists(record)) read_recording(record, result);
     return result;
 }

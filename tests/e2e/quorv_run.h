@@ -9,21 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
+
 namespace e2e {
 
-struct RecordedFrame {
-    long index = 0;
-    long long time_us = 0;
-    int rows = 0;
-    int cursor_row = 0, cursor_col = 0;
-    bool cursor_visible = false;
-    std::string palette;  // 96 hex digits: colours 0-15, R G B each
-    std::string file;
-    std::vector<std::uint8_t> cells;
+// A recorded frame, as read_recording gives it back, with ways to read its cells.
+struct RecordedFrame : platform::Frame {
+    RecordedFrame(const platform::Frame& f) : platform::Frame(f) {}
 
-    std::uint8_t ch(int row, int col) const { return cells[static_cast<std::size_t>(row) * 160 + col * 2]; }
-    std::uint8_t attr(int row, int col) const { return cells[static_cast<std::size_t>(row) * 160 + col * 2 + 1]; }
+    std::uint8_t ch(int row, int col) const { return cells[row * kRowBytes + col * 2]; }
+    std::uint8_t attr(int row, int col) const { return cells[row * kRowBytes + col * 2 + 1]; }
     std::string text(int row, int col, int n) const;
+    std::string palette_hex() const;  // 96 hex digits: colours 0-15, R G B each
 };
 
 enum class DataFile { Complete, Missing, Truncated };
@@ -32,6 +29,8 @@ struct RunOptions {
     std::string keys;                       // written to a file and passed as QUORV_KEYS
     DataFile data = DataFile::Complete;     // a copy of the stand-in data file in the working directory
     std::size_t truncated_size = 0;         // for DataFile::Truncated
+    std::string data_name = "quorv.dat";    // the name the data file is given in the working directory
+    std::vector<std::string> args;          // the command line after the program's name
     // Environment changes over the prepared one; an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> env;
 };
@@ -39,8 +38,9 @@ struct RunOptions {
 struct RunResult {
     int exit_code = -1;
     std::string stderr_text;
+    std::string stdout_text;
     std::string frames_tsv;                 // empty when none was written
-    std::vector<RecordedFrame> frames;      // parsed from frames.tsv with their .bin files
+    std::vector<RecordedFrame> frames;      // read from frames.tsv and the .bin files
     std::map<std::string, std::string> recording;  // every file of the recording: name -> bytes
     std::vector<std::string> format_errors; // what is wrong with the recording's format
 };

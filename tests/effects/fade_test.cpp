@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/work_buffer.h"
+#include "common/work_buffer.h"
 #include "effects/effects.h"
 #include "platform/machine.h"
 #include "platform/services.h"

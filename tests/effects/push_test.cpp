@@ -19,8 +19,8 @@ std::vector<std::uint8_t> pattern(std::uint8_t seed)
     std::vector<std::uint8_t> img(4000);
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
-            img[r * 160 + c * 2] = static_cast<std::uint8_t>(seed + c);
-            img[r * 160 + c * 2 + 1] = static_cast<std::uint8_t>((seed ^ r ^ (c << 1)) | 1);  // never 0
+            img[r * kRowBytes + c * 2] = static_cast<std::uint8_t>(seed + c);
+            img[r * kRowBytes + c * 2 + 1] = static_cast<std::uint8_t>((seed ^ r ^ (c << 1)) | 1);  // never 0
         }
     return img;
 }
@@ -33,9 +33,9 @@ TEST(ShiftLeft, MovesEveryRowAndEmptiesColumn79)
     text_buffer[4000] = 0x55;
     shift_screen_left();
     for (int r = 0; r < 25; ++r) {
-        EXPECT_EQ(std::memcmp(text_buffer + r * 160, old.data() + r * 160 + 2, 158), 0) << r;
-        EXPECT_EQ(text_buffer[r * 160 + 158], 0);
-        EXPECT_EQ(text_buffer[r * 160 + 159], 0);
+        EXPECT_EQ(std::memcmp(text_buffer + r * kRowBytes, old.data() + r * kRowBytes + 2, kRowBytes - 2), 0) << r;
+        EXPECT_EQ(text_buffer[r * kRowBytes + kRowBytes - 2], 0);
+        EXPECT_EQ(text_buffer[r * kRowBytes + kRowBytes - 1], 0);
     }
     EXPECT_EQ(text_buffer[4000], 0x55);  // nothing past the 25 rows is touched
 }
@@ -51,7 +51,7 @@ TEST(Push, EveryFrameShowsTheOldScreenGoingAndTheImageComing)
     platform::Nanos t0 = platform::machine_now();
     push_transition(image.data());
     // 80 steps of 25 row moves of 158 bytes inside video memory, and nothing else paced.
-    EXPECT_EQ(platform::machine_now() - t0, 80LL * 25 * 158 * (625 + 375));
+    EXPECT_EQ(platform::machine_now() - t0, 80LL * 25 * (kRowBytes - 2) * (625 + 375));
     EXPECT_EQ(std::memcmp(text_buffer, image.data(), 4000), 0);
     ASSERT_GE(log.frames.size() - first, 20u);
     // Each row of a frame is the row after some step i: old columns i+1..79, then image
@@ -64,15 +64,15 @@ TEST(Push, EveryFrameShowsTheOldScreenGoingAndTheImageComing)
         for (int r = 0; r < 25; ++r) {
             bool matched = false, moving = false;
             for (int i = -1; i < 80 && !matched && !moving; ++i) {
-                std::vector<std::uint8_t> want(160);
+                std::vector<std::uint8_t> want(kRowBytes);
                 int keep = 79 - i;  // old columns still on screen
-                std::memcpy(want.data(), old.data() + r * 160 + (i + 1) * 2, keep * 2);
-                std::memcpy(want.data() + keep * 2, image.data() + r * 160, (i + 1) * 2);
-                matched = std::memcmp(want.data(), fr.cells.data() + r * 160, 160) == 0;
+                std::memcpy(want.data(), old.data() + r * kRowBytes + (i + 1) * 2, keep * 2);
+                std::memcpy(want.data() + keep * 2, image.data() + r * kRowBytes, (i + 1) * 2);
+                matched = std::memcmp(want.data(), fr.cells + r * kRowBytes, kRowBytes) == 0;
                 std::vector<std::uint8_t> mid(want.begin() + 2, want.end());
                 mid.push_back(0);
                 mid.push_back(0);
-                moving = std::memcmp(mid.data(), fr.cells.data() + r * 160, 160) == 0;
+                moving = std::memcmp(mid.data(), fr.cells + r * kRowBytes, kRowBytes) == 0;
             }
             EXPECT_TRUE(matched || moving) << "frame " << f << " row " << r;
             whole &= matched;
@@ -95,7 +95,7 @@ TEST(Push, TheSameImageRotatesOnceAround)
     // In between, the picture is seen moved: a frame differs from the image.
     bool moved = false;
     for (std::size_t f = first; f < log.frames.size(); ++f)
-        moved |= std::memcmp(log.frames[f].cells.data(), img.data(), 4000) != 0;
+        moved |= std::memcmp(log.frames[f].cells, img.data(), 4000) != 0;
     EXPECT_TRUE(moved);
 }
 

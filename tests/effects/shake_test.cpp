@@ -24,7 +24,7 @@ std::vector<std::uint8_t> farewell_screen()
     }
     const char* line = "SHUT UP, QUORV!";
     for (int i = 0; line[i]; ++i) s[(1 + i) * 2] = static_cast<std::uint8_t>(line[i]);
-    s[24 * 160 + 79 * 2] = '#';  // something in the right edge column, to see it come back
+    s[24 * kRowBytes + 79 * 2] = '#';  // something in the right edge column, to see it come back
     return s;
 }
 
@@ -36,8 +36,8 @@ std::vector<std::uint8_t> shifted(const std::vector<std::uint8_t>& s, int dx)
         for (int c = 0; c < 80; ++c) {
             int from = c - dx;
             if (from < 0 || from > 79) continue;
-            out[r * 160 + c * 2] = s[r * 160 + from * 2];
-            out[r * 160 + c * 2 + 1] = s[r * 160 + from * 2 + 1];
+            out[r * kRowBytes + c * 2] = s[r * kRowBytes + from * 2];
+            out[r * kRowBytes + c * 2 + 1] = s[r * kRowBytes + from * 2 + 1];
         }
     return out;
 }
@@ -63,7 +63,7 @@ TEST(Shake, EndsOneCellLeftWithTheCursorAndAttributeUntouched)
     EXPECT_EQ(std::memcmp(text_buffer, shifted(s, -1).data(), 4000), 0);
     EXPECT_EQ(screen_text(0, 0, 15), "SHUT UP, QUORV!");
     // 80 pauses of 12 ms plus 81 shifts of 25 rows (158 bytes each way).
-    EXPECT_EQ(platform::machine_now() - t0, 80LL * 12'000'000 + 81LL * 25 * 158 * 1000);
+    EXPECT_EQ(platform::machine_now() - t0, 80LL * 12'000'000 + 81LL * 25 * (kRowBytes - 2) * 1000);
     EXPECT_EQ(platform::console().attr, 0x0D);
     EXPECT_EQ(platform::video().cursor_row[0], 1);
     EXPECT_EQ(platform::video().cursor_col[0], 0);
@@ -82,21 +82,21 @@ TEST(Shake, ShowsOnlyTheThreePositionsAndComesBackWholeAtRest)
     // Coming back to rest, the shift lands before the saved edge column is written back.
     std::vector<std::uint8_t> rest_no_left = s, rest_no_right = s;
     for (int r = 0; r < 25; ++r) {
-        rest_no_left[r * 160] = rest_no_left[r * 160 + 1] = 0;
-        rest_no_right[r * 160 + 158] = rest_no_right[r * 160 + 159] = 0;
+        rest_no_left[r * kRowBytes] = rest_no_left[r * kRowBytes + 1] = 0;
+        rest_no_right[r * kRowBytes + kRowBytes - 2] = rest_no_right[r * kRowBytes + kRowBytes - 1] = 0;  // the last cell
     }
     int at_rest = 0;
     for (std::size_t f = first; f < log.frames.size(); ++f) {
-        const std::uint8_t* cells = log.frames[f].cells.data();
+        const std::uint8_t* cells = log.frames[f].cells;
         at_rest += std::memcmp(cells, s.data(), 4000) == 0;
         // A frame may fall inside a move, so each row on its own is at one of the positions.
         for (int r = 0; r < 25; ++r) {
-            const std::uint8_t* row = cells + r * 160;
-            bool ok = std::memcmp(row, s.data() + r * 160, 160) == 0 ||
-                      std::memcmp(row, left.data() + r * 160, 160) == 0 ||
-                      std::memcmp(row, right.data() + r * 160, 160) == 0 ||
-                      std::memcmp(row, rest_no_left.data() + r * 160, 160) == 0 ||
-                      std::memcmp(row, rest_no_right.data() + r * 160, 160) == 0;
+            const std::uint8_t* row = cells + r * kRowBytes;
+            bool ok = std::memcmp(row, s.data() + r * kRowBytes, kRowBytes) == 0 ||
+                      std::memcmp(row, left.data() + r * kRowBytes, kRowBytes) == 0 ||
+                      std::memcmp(row, right.data() + r * kRowBytes, kRowBytes) == 0 ||
+                      std::memcmp(row, rest_no_left.data() + r * kRowBytes, kRowBytes) == 0 ||
+                      std::memcmp(row, rest_no_right.data() + r * kRowBytes, kRowBytes) == 0;
             EXPECT_TRUE(ok) << "frame " << f << " row " << r << ": "
                             << log.frames[f].text(r, 0, 20);
         }

@@ -30,8 +30,8 @@ protected:
         }
     }
     // Console positions from 1.
-    static std::uint8_t ch(int col, int row) { return text_buffer[(row - 1) * 160 + (col - 1) * 2]; }
-    static std::uint8_t at(int col, int row) { return text_buffer[(row - 1) * 160 + (col - 1) * 2 + 1]; }
+    static std::uint8_t ch(int col, int row) { return text_buffer[(row - 1) * kRowBytes + (col - 1) * 2]; }
+    static std::uint8_t at(int col, int row) { return text_buffer[(row - 1) * kRowBytes + (col - 1) * 2 + 1]; }
 };
 
 TEST_F(ListBox, FrameLabelsAndHighlightCellByCell)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens.h"
+#include "common/screens.h"
 #include "menu/menu.h"
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -89,7 +89,7 @@ TEST(Menu, ChangingMenusRepaintsTheBackgroundFirst)
     // Menu 0's and menu 1's markers and boxes are gone; only menu 2's are drawn.
     EXPECT_EQ(current_menu(), 2);
     EXPECT_EQ(std::memcmp(text_buffer, menu_background_0, 38 * 2), 0);
-    EXPECT_EQ(std::memcmp(text_buffer + 160 * 20, menu_background_0 + 160 * 20, 160 * 5), 0);
+    EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 20, menu_background_0 + kRowBytes * 20, kRowBytes * 5), 0);
 }
 
 TEST(Menu, AfterF1EveryRepaintUsesTheNewBackground)
@@ -99,8 +99,8 @@ TEST(Menu, AfterF1EveryRepaintUsesTheNewBackground)
         if (std::string(keys) == "F1 Enter") continue;  // Enter opens an article: covered elsewhere
         run_menu_with(keys);
         // Row 24 is never covered by a list box; it shows background 1.
-        EXPECT_EQ(std::memcmp(text_buffer + 160 * 24, menu_background_1 + 160 * 24, 160), 0);
-        EXPECT_EQ(std::memcmp(text_buffer + 160 * 20, menu_background_1 + 160 * 20, 40), 0);
+        EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 24, menu_background_1 + kRowBytes * 24, kRowBytes), 0);
+        EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 20, menu_background_1 + kRowBytes * 20, 40), 0);
     }
 }
 
@@ -119,13 +119,13 @@ TEST(Menu, OnlyOrdinaryKeysAndMenuChangesRecopyTheBackground)
         // Once the menu is drawn, before the key, mark a cell that no overlay covers.
         log.on_present = [&](const CapturedFrame& f) {
             if (!poked && f.ch(1, 1) == 0xDB) {
-                text_buffer[24 * 160 + 79 * 2] = '@';
+                text_buffer[24 * kRowBytes + 79 * 2] = '@';
                 poked = true;
             }
         };
         run_menu_with(std::string("wait:200 ") + c.key, &log);
         ASSERT_TRUE(poked);
-        EXPECT_EQ(text_buffer[24 * 160 + 79 * 2] != '@', c.recopied);
+        EXPECT_EQ(text_buffer[24 * kRowBytes + 79 * 2] != '@', c.recopied);
     }
 }
 
@@ -135,7 +135,7 @@ TEST(Menu, EnterOnMemberListShowsTheRosterThenTheMenuAsItWas)
     EXPECT_EQ(run_menu_with("Down Down Down Enter wait:2000 Up", &log), 3);
     bool roster_seen = false;
     for (const CapturedFrame& f : log.frames)
-        roster_seen |= std::memcmp(f.cells.data(), roster_screen, kScreenBytes) == 0;
+        roster_seen |= std::memcmp(f.cells, roster_screen, kScreenBytes) == 0;
     EXPECT_TRUE(roster_seen);
     // Up ended the roster with its 0; its scan code 72 reached the menu as an ordinary key,
     // which repaints: the menu is back, still on item 4.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -48,12 +49,12 @@ TEST(System, VideoMemoryTrafficCostsAsOnAnIsaCard)
         std::uint32_t n;
         platform::Nanos cost;
     };
-    std::uint8_t local[160];
+    std::uint8_t local[kRowBytes];
     const Case cases[] = {
         {text_buffer, screen, 4000, 1'500'000},                 // a whole screen: 1.5 ms
         {text_buffer, text_buffer + 2, 158, 158 * 1000},        // inside video memory
-        {local, text_buffer, 160, 160 * 625},                   // reading it
-        {local, screen, 160, 0},                                // ordinary memory is free
+        {local, text_buffer, kRowBytes, kRowBytes * 625},       // reading it
+        {local, screen, kRowBytes, 0},                          // ordinary memory is free
     };
     for (const Case& c : cases) {
         platform::Nanos t0 = machine_now();
@@ -84,6 +85,21 @@ TEST(System, FilesReadBytesUntranslatedAndReportTheEnd)
     file_seek(f, 100, 0);
     EXPECT_EQ(file_getc(f), -1);
     file_close(f);
+}
+
+TEST(System, ANameGivenItsOwnPathIsOpenedThereAndNowhereElse)
+{
+    DataDir dir({'c', 'w', 'd'});  // quorv.dat in the current directory
+    std::ofstream(dir.path() + "/other.dat", std::ios::binary) << "other";
+    start_machine({.files = {{"quorv.dat", dir.path() + "/other.dat"}}});
+    DosFile* f = file_open_read("quorv.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(file_getc(f), 'o');
+    file_close(f);
+
+    start_machine({.files = {{"quorv.dat", dir.path() + "/none.dat"}}});
+    EXPECT_EQ(file_open_read("quorv.dat", "rb"), nullptr) << "the current directory's is not taken instead";
+    EXPECT_NE(file_open_read("other.dat", "rb"), nullptr) << "other names are found as before";
 }
 
 TEST(System, KeysComeInOrderAndPeekingLeavesThemQueued)

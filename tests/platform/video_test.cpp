@@ -76,8 +76,8 @@ TEST_F(Video, ScrollUpAndDownMoveOnlyTheWindow)
 {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
-            text_buffer[r * 160 + c * 2] = static_cast<std::uint8_t>('A' + r);
-            text_buffer[r * 160 + c * 2 + 1] = static_cast<std::uint8_t>(c);
+            text_buffer[r * kRowBytes + c * 2] = static_cast<std::uint8_t>('A' + r);
+            text_buffer[r * kRowBytes + c * 2 + 1] = static_cast<std::uint8_t>(c);
         }
     vid_scroll_up(1, 0x00, 13, 0, 24, 79);
     EXPECT_EQ(screen_text(12, 0, 1), "M");  // above the window: untouched
@@ -119,14 +119,14 @@ TEST_F(Video, TallModeNeedsFourHundredLinesAndTheEightByEightFont)
     vid_set_mode(vid_get_mode());
     EXPECT_EQ(text_buffer[0], 0x20);
     EXPECT_EQ(platform::video().rows, 25);
-    text_buffer[49 * 160] = 'B';
+    text_buffer[49 * kRowBytes] = 'B';
     vid_load_rom_font_8x8(0);
     EXPECT_EQ(platform::video().rows, 50);
     EXPECT_EQ(platform::video().char_height, 8);
-    EXPECT_EQ(text_buffer[49 * 160], 'B');  // the font load keeps the screen
+    EXPECT_EQ(text_buffer[49 * kRowBytes], 'B');  // the font load keeps the screen
     // The BIOS scroll reaches row 48 in the tall mode.
     vid_scroll_up(1, 0, 0, 0, 48, 79);
-    EXPECT_EQ(text_buffer[49 * 160], 'B');
+    EXPECT_EQ(text_buffer[49 * kRowBytes], 'B');
     vid_set_mode(3);
     EXPECT_EQ(platform::video().rows, 25);
 }

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "app/work_buffer.h"
+#include "common/work_buffer.h"
 #include "articles/article_table.h"
 #include "menu/menu.h"
 #include "platform/key_script.h"
@@ -25,15 +25,7 @@ std::string CapturedFrame::text(int row, int col, int n) const
 
 void FrameLog::present(const platform::Frame& f)
 {
-    CapturedFrame c;
-    c.time = f.time;
-    c.rows = f.rows;
-    c.cells.assign(f.cells, f.cells + f.rows * 160);
-    std::memcpy(c.palette, f.palette, sizeof c.palette);
-    c.cursor_visible = f.cursor_visible;
-    c.cursor_row = f.cursor_row;
-    c.cursor_col = f.cursor_col;
-    frames.push_back(std::move(c));
+    frames.emplace_back(f);
     if (on_present) on_present(frames.back());
 }
 
@@ -44,6 +36,7 @@ void start_machine(const MachineOptions& options)
     platform::MachineConfig config;
     config.display = options.log;
     config.free_memory = options.free_memory;
+    config.files = options.files;
     platform::KeyScriptResult script = platform::parse_key_script(options.keys);
     if (!script.error.empty()) throw std::runtime_error("bad key script in test: " + script.error);
     config.script = script.keys;
@@ -65,11 +58,11 @@ int run_until_exit(const std::function<void()>& fn)
 std::string screen_text(int row, int col, int n)
 {
     std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(text_buffer[row * 160 + (col + i) * 2]);
+    for (int i = 0; i < n; ++i) s += static_cast<char>(text_buffer[row * kRowBytes + (col + i) * 2]);
     return s;
 }
 
-std::uint8_t screen_attr(int row, int col) { return text_buffer[row * 160 + col * 2 + 1]; }
+std::uint8_t screen_attr(int row, int col) { return text_buffer[row * kRowBytes + col * 2 + 1]; }
 
 std::vector<std::uint8_t> labelled_data_file()
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,12 @@
 
 namespace testing_support {
 
-struct CapturedFrame {
-    platform::Nanos time;
-    int rows;
-    std::vector<std::uint8_t> cells;
-    std::uint8_t palette[16][3];
-    bool cursor_visible;
-    int cursor_row, cursor_col;
+// A presented frame as the display was given it, with ways to read its cells.
+struct CapturedFrame : platform::Frame {
+    CapturedFrame(const platform::Frame& f) : platform::Frame(f) {}
 
-    std::uint8_t ch(int row, int col) const { return cells[static_cast<std::size_t>(row) * 160 + col * 2]; }
-    std::uint8_t attr(int row, int col) const { return cells[static_cast<std::size_t>(row) * 160 + col * 2 + 1]; }
+    std::uint8_t ch(int row, int col) const { return cells[row * kRowBytes + col * 2]; }
+    std::uint8_t attr(int row, int col) const { return cells[row * kRowBytes + col * 2 + 1]; }
     std::string text(int row, int col, int n) const;
 };
 
@@ -43,6 +40,7 @@ struct MachineOptions {
     std::string keys;  // a key script, as QUORV_KEYS files hold
     std::uint32_t free_memory = platform::kDefaultFreeMemory;
     FrameLog* log = nullptr;
+    std::map<std::string, std::string> files;  // names read from other paths, as --data sets
 };
 
 // Starts a fresh machine and resets the reader's globals (work buffer, background index).

@@ -10,18 +10,18 @@ namespace pack {
 Loaded load_bin(std::span<const std::uint8_t> all, const std::string& file)
 {
     std::size_t n = sauce_content_length(all);
-    if (n % kRowBytesPerRow != 0) {
+    if (n % kRowBytes != 0) {
         Place where;
         // The first byte that does not belong to a whole row.
-        where.offset = static_cast<long long>(n - n % kRowBytesPerRow);
+        where.offset = static_cast<long long>(n - n % kRowBytes);
         return loaded_fail(file, where,
                            "size " + std::to_string(n) + " is not a whole number of " +
-                               std::to_string(kRowBytesPerRow) + "-byte rows");
+                               std::to_string(kRowBytes) + "-byte rows");
     }
-    Rows rows(n / kRowBytesPerRow);
+    Rows rows(n / kRowBytes);
     for (std::size_t r = 0; r < rows.size(); ++r)
-        std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(r * kRowBytesPerRow),
-                    kRowBytesPerRow, rows[r].begin());
+        std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(r * kRowBytes),
+                    kRowBytes, rows[r].begin());
     return loaded_ok(std::move(rows));
 }
 

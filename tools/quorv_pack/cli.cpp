@@ -18,7 +18,6 @@
 namespace pack {
 namespace {
 
-static_assert(kRowBytesPerRow == static_cast<int>(kRowBytes), "a row is one row of the data file");
 
 constexpr const char* kProgram = "quorv-pack";
 constexpr const char* kVersion = "1.0";

@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_mode.h"
+
 namespace pack {
 
 constexpr int kColumns = 80;
 constexpr int kCellBytes = 2;  // CP437 character, then attribute
-constexpr int kRowBytesPerRow = kColumns * kCellBytes;
-static_assert(kRowBytesPerRow == 160);
+static_assert(kColumns * kCellBytes == kRowBytes);
 
 constexpr std::uint8_t kBlankChar = 0x20;
 constexpr std::uint8_t kBlankAttr = 0x07;  // light grey on black, what mode 3 clears to
 
-using Row = std::array<std::uint8_t, kRowBytesPerRow>;
+using Row = std::array<std::uint8_t, kRowBytes>;
 using Rows = std::vector<Row>;
 
 Row blank_row();

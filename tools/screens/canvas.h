@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text_mode.h"
+
 struct Screen {
     int rows;
     std::vector<std::uint8_t> bytes;
-    explicit Screen(int r) : rows(r), bytes(static_cast<std::size_t>(r) * 160)
+    explicit Screen(int r) : rows(r), bytes(static_cast<std::size_t>(r) * kRowBytes)
     {
         for (std::size_t i = 0; i < bytes.size(); i += 2) {
             bytes[i] = 0x20;
@@ -21,11 +23,11 @@ struct Screen {
     void put(int r, int c, std::uint8_t ch, std::uint8_t attr)
     {
         if (r < 0 || r >= rows || c < 0 || c >= 80) return;
-        bytes[static_cast<std::size_t>(r) * 160 + c * 2] = ch;
-        bytes[static_cast<std::size_t>(r) * 160 + c * 2 + 1] = attr & 0x7F;
+        bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2] = ch;
+        bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2 + 1] = attr & 0x7F;
     }
-    std::uint8_t ch(int r, int c) const { return bytes[static_cast<std::size_t>(r) * 160 + c * 2]; }
-    std::uint8_t attr(int r, int c) const { return bytes[static_cast<std::size_t>(r) * 160 + c * 2 + 1]; }
+    std::uint8_t ch(int r, int c) const { return bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2]; }
+    std::uint8_t attr(int r, int c) const { return bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2 + 1]; }
     void text(int r, int c, const char* s, std::uint8_t attr)
     {
         for (int i = 0; s[i]; ++i) put(r, c + i, static_cast<std::uint8_t>(s[i]), attr);

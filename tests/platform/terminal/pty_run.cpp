@@ -24,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/machine.h"
+#include "platform/recording.h"
 
 extern char** environ;
 
@@ -68,15 +68,6 @@ std::string make_temp_dir()
     char tmpl[] = "/tmp/quorv-term-XXXXXX";
     const char* d = ::mkdtemp(tmpl);
     return d ? d : "";
-}
-
-bool blink_shown_at(long long time_us)
-{
-    // The frame at a vertical sync counts that sync; a time cut to whole microseconds is
-    // rounded back up so the count is not one short.
-    long long ns = time_us * 1000 + 999;
-    long long syncs = ns < platform::kVsyncStartNs ? 0 : (ns - platform::kVsyncStartNs) / platform::kFrameNs + 1;
-    return (syncs / platform::kBlinkFrames) % 2 == 0;
 }
 
 }  // namespace
@@ -386,50 +377,44 @@ int PtyRun::latest_frame() const
     return latest;
 }
 
-FrameData PtyRun::frame(int index) const { return load_frame(dir_, index); }
+FrameData PtyRun::frame(int index) const
+{
+    // Read once the program has ended, when the recording is whole.
+    if (static_cast<std::size_t>(index) >= frames_.size() || index < 0) {
+        std::string error;
+        if (!platform::read_recording(dir_, frames_, error)) ADD_FAILURE() << error;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= frames_.size()) {
+        ADD_FAILURE() << "frame " << index << " is not in " << dir_;
+        FrameData none;
+        none.rows = 0;
+        return none;
+    }
+    return frames_[static_cast<std::size_t>(index)];
+}
 
 int PtyRun::frame_count() const { return count_frames(dir_); }
 
 FrameData load_frame(const std::string& dir, int index)
 {
-    FrameData f;
-    std::ifstream tsv(dir + "/frames.tsv");
-    std::string line;
-    std::getline(tsv, line);  // header
-    while (std::getline(tsv, line)) {
-        std::istringstream fields(line);
-        int i, rows, crow, ccol, cvis;
-        long long time_us;
-        std::string palette, file;
-        fields >> i >> time_us >> rows >> crow >> ccol >> cvis >> palette >> file;
-        if (i != index) continue;
-        f.rows = rows;
-        f.cursor_row = crow;
-        f.cursor_col = ccol;
-        f.cursor_visible = cvis != 0;
-        f.blink_shown = blink_shown_at(time_us);
-        for (int c = 0; c < 16; ++c)
-            for (int k = 0; k < 3; ++k)
-                f.palette[c][k] = static_cast<std::uint8_t>(std::stoi(palette.substr(static_cast<std::size_t>(c * 6 + k * 2), 2), nullptr, 16));
-        f.cells.assign(static_cast<std::size_t>(rows * 160), 0);
-        std::ifstream bin(dir + "/" + file, std::ios::binary);
-        bin.read(reinterpret_cast<char*>(f.cells.data()), static_cast<std::streamsize>(f.cells.size()));
-        if (!bin) ADD_FAILURE() << "frame file " << file << " is short";
-        return f;
+    std::vector<platform::Frame> frames;
+    std::string error;
+    if (!platform::read_recording(dir, frames, error)) ADD_FAILURE() << error;
+    if (index < 0 || static_cast<std::size_t>(index) >= frames.size()) {
+        ADD_FAILURE() << "frame " << index << " is not in " << dir << "/frames.tsv";
+        FrameData none;
+        none.rows = 0;
+        return none;
     }
-    ADD_FAILURE() << "frame " << index << " is not in " << dir << "/frames.tsv";
-    f.rows = 0;
-    f.cells.clear();
-    return f;
+    return frames[static_cast<std::size_t>(index)];
 }
 
 int count_frames(const std::string& dir)
 {
-    std::ifstream tsv(dir + "/frames.tsv");
-    std::string line;
-    int n = -1;
-    while (std::getline(tsv, line)) ++n;
-    return n;
+    std::vector<platform::Frame> frames;
+    std::string error;
+    if (!platform::read_recording(dir, frames, error)) ADD_FAILURE() << error;
+    return static_cast<int>(frames.size());
 }
 
 std::string run_headless(const std::string& script, int& exit_code)

@@ -75,8 +75,8 @@ public:
     std::string leftover_input();
     void set_settings(const termios& t);
 
-    // Recorded frames: the last one written so far, and one of them in full (the frame
-    // index with its palette is complete once the program has ended).
+    // Recorded frames: the last one written so far, and one of them in full (asked for once
+    // the program has ended, when its recording is whole).
     int latest_frame() const;
     FrameData frame(int index) const;
     int frame_count() const;
@@ -94,6 +94,7 @@ private:
     std::string dir_;
     termios initial_{};
     std::string answered_;  // queries already answered for the fake sync support
+    mutable std::vector<platform::Frame> frames_;  // the recording, read when first asked for
 };
 
 // Runs the reader headless with a key script; returns the directory of its recording.

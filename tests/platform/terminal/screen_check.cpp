@@ -42,7 +42,7 @@ VtColour surround_colour(ColourMode mode, PaletteControl palette)
 }
 
 // The colour a text colour (attribute nibble) of f is shown in.
-VtColour text_colour(const FrameData& f, int vga, ColourMode mode, PaletteControl palette)
+VtColour text_colour(const platform::Frame& f, int vga, ColourMode mode, PaletteControl palette)
 {
     if (palette != PaletteControl::kNone) return {VtColour::kIndexed, static_cast<std::uint32_t>(platform::vga_to_sgr(vga))};
     return expected_colour(mode, f.palette[vga]);
@@ -78,24 +78,10 @@ int ink(std::uint8_t ch, std::uint8_t attr, bool blink_shown)
 
 }  // namespace
 
-platform::Frame FrameData::frame() const
-{
-    platform::Frame f;
-    f.rows = rows;
-    f.cells = cells.data();
-    for (int i = 0; i < 16; ++i)
-        for (int k = 0; k < 3; ++k) f.palette[i][k] = palette[i][k];
-    f.blink_shown = blink_shown;
-    f.cursor_visible = cursor_visible;
-    f.cursor_row = cursor_row;
-    f.cursor_col = cursor_col;
-    return f;
-}
-
 void FrameData::set(int row, int col, std::uint8_t ch, std::uint8_t attr)
 {
-    cells[static_cast<std::size_t>(row * 160 + col * 2)] = ch;
-    cells[static_cast<std::size_t>(row * 160 + col * 2 + 1)] = attr;
+    cells[row * kRowBytes + col * 2] = ch;
+    cells[row * kRowBytes + col * 2 + 1] = attr;
 }
 
 void FrameData::text(int row, int col, const std::string& s, std::uint8_t attr)
@@ -127,15 +113,15 @@ VtColour expected_colour(ColourMode mode, const std::uint8_t rgb6[3])
                             platform::dac_to_8bit(rgb6[2]));
 }
 
-std::string check_direct(const CellGrid& vt, const FrameData& f, ColourMode mode, PaletteControl palette)
+std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
 {
     int shown = vt.rows >= f.rows ? f.rows : vt.rows;
     if (vt.cols < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24))) return "terminal too small to check";
     int left = (vt.cols - 80) / 2, top = (vt.rows - shown) / 2;
     for (int y = 0; y < shown; ++y)
         for (int x = 0; x < 80; ++x) {
-            std::uint8_t ch = f.cells[static_cast<std::size_t>(y * 160 + x * 2)];
-            std::uint8_t attr = f.cells[static_cast<std::size_t>(y * 160 + x * 2 + 1)];
+            std::uint8_t ch = f.cells[y * kRowBytes + x * 2];
+            std::uint8_t attr = f.cells[y * kRowBytes + x * 2 + 1];
             VtColour fg = text_colour(f, attr & 15, mode, palette);
             VtColour bg = text_colour(f, (attr >> 4) & 7, mode, palette);
             bool hidden = (attr & 0x80) && !f.blink_shown;
@@ -150,7 +136,7 @@ std::string check_direct(const CellGrid& vt, const FrameData& f, ColourMode mode
     return check_surround(vt, mode, palette, left, top, 80, shown);
 }
 
-std::string check_scaled(const CellGrid& vt, const FrameData& f, ColourMode mode, PaletteControl palette)
+std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
 {
     int height = (f.rows + 1) / 2;
     if (f.rows == 50 && vt.rows == 24) height = 24;  // the last line cut
@@ -158,8 +144,8 @@ std::string check_scaled(const CellGrid& vt, const FrameData& f, ColourMode mode
     int left = (vt.cols - 80) / 2, top = (vt.rows - height) / 2;
     auto mixed = [&](int y, int x) {
         if (y >= f.rows) return surround_colour(mode, palette);
-        std::uint8_t ch = f.cells[static_cast<std::size_t>(y * 160 + x * 2)];
-        std::uint8_t attr = f.cells[static_cast<std::size_t>(y * 160 + x * 2 + 1)];
+        std::uint8_t ch = f.cells[y * kRowBytes + x * 2];
+        std::uint8_t attr = f.cells[y * kRowBytes + x * 2 + 1];
         int n = ink(ch, attr, f.blink_shown);
         if (palette != PaletteControl::kNone && n == 0) return text_colour(f, (attr >> 4) & 7, mode, palette);
         if (palette != PaletteControl::kNone && n == 12) return text_colour(f, attr & 15, mode, palette);
@@ -186,7 +172,7 @@ std::string check_scaled(const CellGrid& vt, const FrameData& f, ColourMode mode
     return check_surround(vt, mode, palette, left, top, 80, height);
 }
 
-std::string check_view(const CellGrid& vt, const FrameData& f, ColourMode mode, PaletteControl palette)
+std::string check_view(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
 {
     if (vt.rows >= f.rows || (f.rows == 25 && vt.rows == 24)) return check_direct(vt, f, mode, palette);
     return check_scaled(vt, f, mode, palette);

@@ -10,16 +10,11 @@
 
 namespace quorv_test {
 
-// A frame as the tests hold it: its own copy of the cells.
-struct FrameData {
-    int rows = 25;
-    std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(25 * 160, 0);
-    std::uint8_t palette[16][3] = {};
-    bool blink_shown = true;
-    bool cursor_visible = false;
-    int cursor_row = 0, cursor_col = 0;
+// A frame as the tests build or read it, with ways to write its cells.
+struct FrameData : platform::Frame {
+    FrameData() = default;
+    FrameData(const platform::Frame& f) : platform::Frame(f) {}
 
-    platform::Frame frame() const;
     void set(int row, int col, std::uint8_t ch, std::uint8_t attr);
     void text(int row, int col, const std::string& s, std::uint8_t attr);
 };
@@ -38,16 +33,16 @@ using platform::PaletteControl;
 // Checks the screen shown cell for cell: centred in a black surround, or cut to 24 rows; a
 // full block is a space in the ink's colour.  Returns a description of the first
 // difference, or an empty string.
-std::string check_direct(const CellGrid& vt, const FrameData& f, platform::ColourMode mode,
+std::string check_direct(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode,
                          PaletteControl palette = PaletteControl::kNone);
 
 // Checks the half-block view: two screen rows a terminal row, each half the mix of its
 // cell's colours by the glyph's ink (the tall screen in 24 rows without its last line).
-std::string check_scaled(const CellGrid& vt, const FrameData& f, platform::ColourMode mode,
+std::string check_scaled(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode,
                          PaletteControl palette = PaletteControl::kNone);
 
 // Checks whichever view the terminal's size calls for.
-std::string check_view(const CellGrid& vt, const FrameData& f, platform::ColourMode mode,
+std::string check_view(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode,
                        PaletteControl palette = PaletteControl::kNone);
 
 }  // namespace quorv_test

@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Families, FamilyTest, testing::ValuesIn(kFamilies),
 
 bool same_frame(const FrameData& a, const FrameData& b)
 {
-    return a.rows == b.rows && a.cells == b.cells && std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
+    return a.rows == b.rows && std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 &&
+           std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
 }
 
 // The family's keys move the reader exactly as the same keys do in a headless run: the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
@@ -103,7 +104,7 @@ protected:
     std::string render()
     {
         std::string out;
-        r.render(f.frame(), out);
+        r.render(f, out);
         vt->feed(out);
         return out;
     }
@@ -198,7 +199,7 @@ TEST_F(RenderTest, HalfBlockViewPutsTwoRowsInOne)
 TEST_F(RenderTest, TallScreenInAShortTerminalIsScaled)
 {
     f.rows = 50;
-    f.cells.assign(50 * 160, 0);
+    std::memset(f.cells, 0, sizeof f.cells);
     fill_varied();
     use(ColourMode::k256, 90, 30);
     render();
@@ -277,7 +278,7 @@ TEST_F(RenderTest, TooSmallATerminalShowsWhatIsNeededAndTheScreenComesBack)
 TEST_F(RenderTest, TheTallScreenIn24RowsIsScaledWithoutItsLastLine)
 {
     f.rows = 50;
-    f.cells.assign(50 * 160, 0);
+    std::memset(f.cells, 0, sizeof f.cells);
     fill_varied();
     f.text(48, 0, "gone", 0x0E);
     use(ColourMode::kTrueColour, 80, 24);
@@ -316,7 +317,7 @@ TEST_F(RenderTest, OneChangedCellSendsOneGlyph)
 {
     fill_varied();
     render();
-    f.set(10, 40, 'Q', f.cells[10 * 160 + 81]);
+    f.set(10, 40, 'Q', f.cells[10 * kRowBytes + 81]);
     Wire w = take_apart(render());
     EXPECT_EQ(w.printed, U"Q");
     EXPECT_EQ(w.moves(), 1);
@@ -347,7 +348,7 @@ TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
         use(ColourMode::kTrueColour, cols, rows);
         fill_varied();
         render();
-        auto row = [&](int y) { return f.cells.begin() + y * 160; };
+        auto row = [&](int y) { return f.cells + y * kRowBytes; };
         std::copy(row(1), row(24), row(0));
         f.text(23, 0, std::string(80, 'n'), 0x0A);
         Wire up = take_apart(render());
@@ -375,7 +376,7 @@ TEST_F(RenderTest, ARowMovedSidewaysIsShiftedNotWrittenAgain)
         fill_varied();
         render();
         for (int y = 0; y < 25; ++y) {
-            auto row = f.cells.begin() + y * 160;
+            std::uint8_t* row = f.cells + y * kRowBytes;
             if (k > 0) {
                 std::copy(row + 2 * k, row + 160, row);
                 for (int x = 80 - k; x < 80; ++x) f.set(y, x, 'n', 0x0A);
@@ -663,7 +664,7 @@ TEST_P(FinalRowsTest, RowsThatHoldSomethingInTheirColours)
     f.text(6, 2, "error", 0x1F);
     f.text(9, 0, "invisible", 0x00);
     std::string out;
-    render_final_rows(f.frame(), GetParam(), out);
+    render_final_rows(f, GetParam(), out);
     EXPECT_EQ(take_apart(out).error, "");
     VtScreen vt(25, 80);
     vt.feed(out);

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::uint8_t> row_bytes(std::size_t rows)
 {
-    std::vector<std::uint8_t> b(rows * 160);
+    std::vector<std::uint8_t> b(rows * kRowBytes);
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 7);
     return b;
 }

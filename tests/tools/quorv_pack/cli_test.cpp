@@ -96,7 +96,7 @@ TEST_F(PackTool, PutsEveryArticleAtItsRow)
             EXPECT_EQ(data[at + k * 2 + 1], attr_of_format[i % 3]) << "article " << i + 1;
         }
         // The row after the tag's row is padding, blank whatever colour the source ended in.
-        EXPECT_EQ(data[at + 160], 0x20);
+        EXPECT_EQ(data[at + kRowBytes], 0x20);
         EXPECT_EQ(data[at + 161], 0x07);
     }
     EXPECT_EQ(lines_in(err.str(), "quorv-pack: warning: "), kArticleCount);
@@ -248,7 +248,7 @@ TEST_F(PackTool, ToBinConvertsOneSourceToItsRows)
     std::string bin = dir.file("screen.bin");
     ASSERT_EQ(run({"--rows", "25", "--to-bin", bin, sources[1]}), 0) << err.str();
     std::vector<std::uint8_t> data = packtest::read_bytes(bin);
-    ASSERT_EQ(data.size(), 25u * 160);
+    ASSERT_EQ(data.size(), 25u * kRowBytes);
     EXPECT_EQ(data[0], '#');
     EXPECT_EQ(data[1], 0x12);
     EXPECT_NE(err.str().find("padded with blank rows to 25\n"), std::string::npos) << err.str();
@@ -256,7 +256,7 @@ TEST_F(PackTool, ToBinConvertsOneSourceToItsRows)
     packtest::write_text(dir.file("tall.txt"), std::string(30, '\n'));
     EXPECT_EQ(run({"--rows=25", "--to-bin=" + bin, dir.file("tall.txt")}), 1);
     EXPECT_NE(err.str().find("tall.txt: has 30 rows but its place holds 25"), std::string::npos);
-    EXPECT_EQ(packtest::read_bytes(bin).size(), 25u * 160);
+    EXPECT_EQ(packtest::read_bytes(bin).size(), 25u * kRowBytes);
     EXPECT_EQ(run({"--rows", "25", "--crop", "--to-bin", bin, dir.file("tall.txt")}), 0);
 }
 

@@ -1,7 +1,11 @@
 // The work buffer: where articles are loaded, and the palette saved by the last fade-out.
+// Shared by the whole reader: the lifecycle sets it up, the fades keep the palette in it,
+// the article loader and viewers fill and read it.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/text_mode.h"
 
 struct WorkBuffer {
     std::uint8_t* start;   // where articles are loaded; never moves
@@ -13,4 +17,5 @@ struct WorkBuffer {
 // One global record in zero-initialised storage.
 extern WorkBuffer work_buffer;
 
-constexpr std::uint32_t kWorkBufferBytes = 96000;  // 600 rows of 160 bytes
+constexpr std::uint32_t kWorkBufferBytes = 600 * kRowBytes;  // 600 rows
+static_assert(kWorkBufferBytes == 96000);

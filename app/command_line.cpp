@@ -1,0 +1,131 @@
+// Parsing the reader's command line.  The first argument that is wrong ends the parse with
+// a line that names it; --help and --version are answered only when nothing is wrong.
+#include "app/command_line.h"
+
+#include <cstdio>
+
+namespace {
+
+// An argument as a message may show it: bytes that would act on a terminal are escaped.
+std::string shown(const std::string& arg)
+{
+    std::string s;
+    for (unsigned char c : arg) {
+        if (c < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            s += hex;
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s;
+}
+
+CommandLineResult refuse(const std::string& why)
+{
+    CommandLineResult r;
+    r.error = why + " (see quorv --help)";
+    return r;
+}
+
+std::string listed(const std::vector<std::string>& names, const char* last_joint)
+{
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        s += (i == 0 ? "" : i + 1 == names.size() ? last_joint : ", ") + names[i];
+    return s;
+}
+
+// The options that take a value, and where each one's value goes.
+struct ValueOption {
+    const char* name;
+    const char* what;  // what the value is, for a message
+    std::optional<std::string> CommandLine::*into;
+};
+static const ValueOption kValueOptions[] = {
+    // name          what               into
+    {"--display",    "a display name",  &CommandLine::display},
+    {"--keys",       "a key script",    &CommandLine::keys},
+    {"--record",     "a directory",     &CommandLine::record},
+    {"--data",       "a data file",     &CommandLine::data},
+};
+
+}  // namespace
+
+CommandLineResult parse_command_line(const std::vector<std::string>& args, const std::vector<std::string>& displays)
+{
+    CommandLineResult r;
+    bool help = false, version = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            help = true;
+            continue;
+        }
+        if (a == "-V" || a == "--version") {
+            version = true;
+            continue;
+        }
+        if (a.rfind("-", 0) != 0) return refuse("unexpected argument '" + shown(a) + "'");
+        std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        std::string name = a.substr(0, eq);
+        if (name == "--help" || name == "--version") return refuse(name + " takes no value");
+        const ValueOption* option = nullptr;
+        for (const ValueOption& o : kValueOptions)
+            if (name == o.name) option = &o;
+        if (!option) return refuse("unknown option '" + shown(name) + "'");
+
+        std::optional<std::string>& into = r.options.*(option->into);
+        if (into) return refuse(name + " is given twice");
+        std::string value;
+        if (eq != std::string::npos)
+            value = a.substr(eq + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        if (value.empty()) return refuse(name + " needs " + option->what);
+        into = value;
+    }
+    if (r.options.display) {
+        std::string problem = display_name_problem(*r.options.display, displays);
+        if (!problem.empty()) return refuse("--display " + problem);
+    }
+    if (help)
+        r.options.action = CommandAction::kHelp;
+    else if (version)
+        r.options.action = CommandAction::kVersion;
+    return r;
+}
+
+std::string display_name_problem(const std::string& name, const std::vector<std::string>& displays)
+{
+    for (const std::string& d : displays)
+        if (d == name) return {};
+    return "must be " + listed(displays, " or ") + ", not '" + shown(name) + "'";
+}
+
+std::string command_line_help(const std::vector<std::string>& displays)
+{
+    std::string names = listed(displays, " or ");
+    return "Usage: quorv [OPTION]...\n"
+           "Shows issue 7 of QUORV, the ANSI-art magazine, on an emulated VGA PC in this terminal.\n"
+           "\n"
+           "  --display NAME  " + names + " (" + displays.front() + " unless given);\n"
+           "                  headless shows nothing and lets virtual time run free,\n"
+           "                  for tests and automation\n"
+           "  --keys FILE     press the keys of a key script (see quorv(1))\n"
+           "  --record DIR    write every frame shown to DIR: frames.tsv and NNNNNN.bin\n"
+           "  --data FILE     read the magazine from FILE instead of looking for quorv.dat\n"
+           "  -h, --help      show this help and end\n"
+           "  -V, --version   show the version and end\n"
+           "\n"
+           "An option's value may also follow an '=': --keys=FILE.  The environment\n"
+           "variables QUORV_DISPLAY, QUORV_KEYS and QUORV_RECORD do what the options of\n"
+           "those names do, and an option wins over its variable.  QUORV_FREE_MEMORY\n"
+           "sets the free memory, QUORV_DATADIR where an installed quorv.dat is found.\n"
+           "\n"
+           "Keys: the arrows, Enter, Esc, PgUp, PgDn, Home, End and F1; see quorv(1).\n"
+           "Exit status: 0 after a normal run; 1 when the data file is missing or\n"
+           "damaged or memory is short; 2 for a bad option or setting, or no terminal;\n"
+           "3 when a key script ran out.\n";
+}

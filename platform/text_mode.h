@@ -1,0 +1,10 @@
+// The shape of the VGA text screen in mode 3, shared by the machine, the reader, the
+// displays and the tools: 80 cells a row, each a character byte and an attribute byte.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kTextColumns = 80;
+constexpr int kRowBytes = kTextColumns * 2;       // 160: one row of video memory
+constexpr int kMaxTextRows = 50;                  // 80x50 with the 8x8 font on 400 lines
+constexpr int kMaxScreenBytes = kMaxTextRows * kRowBytes;  // 8000

@@ -1,0 +1,104 @@
+// The command line: argument lists to what they ask for, or to the one line that says
+// what is wrong with them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+const std::vector<std::string> kDisplays = {"terminal", "headless"};
+
+struct Good {
+    std::vector<std::string> args;
+    CommandAction action;
+    const char* display;  // null: not given
+    const char* keys;
+    const char* record;
+    const char* data;
+};
+
+void expect_option(const std::optional<std::string>& got, const char* want, const char* name)
+{
+    if (want)
+        EXPECT_EQ(got, std::optional<std::string>(want)) << name;
+    else
+        EXPECT_FALSE(got.has_value()) << name << " is " << got.value_or("");
+}
+
+TEST(CommandLine, GoodLinesGiveTheirOptions)
+{
+    const Good cases[] = {
+        // args                                                   action                   display     keys      record   data
+        {{},                                                      CommandAction::kRun,     nullptr,    nullptr,  nullptr, nullptr},
+        {{"--help"},                                              CommandAction::kHelp,    nullptr,    nullptr,  nullptr, nullptr},
+        {{"-h"},                                                  CommandAction::kHelp,    nullptr,    nullptr,  nullptr, nullptr},
+        {{"--version"},                                           CommandAction::kVersion, nullptr,    nullptr,  nullptr, nullptr},
+        {{"-V"},                                                  CommandAction::kVersion, nullptr,    nullptr,  nullptr, nullptr},
+        {{"--version", "--help"},                                 CommandAction::kHelp,    nullptr,    nullptr,  nullptr, nullptr},
+        {{"--display", "headless"},                               CommandAction::kRun,     "headless", nullptr,  nullptr, nullptr},
+        {{"--display=terminal"},                                  CommandAction::kRun,     "terminal", nullptr,  nullptr, nullptr},
+        {{"--keys", "k.txt", "--record=out", "--data", "a.dat"},  CommandAction::kRun,     nullptr,    "k.txt",  "out",   "a.dat"},
+        {{"--data=x=y.dat"},                                      CommandAction::kRun,     nullptr,    nullptr,  nullptr, "x=y.dat"},
+        {{"--keys", "--record"},                                  CommandAction::kRun,     nullptr,    "--record", nullptr, nullptr},
+        {{"--keys", "-"},                                         CommandAction::kRun,     nullptr,    "-",      nullptr, nullptr},
+        {{"--record", "r", "--help"},                             CommandAction::kHelp,    nullptr,    nullptr,  "r",     nullptr},
+    };
+    for (const Good& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        CommandLineResult r = parse_command_line(c.args, kDisplays);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.action, c.action);
+        expect_option(r.options.display, c.display, "display");
+        expect_option(r.options.keys, c.keys, "keys");
+        expect_option(r.options.record, c.record, "record");
+        expect_option(r.options.data, c.data, "data");
+    }
+}
+
+struct Bad {
+    std::vector<std::string> args;
+    const char* names;  // what the message must name
+};
+
+TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
+{
+    const Bad cases[] = {
+        // args                                       named
+        {{"--frob"},                                  "unknown option '--frob'"},
+        {{"--frob=1"},                                "unknown option '--frob'"},
+        {{"-x"},                                      "unknown option '-x'"},
+        {{"--help", "--nope"},                        "unknown option '--nope'"},
+        {{"--keys"},                                  "--keys needs a key script"},
+        {{"--record="},                               "--record needs a directory"},
+        {{"--data", ""},                              "--data needs a data file"},
+        {{"--display"},                               "--display needs a display name"},
+        {{"--display", "window"},                     "--display must be terminal or headless, not 'window'"},
+        {{"--keys", "a", "--keys=b"},                 "--keys is given twice"},
+        {{"--help=yes"},                              "--help takes no value"},
+        {{"story.dat"},                               "unexpected argument 'story.dat'"},
+        {{"--\x1b[2J"},                               "unknown option '--\\x1B[2J'"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.names);
+        CommandLineResult r = parse_command_line(c.args, kDisplays);
+        EXPECT_NE(r.error.find(c.names), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("--help"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\x1b'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndTheBuildsDisplays)
+{
+    std::string help = command_line_help({"terminal", "headless", "window"});
+    for (const char* word : {"--display", "--keys", "--record", "--data", "--help", "--version", "QUORV_DISPLAY",
+                             "QUORV_KEYS", "QUORV_RECORD", "terminal, headless or window"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace
