@@ -30,9 +30,12 @@ MODES = [("24bit", "24-bit"), ("256", "256"), ("16", "16"), ("palette", "palette
 # reader's status queries, so it can tell) or every frame written, virtual time held back
 # (it cannot).
 LINKS = [
-    ("1M", 1_000_000, True, "1 Mbit/s"),
-    ("256k", 256_000, True, "256 kbit/s"),
-    ("256k_held", 256_000, False, "256 kbit/s, every frame written (no status answers)"),
+    # key            bits/s     palette answers label
+    ("1M",           1_000_000, True,   True,   "1 Mbit/s"),
+    ("256k",         256_000,   True,   True,   "256 kbit/s"),
+    ("256k_held",    256_000,   True,   False,  "256 kbit/s, every frame written (no status answers)"),
+    ("256k_24",      256_000,   False,  True,   "256 kbit/s in 24-bit colour (no palette)"),
+    ("256k_24_held", 256_000,   False,  False,  "256 kbit/s in 24-bit colour, every frame written"),
 ]
 LINKS_QUICK = ["256k"]
 
@@ -191,13 +194,13 @@ def main():
             raise SystemExit(f"bench: the real-time run failed with code {code}")
         pty_runs.append(figures)
 
-    # The reference run over slow links, in the palette mode.
+    # The reference run over slow links.
     link_runs = {}
-    for key, rate, answers, label in LINKS:
+    for key, rate, palette, answers, label in LINKS:
         if args.quick and key not in LINKS_QUICK:
             continue
         cmd = [tool("quorv-bench-pty"), "quorv", "--binary", os.path.join(build, "quorv"), "--dir", build, "--keys", KEYS,
-               "--palette", "--rate", str(rate)] + ([] if answers else ["--no-status-answers"])
+               "--rate", str(rate)] + (["--palette"] if palette else []) + ([] if answers else ["--no-status-answers"])
         if args.quick:
             cmd.append("--quick")
         commands[f"link_{key}"] = " ".join(cmd)
@@ -366,10 +369,10 @@ def main():
                  fmt(med(pty_runs, "cpu_total_s"), 3) + " s in " + fmt(med(pty_runs, "run_wall_s"), 1) + " s"]])
     L.append("")
 
-    L.append("### 7. Over a slow link (the real binary in a pseudo-terminal read at the link's rate, palette mode)")
+    L.append("### 7. Over a slow link (the real binary in a pseudo-terminal read at the link's rate)")
     L.append("")
     rows = []
-    for key, rate, answers, label in LINKS:
+    for key, rate, palette, answers, label in LINKS:
         f = link_runs.get(key)
         if not f:
             continue
@@ -383,7 +386,7 @@ def main():
     L += table(["link", "bytes", "virtual time", "wall time", "frames written", "title fade-in ms shown / own",
                 "lag: menu fade-in", "lag: roll-in 200", "lag: push", "lag: farewell", "worst lag (ms)"], rows)
     L.append("")
-    for key, _, _, _ in LINKS:
+    for key, _, _, _, _ in LINKS:
         if f"link_{key}" in commands:
             L.append(f"`{commands[f'link_{key}']}`")
     L.append("")

@@ -196,6 +196,11 @@ bool PtyRun::pump(int ms)
 {
     read_status(0);
     if (master_ < 0) return false;
+    // Status reports held back for a slow link go when they are due, output or not.
+    while (!status_due_.empty() && status_due_.front() <= Clock::now()) {
+        status_due_.erase(status_due_.begin());
+        send("\x1b[0n");
+    }
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, ms) <= 0) return false;
     bool any = false;
@@ -231,6 +236,18 @@ bool PtyRun::pump(int ms)
         while (answered_.size() < asked) {
             replies.insert(0, "\x1b[?2026;2$y");
             answered_ += 'a';
+        }
+    }
+    if (options_.status_delay_ms > 0) {
+        // A slow link: the terminal's status reports come back late (all but the first).
+        static const std::string kOk = "\x1b[0n";
+        for (std::size_t at = 0; (at = replies.find(kOk, at)) != std::string::npos;) {
+            if (status_answers_++ == 0) {
+                at += kOk.size();
+                continue;
+            }
+            replies.erase(at, kOk.size());
+            status_due_.push_back(Clock::now() + std::chrono::milliseconds(options_.status_delay_ms));
         }
     }
     if (!replies.empty()) send(replies);

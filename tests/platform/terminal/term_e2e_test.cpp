@@ -368,6 +368,35 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
     EXPECT_TRUE(std::is_sorted(lowest, brightness.end()));
 }
 
+// A terminal that is behind (its answers to the reader's status queries come late) is sent
+// the latest frame once it has caught up, not every frame: a fade keeps its time with fewer
+// steps, and what the terminal ends up showing is the last frame.
+TEST(TerminalEndToEnd, ATerminalBehindGetsTheLatestFrameNotEvery)
+{
+    RunOptions options;
+    options.answer_sync = true;
+    options.status_delay_ms = 120;
+    PtyRun run(options);
+    run.settle();
+    std::size_t from = run.output().size();
+    int first = run.latest_frame();
+    run.send(kEnter);
+    Snapshot menu = run.snapshot();
+    int presented = menu.frame - first;
+    std::size_t updates = 0;
+    for (std::size_t at = run.output().find("\x1b[?2026h", from); at != std::string::npos;
+         at = run.output().find("\x1b[?2026h", at + 1))
+        ++updates;
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, {menu}, ColourMode::kTrueColour);
+    // The title's fade-out and the menu's fade-in present some thirty frames in 0.7 s.
+    EXPECT_GT(presented, 25);
+    EXPECT_LT(updates * 4, static_cast<std::size_t>(presented) * 3);
+    EXPECT_GT(updates, 2u);
+}
+
 // 80x24, xterm's own size: the 25-row screens lose their last row, the tall piece is shown
 // scaled without its last scaled line.
 TEST(TerminalEndToEnd, TwentyFourRowsCutTheBottomRow)
