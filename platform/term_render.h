@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dac.h"
 #include "platform/display.h"
 
 namespace platform {
@@ -32,9 +33,6 @@ inline bool is_palette_colour(TermColour c) { return c != kNoColour && (c & kPal
 
 // The SGR index of a VGA colour: VGA order is BGR, SGR's is RGB, so bits 0 and 2 swap.
 inline int vga_to_sgr(int vga) { return (vga & 0x0A) | ((vga & 1) << 2) | ((vga & 4) >> 2); }
-
-// 6-bit DAC component to 8-bit, as the DAC's output spans the range.
-inline std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 // The terminal colour that shows an 8-bit RGB colour in a mode: exact in 24-bit mode, the
 // nearest entry of the 6x6x6 cube or the grey ramp in 256, the nearest of the 16 standard
