@@ -139,6 +139,38 @@ int main(int argc, char** argv)
     ::signal(SIGPIPE, SIG_IGN);
 
     std::vector<Reader> readers(static_cast<std::size_t>(n));
+    char buf[65536];
+    std::vector<pollfd> fds;
+    int alive = 0;
+    // Reads what the readers wrote and answers it, as their terminals; waits up to timeout_ms
+    // for something to read.  Called while the readers are being started too, so the first
+    // ones' start-up queries are answered in time.
+    auto service = [&](int timeout_ms) {
+        fds.clear();
+        for (const Reader& r : readers)
+            if (r.pid > 0 && !r.done) fds.push_back({r.master, POLLIN, 0});
+        ::poll(fds.data(), fds.size(), timeout_ms);
+        for (Reader& r : readers) {
+            if (r.pid <= 0 || r.done) continue;
+            for (;;) {
+                ssize_t got = ::read(r.master, buf, sizeof buf);
+                if (got > 0) {
+                    r.bytes += static_cast<std::size_t>(got);
+                    std::string owed = r.answers.answer(std::string_view(buf, static_cast<std::size_t>(got)));
+                    if (!owed.empty() && ::write(r.master, owed.data(), owed.size()) < 0) {
+                    }
+                    continue;
+                }
+                if (got < 0 && errno == EAGAIN) break;
+                // EIO: the reader has gone.
+                ::waitpid(r.pid, &r.status, 0);
+                ::close(r.master);
+                r.done = true;
+                --alive;
+                break;
+            }
+        }
+    };
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -161,6 +193,8 @@ int main(int argc, char** argv)
             ::_exit(127);
         }
         ::fcntl(r.master, F_SETFL, ::fcntl(r.master, F_GETFL) | O_NONBLOCK);
+        ++alive;
+        service(0);
     }
     Nanos started = since(t0);
 
@@ -172,9 +206,6 @@ int main(int argc, char** argv)
     Nanos moving_wall = 0, idle_wall_from = 0, idle_wall_to = 0;
     long pss_kb = 0, rss_kb = 0;
     bool pss_taken = false;
-    char buf[65536];
-    std::vector<pollfd> fds;
-    int alive = n;
     const Nanos deadline = static_cast<Nanos>(leave_ms + 30'000) * 1'000'000;
     while (alive > 0 && since(t0) < deadline) {
         Nanos now = since(t0);
@@ -207,30 +238,7 @@ int main(int argc, char** argv)
             idle_wall_to = now;
         }
 
-        fds.clear();
-        for (const Reader& r : readers)
-            if (!r.done) fds.push_back({r.master, POLLIN, 0});
-        ::poll(fds.data(), fds.size(), 10);
-        for (Reader& r : readers) {
-            if (r.done) continue;
-            for (;;) {
-                ssize_t got = ::read(r.master, buf, sizeof buf);
-                if (got > 0) {
-                    r.bytes += static_cast<std::size_t>(got);
-                    std::string owed = r.answers.answer(std::string_view(buf, static_cast<std::size_t>(got)));
-                    if (!owed.empty() && ::write(r.master, owed.data(), owed.size()) < 0) {
-                    }
-                    continue;
-                }
-                if (got < 0 && errno == EAGAIN) break;
-                // EIO: the reader has gone.
-                ::waitpid(r.pid, &r.status, 0);
-                ::close(r.master);
-                r.done = true;
-                --alive;
-                break;
-            }
-        }
+        service(10);
     }
     int clean = 0;
     for (Reader& r : readers) {
