@@ -318,6 +318,20 @@ bool PtyRun::wait_exit(int max_ms)
     return !status_.running;
 }
 
+bool PtyRun::wait_exit_unread(int max_ms)
+{
+    auto start = Clock::now();
+    while (status_.running && ms_since(start) < max_ms) read_status(10);
+    return !status_.running;
+}
+
+int PtyRun::unread_bytes() const
+{
+    int n = 0;
+    if (master_ < 0 || ::ioctl(master_, FIONREAD, &n) != 0) return 0;
+    return n;
+}
+
 std::string PtyRun::error_output() const
 {
     std::ifstream in(dir_ + "/stderr.txt");

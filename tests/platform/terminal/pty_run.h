@@ -61,7 +61,13 @@ public:
     bool wait_stopped(int max_ms = 5000);
     bool wait_continued(int max_ms = 5000);
     bool wait_exit(int max_ms = 10000);
+    // Waits for the end as a terminal that has stopped reading: nothing the program writes
+    // is taken meanwhile.
+    bool wait_exit_unread(int max_ms);
     const JobStatus& status() const { return status_; }
+
+    // Bytes the program wrote that the terminal has not read yet.
+    int unread_bytes() const;
 
     VtScreen& screen() { return *vt_; }
     const std::string& output() const { return output_; }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <pty.h>
 #include <set>
 #include <cstring>
@@ -424,6 +426,51 @@ TEST(TerminalEndToEnd, ASignalDuringAFadeEndsTheUpdate)
     EXPECT_GT(out.rfind("\x1b[?2026l"), out.rfind("\x1b[?2026h"));
     EXPECT_EQ(wire_fault(out), "");
     expect_terminal_given_back(run);
+}
+
+// A terminal that stops reading (a stalled SSH session) while the title fades out, every
+// frame a long write: a signal still ends the program, with the signal's code.  A terminal
+// that reads again at once gets the rest of the frame and is given back whole; one that does
+// not is given up on, and the program ends all the same with the settings as found, the
+// bytes that give the terminal back waiting for it in place of the rest of the frame.
+struct StalledEnd {
+    const char* name;
+    int signal;
+    bool reads_again;
+};
+const StalledEnd kStalledEnds[] = {
+    // name               signal    reads_again
+    {"TermNeverRead",     SIGTERM,  false},
+    {"CtrlCNeverRead",    SIGINT,   false},
+    {"HangUpNeverRead",   SIGHUP,   false},
+    {"TermThenReadAgain", SIGTERM,  true},
+};
+
+TEST(TerminalEndToEnd, ASignalEndsTheProgramWhileTheTerminalStopsReading)
+{
+    using namespace std::chrono;
+    for (const StalledEnd& c : kStalledEnds) {
+        SCOPED_TRACE(c.name);
+        PtyRun run;
+        run.settle();
+        run.send(kEnter);
+        // Nothing is read: the terminal's buffer fills and the reader's write has to wait.
+        std::this_thread::sleep_for(milliseconds(1200));
+        EXPECT_GT(run.unread_bytes(), 0);
+        ASSERT_TRUE(run.status().running);
+        run.signal(c.signal);
+        auto sent = steady_clock::now();
+        bool ended = c.reads_again ? run.wait_exit(5000) : run.wait_exit_unread(5000);
+        auto took = duration_cast<milliseconds>(steady_clock::now() - sent).count();
+        ASSERT_TRUE(ended) << "still running " << took << " ms after the signal";
+        EXPECT_LT(took, 3000);  // a guard against hanging only; the goal is measured apart
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, 128 + c.signal);
+        while (run.pump(50)) {  // the terminal wakes up and reads what is left
+        }
+        if (c.reads_again) EXPECT_EQ(wire_fault(run.output()), "");
+        expect_terminal_given_back(run);
+    }
 }
 
 TEST(TerminalEndToEnd, CtrlZStopsWithTheTerminalGivenBackAndContinuingRepaints)
