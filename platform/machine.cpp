@@ -32,6 +32,8 @@ struct Machine {
     VideoState video;
     ConsoleState console;
     std::deque<std::uint8_t> keys;
+    bool scan_next = false;             // the queue's first code is the scan code of a key half read
+    std::deque<std::uint8_t> typed;     // keys from the display, before they enter the queue
 };
 
 Machine* the_machine = nullptr;
@@ -116,11 +118,38 @@ void feed_script_keys()
     }
 }
 
+// The keys in the queue, as the BIOS buffer would hold them: an extended key (0 and its scan
+// code) is one, and one whose 0 was already read has left the buffer.
+int keys_queued()
+{
+    const Machine& mc = m();
+    int n = 0;
+    for (std::size_t i = mc.scan_next ? 1 : 0; i < mc.keys.size(); i += mc.keys[i] == 0 ? 2 : 1) ++n;
+    return n;
+}
+
+// Waits on the display; the keys it delivers enter the queue while there is room.
+void wait_on_display(std::optional<HostClock::time_point> until, bool wake_on_key)
+{
+    Machine& mc = m();
+    mc.typed.clear();
+    mc.config.display->wait(until, wake_on_key, mc.typed);
+    int room = kKeyBufferKeys - keys_queued();
+    for (std::size_t i = 0; i < mc.typed.size(); ++i) {
+        bool extended = mc.typed[i] == 0 && i + 1 < mc.typed.size();
+        if (room > 0) {
+            mc.keys.push_back(mc.typed[i]);
+            if (extended) mc.keys.push_back(mc.typed[i + 1]);
+            --room;
+        }
+        if (extended) ++i;
+    }
+}
+
 void vertical_sync()
 {
     Machine& mc = m();
-    if (real_time() && HostClock::now() < wall_at(mc.now))
-        mc.config.display->wait(wall_at(mc.now), false, mc.keys);
+    if (real_time() && HostClock::now() < wall_at(mc.now)) wait_on_display(wall_at(mc.now), false);
     ++mc.vsyncs;
     Frame f;
     build_frame(f);
@@ -147,6 +176,15 @@ ConsoleState& console() { return m().console; }
 std::deque<std::uint8_t>& key_queue() { return m().keys; }
 Nanos machine_now() { return m().now; }
 
+std::uint8_t machine_take_key()
+{
+    Machine& mc = m();
+    std::uint8_t code = mc.keys.front();
+    mc.keys.pop_front();
+    mc.scan_next = code == 0 && !mc.scan_next;
+    return code;
+}
+
 void machine_start(const MachineConfig& config)
 {
     Machine& mc = m();
@@ -159,6 +197,7 @@ void machine_start(const MachineConfig& config)
     mc.wall_start = HostClock::now();
     mc.presented_any = false;
     mc.keys.clear();
+    mc.scan_next = false;
     std::memset(&mc.video, 0, sizeof mc.video);
     mc.video.scan_lines = 400;
     mc.video.pending_scan_lines = 400;
@@ -223,7 +262,7 @@ void machine_wait_for_key()
         std::optional<Nanos> wake = next_needed_vsync();
         std::optional<HostClock::time_point> until;
         if (wake) until = wall_at(*wake);
-        mc.config.display->wait(until, true, mc.keys);
+        wait_on_display(until, true);
         Nanos wall = std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now() -
                                                                           mc.wall_start).count();
         if (wall > mc.now) machine_advance(wall - mc.now);

@@ -33,6 +33,10 @@ constexpr int kBlinkFrames = 16;
 
 constexpr std::uint32_t kDefaultFreeMemory = 600000;
 
+// The BIOS keyboard buffer (40:1Eh) holds 16 words with one always left free: 15 keys, an
+// extended key one of them.  A key typed into a full buffer is lost.
+constexpr int kKeyBufferKeys = 15;
+
 // A key of a script: its DOS codes (one byte, or 0 and a scan code) and the moment it is pressed.
 struct ScriptKey {
     Nanos time = 0;
@@ -100,8 +104,12 @@ struct ConsoleState {
 };
 ConsoleState& console();
 
-// Keyboard queue of DOS codes.
+// Keyboard queue of DOS codes.  Keys typed on a display enter it only while it holds fewer
+// than kKeyBufferKeys keys; a script's keys always enter.
 std::deque<std::uint8_t>& key_queue();
+
+// Takes the next code from the queue (which must hold one).
+std::uint8_t machine_take_key();
 
 // Resets the video adapter to mode 3: memory filled with 20h/07h, DAC reloaded, cursor home.
 void video_reset_mode3();

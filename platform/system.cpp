@@ -67,9 +67,7 @@ void system_close_files()
 std::uint8_t key_read()
 {
     machine_wait_for_key();
-    std::uint8_t code = key_queue().front();
-    key_queue().pop_front();
-    return code;
+    return machine_take_key();
 }
 
 int key_ready() { return key_queue().empty() ? 0 : 1; }
