@@ -126,6 +126,6 @@ std::string command_line_help(const std::vector<std::string>& displays)
            "\n"
            "Keys: the arrows, Enter, Esc, PgUp, PgDn, Home, End and F1; see quorv(1).\n"
            "Exit status: 0 after a normal run; 1 when the data file is missing or\n"
-           "damaged or memory is short; 2 for a bad option or setting, or no terminal;\n"
-           "3 when a key script ran out.\n";
+           "damaged or memory is short; 2 for a bad option or setting, no terminal,\n"
+           "or a recording that cannot be written; 3 when a key script ran out.\n";
 }

@@ -126,6 +126,7 @@ int main(int argc, char** argv)
         platform::machine_finish(0);
     } catch (const platform::ProgramExit& e) {
         code = e.code;
+        if (!e.message.empty()) fail(e.message);
     }
     return code;
 }

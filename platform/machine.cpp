@@ -91,11 +91,23 @@ bool differs_from_last(const Frame& f)
     return p.blink_shown != f.blink_shown && has_blinking_cell(f);
 }
 
+// The recording lost a frame: the run ends at once, the display closed, with the reason.
+[[noreturn]] void recording_failed(const Frame& f)
+{
+    Machine& mc = m();
+    Recorder* recorder = mc.config.recorder;
+    mc.config.recorder = nullptr;
+    recorder->close();
+    system_close_files();
+    if (mc.config.display) mc.config.display->close(f);
+    throw ProgramExit{kRecordingFailedExit, recorder->error()};
+}
+
 void present(const Frame& f)
 {
     Machine& mc = m();
     if (mc.config.display) mc.config.display->present(f);
-    if (mc.config.recorder) mc.config.recorder->record(f);
+    if (mc.config.recorder && !mc.config.recorder->record(f)) recording_failed(f);
     mc.last = f;
     mc.presented_any = true;
     ++mc.presented;

@@ -56,11 +56,16 @@ struct MachineConfig {
     std::map<std::string, std::string> files;
 };
 
-// Thrown by exit_program (and when a key script runs out) once the machine has shut down;
-// the host's main turns it into the process exit code.
+// Thrown by exit_program (and when a key script runs out, or the recording cannot be
+// written) once the machine has shut down; the host's main turns it into the process exit
+// code, and says the message, if any, on standard error.
 struct ProgramExit {
     int code;
+    std::string message = {};
 };
+
+// The exit code of a run whose recording could not be written.
+constexpr int kRecordingFailedExit = 2;
 
 // Resets the whole machine to its power-on state in mode 3 and connects it to a display.
 void machine_start(const MachineConfig& config);

@@ -2,8 +2,12 @@
 // recorded and the code it ended with.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "common/screens.h"
 #include "tests/e2e/quorv_run.h"
@@ -171,6 +175,69 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
     EXPECT_EQ(last.palette_hex(),
               "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
               "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
+}
+
+// A recording cut short by a write error: the run ended at once with code 2 and one line
+// on standard error that names the directory and the reason, and what was recorded reads
+// back whole, with no screen file that frames.tsv does not list.
+void expect_cut_cleanly(const RunResult& r, const std::string& dir, int error)
+{
+    EXPECT_EQ(r.exit_code, 2);
+    std::string line = "quorv: cannot record in " + dir;
+    EXPECT_EQ(r.stderr_text.rfind(line, 0), 0u) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find(std::strerror(error)), std::string::npos) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1) << r.stderr_text;
+    ASSERT_FALSE(r.frames_tsv.empty());
+    EXPECT_EQ(r.frames_tsv.back(), '\n');
+    expect_well_formed(r);
+    std::size_t screens = 0;
+    for (const auto& [name, bytes] : r.recording) screens += name.size() > 4 && name.substr(name.size() - 4) == ".bin";
+    EXPECT_EQ(screens, r.frames.size());
+}
+
+TEST(Recording, AFileTooLargeEndsTheRun)
+{
+    RunOptions o = script(kWholeRoad);
+    char tmpl[] = "/tmp/quorv-limit-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    o.record_dir = std::string(tmpl) + "/rec";
+    o.file_size_limit = 4000;  // one 25-row screen fits; frames.tsv outgrows it after some 25 lines
+    RunResult r = run_quorv(o);
+    expect_cut_cleanly(r, o.record_dir, EFBIG);
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(Recording, AFullDiskEndsTheRun)
+{
+    char tmpl[] = "/tmp/quorv-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    if (::mount("tmpfs", tmpl, "tmpfs", 0, "size=64k") != 0) {
+        ::rmdir(tmpl);
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    }
+    RunOptions o = script(kWholeRoad);
+    o.record_dir = std::string(tmpl) + "/rec";
+    RunResult r = run_quorv(o);
+    expect_cut_cleanly(r, o.record_dir, ENOSPC);
+    ::umount2(tmpl, MNT_DETACH);
+    ::rmdir(tmpl);
+}
+
+// A run ended by a signal, at whatever moment, leaves frames.tsv ending with a whole line.
+TEST(Recording, ARunEndedBySignalLeavesWholeLines)
+{
+    std::string keys = "wait:1000 Enter";
+    for (int i = 0; i < 300; ++i) keys += " wait:300 F1";
+    for (int ms : {200, 400, 700, 1100, 1600}) {
+        SCOPED_TRACE(ms);
+        RunOptions o = script(keys);
+        o.signal_after_ms = ms;
+        RunResult r = run_quorv(o);
+        EXPECT_TRUE(r.exit_code == 128 + SIGTERM || r.exit_code == 3) << r.exit_code;
+        if (r.frames_tsv.empty()) continue;  // ended before it began to record
+        EXPECT_EQ(r.frames_tsv.back(), '\n');
+        EXPECT_TRUE(r.format_errors.empty()) << r.format_errors.front();
+    }
 }
 
 struct BadSetting {

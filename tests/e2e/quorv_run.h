@@ -33,10 +33,13 @@ struct RunOptions {
     std::vector<std::string> args;          // the command line after the program's name
     // Environment changes over the prepared one; an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> env;
+    std::string record_dir;                 // where the frames are recorded; empty: a fresh one
+    long long file_size_limit = -1;         // the largest file it may write (RLIMIT_FSIZE), if set
+    int signal_after_ms = -1;               // SIGTERM after this long, if set
 };
 
 struct RunResult {
-    int exit_code = -1;
+    int exit_code = -1;                     // 128 + the signal if one ended it
     std::string stderr_text;
     std::string stdout_text;
     std::string frames_tsv;                 // empty when none was written
