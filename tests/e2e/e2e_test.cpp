@@ -147,6 +147,34 @@ TEST(FatalEnds, DataFileThatEndsEarlyIsReportedDamaged)
     EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
 }
 
+// A data file that is no regular file is missing, and the reader never waits on it: a FIFO
+// would block the opening until a writer came.
+TEST(FatalEnds, ADataFileThatIsNoRegularFileIsMissing)
+{
+    struct Case {
+        const char* what;
+        DataFile data;
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a FIFO named quorv.dat", DataFile::Fifo, "quorv.dat", {}},
+        {"a directory named quorv.dat", DataFile::Directory, "quorv.dat", {}},
+        {"--data naming a FIFO", DataFile::Fifo, "pipe.dat", {"--data", "pipe.dat"}},
+        {"--data naming a device", DataFile::Missing, "", {"--data", "/dev/zero"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions o = script("wait:1000 Enter wait:1000 Enter", c.data);
+        o.data_name = c.name;
+        o.args = c.args;
+        RunResult r = run_quorv(o);
+        EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+        ASSERT_FALSE(r.frames.empty());
+        EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kMissing.size())), kMissing);
+    }
+}
+
 TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
 {
     RunOptions o = script("");

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -117,7 +118,11 @@ RunResult run_quorv(const RunOptions& options)
     fs::create_directories(empty);
     write_file(keys, options.keys);
 
-    if (options.data != DataFile::Missing) {
+    if (options.data == DataFile::Fifo) {
+        EXPECT_EQ(::mkfifo((work / options.data_name).c_str(), 0600), 0);
+    } else if (options.data == DataFile::Directory) {
+        fs::create_directories(work / options.data_name);
+    } else if (options.data != DataFile::Missing) {
         std::string data = read_file(fs::path(build_dir()) / "placeholder.dat");
         EXPECT_EQ(data.size(), 559520u) << "the stand-in data file";
         if (options.data == DataFile::Truncated) data.resize(options.truncated_size);

@@ -23,7 +23,8 @@ struct RecordedFrame : platform::Frame {
     std::string palette_hex() const;  // 96 hex digits: colours 0-15, R G B each
 };
 
-enum class DataFile { Complete, Missing, Truncated };
+// The stand-in data file whole, none, cut short, or in its place a FIFO or a directory.
+enum class DataFile { Complete, Missing, Truncated, Fifo, Directory };
 
 struct RunOptions {
     std::string keys;                       // written to a file and passed as QUORV_KEYS
