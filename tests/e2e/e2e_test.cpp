@@ -287,6 +287,9 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         {"memory after a blank", "QUORV_FREE_MEMORY", " 600000"},
         {"absent key script", "QUORV_KEYS", "/nonexistent/quorv-keys.txt"},
         {"bad key in the script", nullptr, "", "Enter\nNoSuchKey"},
+        {"a binary token in the script", nullptr, "", "Enter\n\x1b]0;\x9b\x07" + std::string(100000, '\0')},
+        {"a device as the key script", "QUORV_KEYS", "/dev/zero"},
+        {"a directory as the key script", "QUORV_KEYS", "/"},
         {"recording where no directory can be made", "QUORV_RECORD", "/proc/quorv-none/rec"},
     };
     for (const BadSetting& c : cases) {
@@ -297,6 +300,11 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
         EXPECT_TRUE(r.frames.empty());
+        // One short line, with nothing in it that could act on a terminal.
+        EXPECT_LT(r.stderr_text.size(), 300u);
+        EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1);
+        for (std::size_t i = 0; i + 1 < r.stderr_text.size(); ++i)
+            EXPECT_GE(static_cast<unsigned char>(r.stderr_text[i]), 0x20) << "byte " << i << " of " << r.stderr_text;
     }
 }
 
