@@ -4,8 +4,10 @@
 // has caught up, so virtual time never runs ahead of it by more than one frame.
 #include "platform/machine.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/recorder.h"
 #include "platform/services.h"
 
@@ -219,6 +221,27 @@ void machine_start(const MachineConfig& config)
     mc.console = ConsoleState{1, 1, 80, 25, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
     system_reset(config.free_memory, config.data_dir, config.files);
     feed_script_keys();
+}
+
+void machine_report_screen()
+{
+    Machine& mc = m();
+    if (mc.config.display) return;
+    auto blank = [](std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; };
+    for (int r = 0; r < mc.video.rows; ++r) {
+        const std::uint8_t* row = text_buffer + r * kRowBytes;
+        int first = 0, end = kTextColumns;
+        while (end > 0 && blank(row[(end - 1) * 2])) --end;
+        while (first < end && blank(row[first * 2])) ++first;
+        if (first == end) continue;
+        std::string line = "quorv: ";
+        for (int c = first; c < end; ++c) {
+            char utf8[4];
+            line.append(utf8, static_cast<std::size_t>(cp437_to_utf8(row[c * 2], utf8)));
+        }
+        line += '\n';
+        std::fputs(line.c_str(), stderr);
+    }
 }
 
 void machine_advance(Nanos ns)

@@ -74,6 +74,10 @@ void machine_start(const MachineConfig& config);
 // display, and throws ProgramExit{code}.
 [[noreturn]] void machine_finish(int code);
 
+// A fatal end with no display: the rows of the screen that hold something go to standard
+// error, one line each, since no one sees the screen.  Nothing with a display.
+void machine_report_screen();
+
 // Moves the virtual clock on, presenting a frame at every vertical sync passed.
 void machine_advance(Nanos ns);
 

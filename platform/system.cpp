@@ -174,4 +174,9 @@ void file_close(DosFile* file)
     }
 }
 
-void exit_program(int code) { machine_finish(code); }
+void exit_program(int code)
+{
+    // The program ends only on a fatal error with a code other than 0, its message on screen.
+    if (code != 0) machine_report_screen();
+    machine_finish(code);
+}

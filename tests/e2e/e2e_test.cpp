@@ -129,6 +129,7 @@ TEST(FatalEnds, MissingDataFileIsReportedOnTheSecondRow)
 {
     RunResult r = run_quorv(script("wait:1000 Enter wait:1000 Enter", DataFile::Missing));
     EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text, "quorv: " + kMissing + "\n");
     expect_well_formed(r);
     ASSERT_FALSE(r.frames.empty());
     const RecordedFrame& last = r.frames.back();
@@ -142,6 +143,7 @@ TEST(FatalEnds, DataFileThatEndsEarlyIsReportedDamaged)
     RunOptions o = script("wait:1000 Enter wait:1000 Enter", DataFile::Truncated, 4000);
     RunResult r = run_quorv(o);
     EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text, "quorv: " + kDamaged + "\n");
     expect_well_formed(r);
     ASSERT_FALSE(r.frames.empty());
     EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
@@ -170,6 +172,7 @@ TEST(FatalEnds, ADataFileThatIsNoRegularFileIsMissing)
         o.args = c.args;
         RunResult r = run_quorv(o);
         EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+        EXPECT_EQ(r.stderr_text, "quorv: " + kMissing + "\n");
         ASSERT_FALSE(r.frames.empty());
         EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kMissing.size())), kMissing);
     }
@@ -181,6 +184,7 @@ TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
     o.env["QUORV_FREE_MEMORY"] = "50000";
     RunResult r = run_quorv(o);
     EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text, "quorv: " + kNoMemory + "\n");
     expect_well_formed(r);
     ASSERT_FALSE(r.frames.empty());
     const RecordedFrame& last = r.frames.back();

@@ -468,7 +468,9 @@ TEST(TerminalEndToEnd, ASignalEndsTheProgramWhileTheTerminalStopsReading)
         EXPECT_EQ(run.status().code, 128 + c.signal);
         while (run.pump(50)) {  // the terminal wakes up and reads what is left
         }
-        if (c.reads_again) EXPECT_EQ(wire_fault(run.output()), "");
+        if (c.reads_again) {
+            EXPECT_EQ(wire_fault(run.output()), "");
+        }
         expect_terminal_given_back(run);
     }
 }
@@ -548,6 +550,25 @@ TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
     EXPECT_EQ(run.screen().cursor_col(), 0);
     expect_terminal_given_back(run);
     ::rmdir(options.cwd.c_str());
+}
+
+// A dumb terminal can neither move the cursor nor show colours: the reader says so in one
+// line and ends with code 2, without a byte to the terminal or a change to its settings.
+TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
+{
+    RunOptions options;
+    options.term = "dumb";
+    options.colorterm = "";
+    PtyRun run(options);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_TRUE(run.status().exited);
+    EXPECT_EQ(run.status().code, 2);
+    std::string said = run.error_output();
+    EXPECT_EQ(said.rfind("quorv: ", 0), 0u) << said;
+    EXPECT_NE(said.find("TERM=dumb"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(run.output(), "");
+    EXPECT_EQ(run.current_settings().c_lflag, run.initial_settings().c_lflag);
 }
 
 // Without a terminal on both standard input and output the reader says what it needs.
