@@ -4,15 +4,18 @@ BUILD      ?= build
 PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make
+# The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time,
+# libpng and giflib for the pictures.  Without them the rest still builds.
+PICTURE_DEBS := libfreetype-dev fonts-pc libpng-dev libgif-dev
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(PICTURE_DEBS) vgabios
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc
 BENCH_EXTRA := dosbox
 
-.PHONY: all run test build test-deps clean install bench bench-deps bench-smoke
+.PHONY: all run test build test-deps clean install bench bench-deps bench-smoke gallery picture-deps
 
 all: build
 
@@ -40,6 +43,14 @@ test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The pictures of docs/gallery and the README's animations, made again from the reader's own
+# runs: tools/gallery holds the key scripts, quorv-shot draws the frames.
+picture-deps:
+	$(call install_missing,$(PICTURE_DEBS))
+
+gallery: picture-deps build
+	sh tools/gallery/make_gallery.sh $(BUILD) docs/gallery
 
 # The prefix is compiled in (where the data file is found), so the build follows PREFIX.
 install: build

@@ -156,4 +156,30 @@ std::optional<Span> tagged_burst(const Run& run, const Script& script, std::stri
     return burst_from(frame_times(run.frames), *first);
 }
 
+bool setup_benchmark(int argc, char** argv, BenchmarkSetup& out, std::string& error)
+{
+    std::string keys_path, data_dir;
+    out.rest.assign(argv, argv + 1);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) keys_path = argv[++i];
+        else if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) data_dir = argv[++i];
+        else out.rest.push_back(argv[i]);
+    }
+    if (keys_path.empty() || data_dir.empty()) {
+        error = "usage: --keys FILE --data-dir DIR [Google Benchmark flags]";
+        return false;
+    }
+    out.script = parse_script(read_text_file(keys_path));
+    if (!out.script.error.empty()) {
+        error = out.script.error;
+        return false;
+    }
+    out.run = replay_headless(out.script, data_dir);
+    if (out.run.exit_code != 0) {
+        error = "the reference run did not end normally";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace bench

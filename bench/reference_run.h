@@ -53,6 +53,16 @@ struct Run {
 // Runs the reader headless on the script's keys, with data_dir where quorv.dat is found.
 Run replay_headless(const Script& script, const std::string& data_dir);
 
+// What a Google Benchmark program starts from: its own arguments --keys FILE and --data-dir
+// DIR taken out of argv (the rest, argv[0] first, are Google Benchmark's), the script read
+// and the run replayed.  False with a one-line reason when any of it fails.
+struct BenchmarkSetup {
+    Script script;
+    Run run;
+    std::vector<char*> rest;
+};
+bool setup_benchmark(int argc, char** argv, BenchmarkSetup& out, std::string& error);
+
 // A stretch of frames, first and last inclusive.
 struct Span {
     std::size_t first = 0, last = 0;

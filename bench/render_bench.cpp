@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,19 +69,12 @@ int fail(const char* what)
 
 int main(int argc, char** argv)
 {
-    std::string keys_path, data_dir;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) keys_path = argv[++i];
-        else if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) data_dir = argv[++i];
-        else rest.push_back(argv[i]);
-    }
-    if (keys_path.empty() || data_dir.empty()) return fail("usage: quorv-bench-render --keys FILE --data-dir DIR [flags]");
-
-    bench::Script script = bench::parse_script(bench::read_text_file(keys_path));
-    if (!script.error.empty()) return fail(script.error.c_str());
-    g_run = bench::replay_headless(script, data_dir);
-    if (g_run.exit_code != 0) return fail("the reference run did not end normally");
+    bench::BenchmarkSetup setup;
+    std::string error;
+    if (!bench::setup_benchmark(argc, argv, setup, error)) return fail(error.c_str());
+    g_run = std::move(setup.run);
+    const bench::Script& script = setup.script;
+    std::vector<char*>& rest = setup.rest;
 
     auto menu = bench::tagged_burst(g_run, script, "menu_step");
     auto title = bench::tagged_burst(g_run, script, "title");

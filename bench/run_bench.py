@@ -157,6 +157,25 @@ def main():
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b.get("time_unit", "us")]
         render[name] = (b["real_time"] * scale, b.get("bytes"), b.get("cells"))
 
+    # 2b. Rasteriser cost: Google Benchmark, median of repetitions; built only with the fonts.
+    raster = {}
+    raster_tool = tool("quorv-bench-raster")
+    cmd = [raster_tool, "--keys", KEYS, "--data-dir", build, f"--benchmark_min_time={min_time}",
+           f"--benchmark_repetitions={reps}", "--benchmark_format=json"]
+    if reps > 1:
+        cmd.append("--benchmark_report_aggregates_only=true")
+    commands["raster"] = " ".join(cmd)
+    if os.path.exists(os.path.join(ROOT, raster_tool)):
+        log("rasteriser cost: Google Benchmark")
+        gb = json.loads(run(cmd)[1])
+        for b in gb["benchmarks"]:
+            if reps > 1 and b.get("aggregate_name") != "median":
+                continue
+            scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b.get("time_unit", "us")]
+            raster[b.get("run_name", b["name"])] = b["real_time"] * scale
+    else:
+        notes.append("the rasteriser was not built (FreeType or fonts-pc missing): its cost is skipped")
+
     # 3-6. The real binary in a pseudo-terminal, in real time.
     pty_runs = []
     cmd = [tool("quorv-bench-pty"), "quorv", "--binary", os.path.join(build, "quorv"), "--dir", build, "--keys", KEYS]
@@ -242,6 +261,21 @@ def main():
     L += table(["frame", "24-bit", "256", "16", "changed cells", "bytes (24-bit)"], rows)
     L.append("")
     L.append(f"`{commands['render']}`")
+    L.append("")
+
+    L.append("### 2b. Rasteriser cost: one frame as the VGA's 720x400 picture (Google Benchmark, median of "
+             f"{reps} repetition(s), microseconds)")
+    L.append("")
+    rows = []
+    for case, label in [("menu", "menu (80x25, 8x16 font)"), ("fade_step", "fade step (title fade-in)"),
+                        ("art", "art page (article 14)"), ("tall", "tall piece (80x50, 8x8 font)")]:
+        rows.append([label, fmt(raster.get(f"raster/rgba/{case}"), 1), fmt(raster.get(f"raster/indices/{case}"), 1)])
+    L += table(["frame", "RGBA pixels", "colour numbers (GIF)"], rows)
+    L.append("")
+    L.append(f"Sharp scaling of the RGBA picture to 4:3 at 1440x1080: "
+             f"{fmt(raster.get('raster/scale_4_3_1440x1080/menu'), 0)} us.")
+    L.append("")
+    L.append(f"`{commands['raster']}`")
     L.append("")
 
     L.append("### 3. CPU while waiting at the menu (real binary in a pseudo-terminal)")
@@ -337,6 +371,10 @@ def main():
          None if v is None else v <= 71)
     v = med(pty_runs, "first_frame_ms")
     goal("first frame within 20 ms of exec", fmt(v, 2) + " ms", None if v is None else v <= 20)
+    worst_raster = max((raster[k] for k in raster if k.startswith("raster/rgba/") or k.startswith("raster/indices/")),
+                       default=None)
+    goal("a whole frame rasterised in well under 1 ms (worst case)", fmt(worst_raster, 1) + " us",
+         None if worst_raster is None else worst_raster < 500)
     L += table(["goal", "figure (median)", ""], goals)
     L.append("")
     if notes:

@@ -28,8 +28,10 @@ constexpr Nanos kPortReadNs = 1000;
 constexpr Nanos kVramWriteNs = 375;
 constexpr Nanos kVramReadNs = 625;
 
-// Attribute bit 7 blinks: 16 frames shown, 16 hidden.
+// Attribute bit 7 blinks: 16 frames shown, 16 hidden.  The hardware cursor blinks twice as
+// fast, from the same frame counter: 8 frames shown, 8 hidden.
 constexpr int kBlinkFrames = 16;
+constexpr int kCursorBlinkFrames = 8;
 
 constexpr std::uint32_t kDefaultFreeMemory = 600000;
 

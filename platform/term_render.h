@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dac.h"
 #include "platform/display.h"
 
 namespace platform {
@@ -18,9 +19,6 @@ enum class ColourMode { kTrueColour, k256, k16 };
 // palette index in the others.  kNoColour marks "any", the foreground of a blank.
 using TermColour = std::uint32_t;
 constexpr TermColour kNoColour = 0xFFFFFFFFu;
-
-// 6-bit DAC component to 8-bit, as the DAC's output spans the range.
-inline std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 // The terminal colour that shows an 8-bit RGB colour in a mode: exact in 24-bit mode, the
 // nearest entry of the 6x6x6 cube or the grey ramp in 256, the nearest of the 16 standard

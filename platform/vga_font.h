@@ -1,0 +1,14 @@
+// The two ROM fonts of the IBM VGA that text mode 3 draws with: 8x16 for 25 rows, 8x8 for
+// 50 rows.  Glyphs are indexed by CP437 code; one byte a scan line, top line first, bit 7
+// the leftmost dot.  The tables are made at build time from outline copies of the ROM fonts
+// (tools/fontgen), so a build without them has no rasteriser.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+extern const std::uint8_t vga_font_8x16[256][16];
+extern const std::uint8_t vga_font_8x8[256][8];
+
+}  // namespace platform

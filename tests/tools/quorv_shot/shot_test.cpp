@@ -1,0 +1,301 @@
+// quorv-shot end to end: a recording written by the reader's own Recorder, turned into PNG
+// and GIF files, read back with libpng and giflib.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dac.h"
+#include "platform/machine.h"
+#include "platform/recorder.h"
+#include "platform/vga_font.h"
+#include "platform/text_mode.h"
+#include "tools/quorv_shot/cli.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::Nanos;
+
+struct Png {
+    int width = 0, height = 0, colour_type = -1, bit_depth = 0;
+    std::vector<std::array<std::uint8_t, 3>> palette;
+    std::vector<std::vector<std::uint8_t>> rows;  // as stored, expanded to a byte a sample
+};
+
+bool read_png(const std::string& path, Png& out)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    out.width = static_cast<int>(png_get_image_width(png, info));
+    out.height = static_cast<int>(png_get_image_height(png, info));
+    out.colour_type = png_get_color_type(png, info);
+    out.bit_depth = png_get_bit_depth(png, info);
+    png_colorp pal;
+    int n = 0;
+    if (png_get_PLTE(png, info, &pal, &n))
+        for (int i = 0; i < n; ++i) out.palette.push_back({pal[i].red, pal[i].green, pal[i].blue});
+    png_set_packing(png);
+    png_read_update_info(png, info);
+    out.rows.assign(static_cast<std::size_t>(out.height), std::vector<std::uint8_t>(png_get_rowbytes(png, info)));
+    for (auto& r : out.rows) png_read_row(png, r.data(), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
+struct GifFrame {
+    int left, top, width, height, delay_cs;
+    std::vector<std::array<std::uint8_t, 3>> colours;
+};
+
+struct Gif {
+    int width = 0, height = 0;
+    bool loops = false;
+    std::vector<GifFrame> frames;
+    std::vector<std::vector<std::uint8_t>> canvas;  // colour numbers of the last frame, composed
+};
+
+bool read_gif(const std::string& path, Gif& out)
+{
+    out = Gif{};
+    int err = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &err);
+    if (!gif) return false;
+    if (DGifSlurp(gif) != GIF_OK) {
+        DGifCloseFile(gif, &err);
+        return false;
+    }
+    out.width = gif->SWidth;
+    out.height = gif->SHeight;
+    out.canvas.assign(static_cast<std::size_t>(out.height), std::vector<std::uint8_t>(static_cast<std::size_t>(out.width)));
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& im = gif->SavedImages[i];
+        GifFrame f{im.ImageDesc.Left, im.ImageDesc.Top, im.ImageDesc.Width, im.ImageDesc.Height, -1, {}};
+        GraphicsControlBlock gcb;
+        if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) f.delay_cs = gcb.DelayTime;
+        if (im.ImageDesc.ColorMap)
+            for (int c = 0; c < im.ImageDesc.ColorMap->ColorCount; ++c) {
+                const GifColorType& g = im.ImageDesc.ColorMap->Colors[c];
+                f.colours.push_back({g.Red, g.Green, g.Blue});
+            }
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                out.canvas[static_cast<std::size_t>(f.top + y)][static_cast<std::size_t>(f.left + x)] =
+                    im.RasterBits[y * f.width + x];
+        for (int e = 0; e < im.ExtensionBlockCount; ++e)
+            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE && im.ExtensionBlocks[e].ByteCount == 11 &&
+                std::memcmp(im.ExtensionBlocks[e].Bytes, "NETSCAPE2.0", 11) == 0)
+                out.loops = true;
+        out.frames.push_back(f);
+    }
+    DGifCloseFile(gif, &err);
+    return true;
+}
+
+// A temporary directory with a recording of three frames: a screen with 'A' at the top
+// left in bright white on blue, the same screen a fade step darker, and an 80x50 screen.
+class ShotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/quorv-shot-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        rec_ = dir_ + "/rec";
+        platform::Recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(rec_, error)) << error;
+        record(recorder, 0, platform::kVsyncStartNs, 25, 63);
+        record(recorder, 1, platform::kVsyncStartNs + platform::kFrameNs, 25, 40);
+        record(recorder, 2, platform::kVsyncStartNs + 70 * platform::kFrameNs, 50, 40);
+        recorder.close();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void record(platform::Recorder& r, std::uint64_t index, Nanos time, int rows, std::uint8_t white)
+    {
+        std::vector<std::uint8_t> cells(static_cast<std::size_t>(rows) * kRowBytes);
+        for (std::size_t i = 0; i < cells.size(); i += 2) cells[i + 1] = 0x07;
+        cells[0] = 'A';
+        cells[1] = 0x1F;
+        platform::Frame f;
+        f.index = index;
+        f.time = time;
+        f.rows = rows;
+        f.char_height = rows == 50 ? 8 : 16;
+        std::memcpy(f.cells, cells.data(), cells.size());
+        for (int c = 0; c < 16; ++c)
+            for (int k = 0; k < 3; ++k) f.palette[c][k] = static_cast<std::uint8_t>(c * 3 + k);
+        for (int k = 0; k < 3; ++k) f.palette[15][k] = white;
+        r.record(f);
+    }
+
+    int shot(const std::vector<std::string>& args)
+    {
+        out_.str("");
+        err_.str("");
+        return shot::run_quorv_shot(args, out_, err_);
+    }
+
+    std::string dir_, rec_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(ShotTest, OnePngIsAPaletteOfTheFramesColours)
+{
+    const std::string png_path = dir_ + "/one.png";
+    ASSERT_EQ(shot({rec_, png_path, "--frames", "0"}), 0) << err_.str();
+    Png png;
+    ASSERT_TRUE(read_png(png_path, png));
+    EXPECT_EQ(png.width, 720);
+    EXPECT_EQ(png.height, 400);
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.bit_depth, 4);
+    ASSERT_EQ(png.palette.size(), 16u);
+    EXPECT_EQ(png.palette[15], (std::array<std::uint8_t, 3>{255, 255, 255}));
+    EXPECT_EQ(png.palette[1][2], platform::dac_to_8bit(5));
+    // The 'A' in the top left cell, line by line, bright white on blue; its ninth column blue.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 9; ++x) {
+            bool ink = x < 8 && ((platform::vga_font_8x16['A'][y] << x) & 0x80);
+            ASSERT_EQ(png.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], ink ? 15 : 1) << x << "," << y;
+        }
+}
+
+TEST_F(ShotTest, ScaleAndAspectGiveTheirSizes)
+{
+    struct Case {
+        std::vector<std::string> options;
+        int width, height, colour_type;
+    } cases[] = {
+        {{"-s", "2"}, 1440, 800, PNG_COLOR_TYPE_PALETTE},
+        {{"-a", "4:3"}, 720, 540, PNG_COLOR_TYPE_RGB},
+        {{"--scale=2", "--aspect=4:3"}, 1440, 1080, PNG_COLOR_TYPE_RGB},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {rec_, dir_ + "/s.png", "-f", "0"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(shot(args), 0) << err_.str();
+        Png png;
+        ASSERT_TRUE(read_png(dir_ + "/s.png", png));
+        EXPECT_EQ(png.width, c.width);
+        EXPECT_EQ(png.height, c.height);
+        EXPECT_EQ(png.colour_type, c.colour_type);
+        if (c.colour_type == PNG_COLOR_TYPE_RGB) {
+            // The top left pixel is blue background, the 4:3 stretch leaves it unblended.
+            const std::uint8_t b = platform::dac_to_8bit(5);
+            EXPECT_EQ(png.rows[0][0], platform::dac_to_8bit(3));
+            EXPECT_EQ(png.rows[0][2], b);
+        }
+    }
+}
+
+TEST_F(ShotTest, APngRangeWritesOneFilePerFrame)
+{
+    ASSERT_EQ(shot({rec_, dir_ + "/f-%03d.png", "-f", "1-2"}), 0) << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ + "/f-000.png"));
+    Png png;
+    ASSERT_TRUE(read_png(dir_ + "/f-001.png", png));
+    EXPECT_EQ(png.palette[15][0], platform::dac_to_8bit(40));
+    ASSERT_TRUE(read_png(dir_ + "/f-002.png", png));
+    // 80x50: the 8x8 'A' fills the first 8 lines of the 720x400 picture.
+    EXPECT_EQ(png.height, 400);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(png.rows[1][static_cast<std::size_t>(x)], ((platform::vga_font_8x8['A'][1] << x) & 0x80) ? 15 : 1);
+
+    EXPECT_EQ(shot({rec_, dir_ + "/f.png", "-f", "1-2"}), shot::kExitUsage);
+    EXPECT_NE(err_.str().find("2 frames need an output name with %d"), std::string::npos) << err_.str();
+}
+
+TEST_F(ShotTest, AGifIsAPaletteAnimationInVirtualTime)
+{
+    const std::string gif_path = dir_ + "/all.gif";
+    ASSERT_EQ(shot({rec_, gif_path, "--hold", "1500"}), 0) << err_.str();
+    Gif gif;
+    ASSERT_TRUE(read_gif(gif_path, gif));
+    EXPECT_EQ(gif.width, 720);
+    EXPECT_EQ(gif.height, 400);
+    EXPECT_TRUE(gif.loops);
+    // Frame 1 comes 1/70 s after frame 0: too brief, so it takes frame 0's place.
+    ASSERT_EQ(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.frames[0].colours.size(), 16u);
+    EXPECT_EQ(gif.frames[0].colours[15], (std::array<std::uint8_t, 3>{162, 162, 162}));  // 40 in 8 bits
+    EXPECT_EQ(gif.frames[0].width, 720);  // a new palette: the whole picture
+    // From the first frame to 70 frames later, then the hold.
+    const int first_delay = static_cast<int>((70 * platform::kFrameNs + 5'000'000) / 10'000'000);
+    EXPECT_EQ(gif.frames[0].delay_cs, first_delay);
+    EXPECT_EQ(gif.frames[1].delay_cs, 150);
+    // The 80x50 frame keeps the palette: only its changed rectangle is drawn, and the
+    // composed picture is the 8x8 'A' over rows of the old 'A'.
+    EXPECT_LT(gif.frames[1].height, 400);
+    EXPECT_EQ(gif.canvas[1][2], ((platform::vga_font_8x8['A'][1] << 2) & 0x80) ? 15 : 1);
+    EXPECT_EQ(gif.canvas[12][3], 0);
+
+    // A time range: from 0.5 s to 1 s, the 80x50 frame alone.
+    ASSERT_EQ(shot({rec_, gif_path, "-t", "1.5-2", "-s", "2", "-a", "4:3"}), 0) << err_.str();
+    ASSERT_TRUE(read_gif(gif_path, gif));
+    EXPECT_EQ(gif.width, 1440);
+    EXPECT_EQ(gif.height, 1080);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_EQ(gif.frames[0].delay_cs, 50);
+}
+
+TEST_F(ShotTest, BadRecordingsAndRangesExitWith2AndWriteNothing)
+{
+    const std::string png_path = dir_ + "/x.png";
+    EXPECT_EQ(shot({dir_ + "/none", png_path}), shot::kExitUsage);
+    EXPECT_NE(err_.str().find("cannot read " + dir_ + "/none/frames.tsv"), std::string::npos) << err_.str();
+
+    EXPECT_EQ(shot({rec_, png_path, "-f", "9"}), shot::kExitUsage);
+    EXPECT_EQ(err_.str(), "quorv-shot: frame 9 is past the recording's last, 2\n");
+
+    // A screen file cut short.
+    fs::resize_file(rec_ + "/000001.bin", 100);
+    EXPECT_EQ(shot({rec_, png_path}), shot::kExitUsage);
+    EXPECT_NE(err_.str().find("000001.bin"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(png_path));
+}
+
+TEST_F(ShotTest, AnOutputThatCannotBeWrittenExitsWith1AndLeavesNothingBehind)
+{
+    // A directory where the picture should go: the new file cannot take its place.
+    fs::create_directory(dir_ + "/taken.png");
+    EXPECT_EQ(shot({rec_, dir_ + "/taken.png"}), shot::kExitWrite);
+    EXPECT_NE(err_.str().find("taken.png"), std::string::npos) << err_.str();
+    EXPECT_TRUE(fs::is_directory(dir_ + "/taken.png"));
+    EXPECT_EQ(shot({rec_, dir_ + "/no/such/dir/x.gif"}), shot::kExitWrite);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 0) << "a temporary was left behind";
+}
+
+TEST_F(ShotTest, ListNamesWhatEachFrameChanged)
+{
+    ASSERT_EQ(shot({"--list", rec_}), 0) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "index\ttime_s\trows\tchanged\n"
+              "0\t0.013092\t25\tfirst\n"
+              "1\t0.027359\t25\tpalette\n"
+              "2\t1.011843\t50\trows\n");
+}
+
+}  // namespace

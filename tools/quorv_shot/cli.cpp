@@ -1,0 +1,305 @@
+// Parsing the quorv-shot command line.  Every option and range is checked before the
+// recording is read, and every mistake is named in one line.
+#include "tools/quorv_shot/cli.h"
+
+#include <cctype>
+
+#include "tools/quorv_pack/rows.h"
+
+namespace shot {
+
+const char* const kHelp =
+    R"(Usage: quorv-shot [OPTIONS] RECORDING OUTPUT.png
+       quorv-shot [OPTIONS] RECORDING OUTPUT.gif
+       quorv-shot --list RECORDING
+
+Draws frames of a recording (a directory written with QUORV_RECORD=DIR or
+quorv --record DIR) as the VGA put them on the monitor: 720x400 pixels, the
+IBM 8x16 font for 25 rows and the 8x8 font for 50, in the frame's own colours.
+
+A PNG is one frame (by default the last); for a range of frames OUTPUT holds
+%d (or %04d and the like), which becomes each frame's index.  A GIF animates
+the range (by default the whole recording) in virtual time: each frame's 16
+colours are its colour table, so a palette fade plays as it did on the VGA.
+
+  -f, --frames RANGE   frames by index: N, N-M, N-, -M, or last
+  -t, --time RANGE     frames by virtual time in seconds: A-B, A-, -B, or A
+                       (the frame on screen at A); a GIF runs from A to B
+  -s, --scale 1|2      pixel size (default 1)
+  -a, --aspect square|4:3
+                       square pixels: 720x400 (1440x800 at scale 2);
+                       4:3 as a monitor showed it: 720x540 (1440x1080),
+                       scaled sharply
+      --hold MS        how long a GIF shows its last frame when the
+                       recording has nothing after it (default 2000)
+      --list           list the recording's frames and what each changed
+  -h, --help           show this help
+  -V, --version        show the version
+
+GIF delays are whole hundredths of a second; the rounding is carried on so
+the whole animation keeps its length, and a frame that would show for less
+than 2/100 s gives way to the next (browsers slow shorter delays down).
+
+Exit status: 0 done; 1 the picture could not be written; 2 the command line,
+the recording or the range is wrong.
+)";
+
+namespace {
+
+Parsed usage_error(std::string why)
+{
+    Parsed p;
+    p.error = std::move(why) + " (see quorv-shot --help)";
+    return p;
+}
+
+bool all_digits(const std::string& s)
+{
+    if (s.empty() || s.size() > 15) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Seconds with up to 6 decimals, to nanoseconds.
+bool parse_seconds(const std::string& s, platform::Nanos& out)
+{
+    std::size_t dot = s.find('.');
+    std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot + 1);
+    if (whole.empty() && frac.empty()) return false;
+    if (!whole.empty() && !all_digits(whole)) return false;
+    if (dot != std::string::npos && (frac.empty() || frac.size() > 6 || !all_digits(frac))) return false;
+    if (whole.size() > 7) return false;
+    platform::Nanos ns = whole.empty() ? 0 : std::stoll(whole) * 1'000'000'000;
+    if (!frac.empty()) ns += std::stoll(frac + std::string(9 - frac.size(), '0'));
+    out = ns;
+    return true;
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ends_with(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool parse_frame_range(const std::string& text, Range& out)
+{
+    Range r;
+    if (text == "last") {
+        r.last_only = true;
+        out = r;
+        return true;
+    }
+    std::size_t dash = text.find('-');
+    std::string a = text.substr(0, dash), b = dash == std::string::npos ? a : text.substr(dash + 1);
+    if (a.empty() && b.empty()) return false;
+    if (!a.empty()) {
+        if (!all_digits(a)) return false;
+        r.first = std::stoull(a);
+    }
+    if (!b.empty()) {
+        if (!all_digits(b)) return false;
+        r.last = std::stoull(b);
+    }
+    if (r.first && r.last && *r.last < *r.first) return false;
+    out = r;
+    return true;
+}
+
+bool parse_time_range(const std::string& text, Range& out)
+{
+    Range r;
+    r.by_time = true;
+    std::size_t dash = text.find('-');
+    platform::Nanos t;
+    if (dash == std::string::npos) {
+        if (!parse_seconds(text, t)) return false;
+        r.from = t;
+        r.to = t;
+        out = r;
+        return true;
+    }
+    std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+    if (a.empty() && b.empty()) return false;
+    if (!a.empty()) {
+        if (!parse_seconds(a, t)) return false;
+        r.from = t;
+    }
+    if (!b.empty()) {
+        if (!parse_seconds(b, t)) return false;
+        r.to = t;
+    }
+    if (r.from && r.to && *r.to < *r.from) return false;
+    out = r;
+    return true;
+}
+
+namespace {
+
+// Finds the one place for the index; false when there is none, more than one, or another %.
+bool find_index_place(const std::string& p, std::size_t& at, std::size_t& len, int& width)
+{
+    bool found = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] != '%') continue;
+        if (i + 1 < p.size() && p[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        int w = 0;
+        if (j < p.size() && p[j] == '0') {
+            ++j;
+            if (j >= p.size() || p[j] < '1' || p[j] > '9') return false;
+            w = p[j] - '0';
+            ++j;
+        }
+        if (j >= p.size() || p[j] != 'd' || found) return false;
+        found = true;
+        at = i;
+        len = j + 1 - i;
+        width = w;
+        i = j;
+    }
+    return found;
+}
+
+std::string unescape_percent(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == '%' && i + 1 < s.size() && s[i + 1] == '%') ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool is_frame_pattern(const std::string& pattern)
+{
+    std::size_t at, len;
+    int width;
+    return find_index_place(pattern, at, len, width);
+}
+
+std::string frame_file_name(const std::string& pattern, std::uint64_t index)
+{
+    std::size_t at, len;
+    int width;
+    if (!find_index_place(pattern, at, len, width)) return {};
+    std::string n = std::to_string(index);
+    if (static_cast<int>(n.size()) < width) n.insert(0, static_cast<std::size_t>(width) - n.size(), '0');
+    return unescape_percent(pattern.substr(0, at)) + n + unescape_percent(pattern.substr(at + len));
+}
+
+Parsed parse_args(const std::vector<std::string>& args)
+{
+    Options o;
+    std::vector<std::string> operands;
+    bool have_frames = false, have_time = false, have_scale = false, have_aspect = false, have_hold = false;
+    bool options_done = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_done || a.empty() || a[0] != '-' || a == "-") {
+            operands.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_done = true;
+            continue;
+        }
+        std::string name = a, value;
+        bool inline_value = false;
+        if (a.rfind("--", 0) == 0) {
+            std::size_t eq = a.find('=');
+            if (eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                inline_value = true;
+            }
+        }
+        auto take = [&]() -> bool {
+            if (inline_value) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        auto once = [&](bool& given) {
+            bool first = !given;
+            given = true;
+            return first;
+        };
+        if (name == "-h" || name == "--help") {
+            o.help = true;
+        } else if (name == "-V" || name == "--version") {
+            o.version = true;
+        } else if (name == "--list") {
+            o.list = true;
+        } else if (name == "-f" || name == "--frames") {
+            Range r;
+            if (!once(have_frames) || !take() || !parse_frame_range(value, r))
+                return usage_error(name + " needs one range of frames: N, N-M, N-, -M or last");
+            o.range = r;
+        } else if (name == "-t" || name == "--time") {
+            Range r;
+            if (!once(have_time) || !take() || !parse_time_range(value, r))
+                return usage_error(name + " needs one range of seconds: A-B, A-, -B or A");
+            o.range = r;
+        } else if (name == "-s" || name == "--scale") {
+            if (!once(have_scale) || !take() || (value != "1" && value != "2"))
+                return usage_error(name + " is 1 or 2");
+            o.scale = value == "1" ? 1 : 2;
+        } else if (name == "-a" || name == "--aspect") {
+            if (!once(have_aspect) || !take() || (value != "square" && value != "4:3"))
+                return usage_error(name + " is square or 4:3");
+            o.aspect = value == "4:3" ? Aspect::four_three : Aspect::square;
+        } else if (name == "--hold") {
+            if (!once(have_hold) || !take() || !all_digits(value) || value.size() > 7)
+                return usage_error("--hold needs milliseconds, 0 to 9999999");
+            o.hold = std::stoll(value) * 1'000'000;
+        } else {
+            return usage_error("unknown option '" + pack::printable_name(a) + "'");
+        }
+    }
+    Parsed p;
+    if (o.help || o.version) {
+        p.ok = true;
+        p.options = o;
+        return p;
+    }
+    if (have_frames && have_time) return usage_error("give --frames or --time, not both");
+    if (o.list) {
+        if (operands.size() != 1) return usage_error("--list takes the recording alone");
+        o.recording = operands[0];
+        p.ok = true;
+        p.options = o;
+        return p;
+    }
+    if (operands.size() != 2)
+        return usage_error("expected a recording and an output file, got " + std::to_string(operands.size()) +
+                           " name" + (operands.size() == 1 ? "" : "s"));
+    o.recording = operands[0];
+    o.output = operands[1];
+    std::string ext = lower(o.output);
+    if (ends_with(ext, ".png")) {
+        o.format = Format::png;
+    } else if (ends_with(ext, ".gif")) {
+        o.format = Format::gif;
+        if (is_frame_pattern(o.output)) return usage_error("a GIF is one file: its name takes no %d");
+    } else {
+        return usage_error("the output's name ends in .png or .gif: '" + pack::printable_name(o.output) + "'");
+    }
+    p.ok = true;
+    p.options = o;
+    return p;
+}
+
+}  // namespace shot

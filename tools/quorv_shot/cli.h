@@ -1,0 +1,65 @@
+// The quorv-shot command line: which frames of a recording, to which file, at which size.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace shot {
+
+constexpr int kExitOk = 0;
+constexpr int kExitWrite = 1;  // the picture could not be made or written
+constexpr int kExitUsage = 2;  // the command line, the recording or the range is wrong
+
+enum class Format { png, gif };
+enum class Aspect { square, four_three };
+
+// Frames by index (first and last inclusive; empty ends mean the recording's ends) or by
+// virtual time (the frames on screen from `from` to `to`).
+struct Range {
+    bool by_time = false;
+    bool last_only = false;                 // "last"
+    std::optional<std::uint64_t> first, last;
+    std::optional<platform::Nanos> from, to;
+};
+
+struct Options {
+    bool help = false, version = false, list = false;
+    std::string recording, output;
+    Format format = Format::png;
+    std::optional<Range> range;  // none given: the last frame for a PNG, every frame for a GIF
+    int scale = 1;
+    Aspect aspect = Aspect::square;
+    platform::Nanos hold = 2'000'000'000;  // how long a GIF shows a last frame that nothing follows
+};
+
+struct Parsed {
+    bool ok = false;
+    Options options;
+    std::string error;  // one line, without the program name
+};
+
+// args are the arguments after the program name.
+Parsed parse_args(const std::vector<std::string>& args);
+
+// "N", "N-M", "N-", "-M" or "last" as frame indices.
+bool parse_frame_range(const std::string& text, Range& out);
+// "A-B", "A-", "-B" or "A" in seconds of virtual time (decimals allowed).
+bool parse_time_range(const std::string& text, Range& out);
+
+// The output file name for frame `index` of a PNG range: the pattern's one %d (or %0Nd,
+// N up to 9) replaced by the index; %% is a literal %.  Empty when the pattern has no such
+// place or any other % directive.
+std::string frame_file_name(const std::string& pattern, std::uint64_t index);
+bool is_frame_pattern(const std::string& pattern);
+
+// Does what the arguments ask; messages go to err, --help, --version and --list to out.
+int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+extern const char* const kHelp;
+
+}  // namespace shot

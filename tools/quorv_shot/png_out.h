@@ -1,0 +1,18 @@
+// PNG files made in memory with libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shot {
+
+// A picture of colour numbers 0-15 with its 16 colours: a 4-bit palette PNG.
+bool encode_png_indexed(const std::uint8_t* pixels, int width, int height, const std::uint8_t palette[16][4],
+                        std::vector<std::uint8_t>& out, std::string& error);
+
+// An RGBA picture (raster.h's layout): an 8-bit RGB PNG.
+bool encode_png_rgb(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
+                    std::string& error);
+
+}  // namespace shot

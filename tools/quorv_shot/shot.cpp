@@ -1,0 +1,158 @@
+// quorv-shot's work: read the recording, pick the frames, draw them, write the files.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/raster.h"
+#include "platform/recording.h"
+#include "tools/quorv_pack/atomic_write.h"
+#include "tools/quorv_pack/rows.h"
+#include "tools/quorv_shot/cli.h"
+#include "tools/quorv_shot/gif_out.h"
+#include "tools/quorv_shot/picture.h"
+#include "tools/quorv_shot/png_out.h"
+#include "tools/quorv_shot/timing.h"
+
+namespace shot {
+namespace {
+
+constexpr const char* kProgram = "quorv-shot";
+constexpr const char* kVersion = "1.0";
+
+std::vector<platform::Nanos> frame_times(const std::vector<platform::Frame>& frames)
+{
+    std::vector<platform::Nanos> t;
+    for (const platform::Frame& f : frames) t.push_back(f.time);
+    return t;
+}
+
+bool same_palette(const platform::Frame& a, const platform::Frame& b)
+{
+    return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
+}
+
+void list_frames(const std::vector<platform::Frame>& frames, std::ostream& out)
+{
+    out << "index\ttime_s\trows\tchanged\n";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const platform::Frame& f = frames[i];
+        std::string changed;
+        if (i == 0) {
+            changed = "first";
+        } else {
+            const platform::Frame& p = frames[i - 1];
+            const std::size_t bytes = static_cast<std::size_t>(f.rows) * kRowBytes;
+            if (p.rows != f.rows) changed += " rows";
+            else if (std::memcmp(&p.cells[0], &f.cells[0], bytes) != 0) changed += " cells";
+            if (!same_palette(p, f)) changed += " palette";
+            if (p.cursor_visible != f.cursor_visible || p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col)
+                changed += " cursor";
+            if (p.blink_shown != f.blink_shown) changed += " blink";
+            changed = changed.empty() ? "-" : changed.substr(1);
+        }
+        char time[32];
+        std::snprintf(time, sizeof time, "%.6f", static_cast<double>(f.time) / 1e9);
+        out << f.index << "\t" << time << "\t" << f.rows << "\t" << changed << "\n";
+    }
+}
+
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::ostream& err)
+{
+    std::string error;
+    if (pack::write_atomically(path, bytes, error)) return true;
+    err << kProgram << ": " << pack::printable_name(path) << ": " << error << "\n";
+    return false;
+}
+
+int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s, std::ostream& err)
+{
+    if (s.first != s.last && !is_frame_pattern(o.output)) {
+        err << kProgram << ": " << (s.last - s.first + 1) << " frames need an output name with %d, as in shot-%04d.png\n";
+        return kExitUsage;
+    }
+    std::vector<std::uint8_t> indices, file;
+    std::vector<std::uint32_t> rgba;
+    const Size size = picture_size(o.scale, o.aspect);
+    for (std::size_t i = s.first; i <= s.last; ++i) {
+        const platform::Frame& f = frames[i];
+        std::string error;
+        bool ok;
+        if (o.aspect == Aspect::square) {
+            // Whole multiples keep the frame's 16 colours exactly: a palette PNG.
+            std::uint8_t palette[16][4];
+            platform::raster_palette(f, palette);
+            draw_indices(f, o.scale, o.aspect, indices);
+            ok = encode_png_indexed(indices.data(), size.width, size.height, palette, file, error);
+        } else {
+            draw_rgba(f, o.scale, o.aspect, rgba);
+            ok = encode_png_rgb(rgba.data(), size.width, size.height, file, error);
+        }
+        std::string path = s.first == s.last && !is_frame_pattern(o.output) ? o.output : frame_file_name(o.output, f.index);
+        if (!ok) {
+            err << kProgram << ": " << pack::printable_name(path) << ": " << error << "\n";
+            return kExitWrite;
+        }
+        if (!write_file(path, file, err)) return kExitWrite;
+    }
+    return kExitOk;
+}
+
+int write_gif(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s, std::ostream& err)
+{
+    const Size size = picture_size(o.scale, o.aspect);
+    GifWriter gif(size.width, size.height);
+    std::vector<std::uint8_t> indices, file;
+    std::string error;
+    for (const Shown& shown : gif_timing(frame_times(frames), s, kMinDelayCs)) {
+        const platform::Frame& f = frames[shown.frame];
+        std::uint8_t palette[16][4];
+        platform::raster_palette(f, palette);
+        draw_indices(f, o.scale, o.aspect, indices);
+        if (!gif.add(indices, palette, shown.delay_cs, error)) break;
+    }
+    if (!error.empty() || !gif.finish(file, error)) {
+        err << kProgram << ": " << pack::printable_name(o.output) << ": " << error << "\n";
+        return kExitWrite;
+    }
+    return write_file(o.output, file, err) ? kExitOk : kExitWrite;
+}
+
+}  // namespace
+
+int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    Parsed p = parse_args(args);
+    if (!p.ok) {
+        err << kProgram << ": " << p.error << "\n";
+        return kExitUsage;
+    }
+    const Options& o = p.options;
+    if (o.help) {
+        out << kHelp;
+        return kExitOk;
+    }
+    if (o.version) {
+        out << kProgram << " " << kVersion << "\n";
+        return kExitOk;
+    }
+    std::vector<platform::Frame> frames;
+    std::string error;
+    if (!platform::read_recording(o.recording, frames, error) || frames.empty()) {
+        err << kProgram << ": " << (error.empty() ? pack::printable_name(o.recording) + ": no frames" : error) << "\n";
+        return kExitUsage;
+    }
+    if (o.list) {
+        list_frames(frames, out);
+        return kExitOk;
+    }
+    Range range;
+    if (o.range) range = *o.range;
+    else if (o.format == Format::png) range.last_only = true;
+    Selection s;
+    if (!select_frames(frame_times(frames), range, o.hold, s, error)) {
+        err << kProgram << ": " << error << "\n";
+        return kExitUsage;
+    }
+    return o.format == Format::png ? write_pngs(o, frames, s, err) : write_gif(o, frames, s, err);
+}
+
+}  // namespace shot

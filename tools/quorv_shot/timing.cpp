@@ -1,0 +1,100 @@
+// Frame selection and GIF timing, as pure functions of the frame times.
+#include "tools/quorv_shot/timing.h"
+
+#include <algorithm>
+
+namespace shot {
+namespace {
+
+std::string seconds(platform::Nanos t)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f s", static_cast<double>(t) / 1e9);
+    return buf;
+}
+
+// The last frame shown at time t: the last whose time is not after t.
+std::size_t on_screen_at(const std::vector<platform::Nanos>& times, platform::Nanos t)
+{
+    auto it = std::upper_bound(times.begin(), times.end(), t);
+    return static_cast<std::size_t>(it - times.begin()) - 1;
+}
+
+long long round_cs(platform::Nanos t) { return (t + 5'000'000) / 10'000'000; }
+
+}  // namespace
+
+bool select_frames(const std::vector<platform::Nanos>& times, const Range& r, platform::Nanos hold, Selection& s,
+                   std::string& error)
+{
+    const std::size_t n = times.size();
+    if (n == 0) {
+        error = "the recording has no frames";
+        return false;
+    }
+    auto end_after = [&](std::size_t last) { return last + 1 < n ? times[last + 1] : times[last] + hold; };
+    if (r.last_only) {
+        s = {n - 1, n - 1, times[n - 1], end_after(n - 1)};
+        return true;
+    }
+    if (!r.by_time) {
+        std::uint64_t first = r.first.value_or(0), last = r.last.value_or(n - 1);
+        if (first >= n || last >= n) {
+            error = "frame " + std::to_string(std::max(first, last)) + " is past the recording's last, " +
+                    std::to_string(n - 1);
+            return false;
+        }
+        s = {static_cast<std::size_t>(first), static_cast<std::size_t>(last), times[first], end_after(last)};
+        return true;
+    }
+    platform::Nanos from = r.from.value_or(times[0]);
+    if (r.to && *r.to < times[0]) {
+        error = "nothing is on screen before the first frame, at " + seconds(times[0]);
+        return false;
+    }
+    from = std::max(from, times[0]);
+    s.first = on_screen_at(times, from);
+    s.start = from;
+    if (r.to) {
+        s.last = on_screen_at(times, *r.to);
+        s.end = *r.to;
+    } else {
+        s.last = n - 1;
+        s.end = end_after(n - 1);
+    }
+    return true;
+}
+
+std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const Selection& s, int min_delay_cs)
+{
+    struct Start {
+        std::size_t frame;
+        long long cs;  // from the start of the animation
+    };
+    std::vector<Start> starts;
+    for (std::size_t i = s.first; i <= s.last; ++i) {
+        long long cs = round_cs(std::max(times[i], s.start) - s.start);
+        if (!starts.empty() && cs - starts.back().cs < min_delay_cs)
+            starts.back().frame = i;  // too brief: the next frame takes its place
+        else
+            starts.push_back({i, cs});
+    }
+    const long long end_cs = round_cs(s.end - s.start);
+    // A last frame too brief to show starts earlier instead, taking the time from the frame
+    // before it, which gives way in turn if that leaves it too brief.
+    if (starts.size() > 1 && end_cs - starts.back().cs < min_delay_cs) {
+        starts.back().cs = std::max(0LL, end_cs - min_delay_cs);
+        while (starts.size() > 1 && starts.back().cs - starts[starts.size() - 2].cs < min_delay_cs) {
+            starts[starts.size() - 2].frame = starts.back().frame;
+            starts.pop_back();
+        }
+    }
+    std::vector<Shown> shown;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        long long until = k + 1 < starts.size() ? starts[k + 1].cs : end_cs;
+        shown.push_back({starts[k].frame, static_cast<int>(std::max(0LL, until - starts[k].cs))});
+    }
+    return shown;
+}
+
+}  // namespace shot
