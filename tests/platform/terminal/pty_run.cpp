@@ -83,8 +83,8 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
     dir_ = make_temp_dir();
     winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(options.rows);
-    ws.ws_col = static_cast<unsigned short>(options.cols);
+    ws.ws_row = static_cast<unsigned short>(options.said_rows ? options.said_rows : options.rows);
+    ws.ws_col = static_cast<unsigned short>(options.said_cols ? options.said_cols : options.cols);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
         ADD_FAILURE() << "openpty: " << std::strerror(errno);
         return;

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string term = "xterm-256color";
     std::string colorterm = "truecolor";
     bool answer_sync = false;  // the terminal says it can switch synchronized output
+    int said_rows = 0, said_cols = 0;  // the size the terminal claims, if not its own
     std::string cwd;           // where the reader runs; the build directory, with its data file
 };
 

@@ -552,6 +552,26 @@ TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
     ::rmdir(options.cwd.c_str());
 }
 
+// A terminal that says it has 65535x65535 cells, or 2000x2000: the reader runs in it as in
+// any other and ends promptly on Esc.
+TEST(TerminalEndToEnd, AHugeTerminalRunsAsAnyOther)
+{
+    for (int size : {65535, 2000}) {
+        SCOPED_TRACE(size);
+        RunOptions options;
+        options.said_rows = options.said_cols = size;
+        PtyRun run(options);
+        ASSERT_TRUE(run.settle());
+        run.send(kEnter);
+        ASSERT_TRUE(run.settle());
+        run.send(kEsc);
+        ASSERT_TRUE(run.wait_exit());
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, 0);
+        expect_terminal_given_back(run);
+    }
+}
+
 // A dumb terminal can neither move the cursor nor show colours: the reader says so in one
 // line and ends with code 2, without a byte to the terminal or a change to its settings.
 TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
