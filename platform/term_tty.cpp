@@ -42,7 +42,7 @@ constexpr char kLeavePlainSync[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
 
 // How long a way out waits for a terminal that does not read: the rest of a frame under way
 // and the bytes that give the terminal back must be taken in this time after the signal.
-constexpr int kGiveUpMs = 400;
+constexpr int kGiveUpMs = 300;
 
 // Deadlines of put: none, for the program's own writes, which wait as long as the terminal
 // takes; and one long past, for bytes written only if there is room for them now.
