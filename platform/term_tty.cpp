@@ -1,5 +1,5 @@
 // The terminal's settings and signals.  Everything a handler touches is a plain global
-// and every call it makes is async-signal-safe: write, poll, ioctl, tcflush, tcsetattr,
+// and every call it makes is async-signal-safe: write, read, poll, ioctl, tcflush, tcsetattr,
 // sigaction, raise, _exit.
 //
 // Signals that end the program (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) give the terminal back
@@ -15,6 +15,7 @@
 // ends all the same.  So a handler never writes its own sequences into the middle of a frame.
 #include "platform/term_tty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -36,9 +37,12 @@ constexpr char kEnterPlain[] = "\x1b[?25l";
 // Attributes are reset on both sides of leaving the alternate screen: leaving restores the
 // cursor state saved on entering, which some terminals take to include the colours.
 constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
-constexpr char kLeaveAltSync[] = "\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
 constexpr char kLeavePlain[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
-constexpr char kLeavePlainSync[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+// Only an update that is open is ended: terminals note an end without a start (kitty logs it).
+constexpr char kEndUpdate[] = "\x1b[?2026l";
+
+// Room for the palette restore: 16 colours as OSC 4 gives them back.
+constexpr std::size_t kRestoreRoom = 1024;
 
 // How long a way out waits for a terminal that does not read: the rest of a frame under way
 // and the bytes that give the terminal back must be taken in this time after the signal.
@@ -53,8 +57,11 @@ struct State {
     volatile sig_atomic_t taken = 0;      // between take and shutdown
     volatile sig_atomic_t active = 0;     // raw mode and the alternate screen are in effect
     volatile sig_atomic_t suspended = 0;  // given back for a stop, to be taken again
-    volatile sig_atomic_t sync = 0;
+    volatile sig_atomic_t update_open = 0;  // a synchronized update is being written
     volatile sig_atomic_t alt_screen = 1;
+    char restore[kRestoreRoom] = {};
+    volatile sig_atomic_t restore_len = 0;
+    volatile sig_atomic_t answers_due = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t repaint = 0;
     volatile sig_atomic_t writing = 0;    // the program itself is writing to the terminal
@@ -130,18 +137,34 @@ void poke()
     }
 }
 
-// The bytes that leave the screen the display used; false if the terminal did not take
-// them by the deadline.
+// The bytes that give the screen back: an update left open ended, the terminal's own palette
+// back, the screen the display used left.  False if the terminal did not take them by the
+// deadline.
 bool leave(long long deadline)
 {
-    if (st.alt_screen && st.sync)
-        return put(kLeaveAltSync, sizeof kLeaveAltSync - 1, deadline);
-    else if (st.alt_screen)
-        return put(kLeaveAlt, sizeof kLeaveAlt - 1, deadline);
-    else if (st.sync)
-        return put(kLeavePlainSync, sizeof kLeavePlainSync - 1, deadline);
-    else
-        return put(kLeavePlain, sizeof kLeavePlain - 1, deadline);
+    bool ok = true;
+    if (st.update_open) ok = put(kEndUpdate, sizeof kEndUpdate - 1, deadline);
+    if (ok && st.restore_len > 0) ok = put(st.restore, static_cast<std::size_t>(st.restore_len), deadline);
+    if (ok && st.alt_screen) ok = put(kLeaveAlt, sizeof kLeaveAlt - 1, deadline);
+    if (ok && !st.alt_screen) ok = put(kLeavePlain, sizeof kLeavePlain - 1, deadline);
+    return ok;
+}
+
+// Reads and drops what the terminal sends until it has been quiet for a moment, for at most
+// a few tenths of a second and never past the deadline: the answers still owed, which would
+// otherwise appear in the shell.  Keys typed meanwhile go the way TCSAFLUSH would send them.
+void drain_answers(long long deadline)
+{
+    constexpr int kQuietMs = 30, kMostMs = 300;
+    char buf[256];
+    for (int waited = 0; waited < kMostMs; waited += kQuietMs) {
+        int quiet = kQuietMs;
+        if (deadline != kNoDeadline) quiet = static_cast<int>(std::min<long long>(quiet, deadline - now_ms()));
+        if (quiet <= 0) return;
+        pollfd pfd{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&pfd, 1, quiet) <= 0) return;
+        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;
+    }
 }
 
 // Gives the terminal back by the deadline (kNoDeadline: however long it takes).  A terminal
@@ -151,6 +174,8 @@ bool leave(long long deadline)
 void give_back(long long deadline)
 {
     if (!st.active) return;
+    if (st.answers_due > 0) drain_answers(deadline);
+    st.answers_due = 0;
     st.active = 0;
     bool heard = leave(deadline) && drained(deadline);
     if (!heard) {
@@ -158,6 +183,7 @@ void give_back(long long deadline)
         leave(kNoWait);
         ::tcflush(STDIN_FILENO, TCIFLUSH);
     }
+    st.update_open = 0;
     // TCSAFLUSH: what was typed for the program, or answers still on their way, must not
     // reach the shell.
     ::tcsetattr(STDIN_FILENO, heard ? TCSAFLUSH : TCSANOW, &st.saved);
@@ -379,7 +405,9 @@ bool take(bool alt_screen, std::string& error)
     st.raw.c_cc[VMIN] = 1;
     st.raw.c_cc[VTIME] = 0;
 
-    st.sync = 0;
+    st.update_open = 0;
+    st.restore_len = 0;
+    st.answers_due = 0;
     st.writing = 0;
     st.ending = 0;
     st.resized = 0;
@@ -400,7 +428,17 @@ bool take(bool alt_screen, std::string& error)
     return true;
 }
 
-void set_sync(bool on) { st.sync = on ? 1 : 0; }
+void set_answers_due(int n) { st.answers_due = n; }
+
+void set_palette_restore(const std::string& bytes)
+{
+    sigset_t set = ending_signals(), old;
+    ::sigprocmask(SIG_BLOCK, &set, &old);
+    std::size_t n = std::min(bytes.size(), kRestoreRoom);
+    std::memcpy(st.restore, bytes.data(), n);
+    st.restore_len = static_cast<sig_atomic_t>(n);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 void release()
 {
@@ -423,10 +461,13 @@ void shutdown()
     st.out = STDOUT_FILENO;
 }
 
-bool write_out(const char* data, std::size_t n)
+bool write_out(const char* data, std::size_t n, bool update)
 {
     OwnWrite write;
-    return put(data, n);
+    st.update_open = update ? 1 : 0;
+    bool ok = put(data, n);
+    if (ok) st.update_open = 0;
+    return ok;
 }
 
 int wake_fd() { return st.wake[0]; }
