@@ -387,6 +387,12 @@ TEST_F(RenderTest, AHugeTerminalCostsNoMoreThanItsMiddle)
         f.text(23, 0, std::string(80, 'n'), 0x0A);
         EXPECT_EQ(take_apart(render()).error, "");
         EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        for (int y = 0; y < 25; ++y) {  // every row three columns to the left, as in a push
+            std::copy(row(y) + 6, row(y) + kRowBytes, row(y));
+            f.text(y, 77, "nnn", 0x0A);
+        }
+        EXPECT_EQ(take_apart(render()).error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
         EXPECT_EQ(render(), "");
     }
     // Sizes no terminal has: a full picture costs what it costs in 80x25, give or take the
