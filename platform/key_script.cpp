@@ -2,9 +2,15 @@
 #include "platform/key_script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/bios_keys.h"
+#include "platform/shown_text.h"
 
 namespace platform {
 namespace {
@@ -52,7 +58,8 @@ KeyScriptResult parse_key_script(std::string_view text)
         std::string name = lower(token);
         auto fail = [&](const std::string& why) {
             result.keys.clear();
-            result.error = "line " + std::to_string(line) + ": " + why + " '" + std::string(token) + "'";
+            result.error = "line " + std::to_string(line) + ": " + why + " '" +
+                           shown_text(token, true, kShownTokenBytes) + "'";
         };
 
         ScriptKey key;
@@ -88,6 +95,51 @@ KeyScriptResult parse_key_script(std::string_view text)
         }
         result.keys.push_back(key);
     }
+    return result;
+}
+
+KeyScriptResult load_key_script(const std::string& path)
+{
+    KeyScriptResult result;
+    std::string name = "the key script " + path;
+    // Not blocking: a FIFO would wait for a writer before it could be told from a file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = "cannot read " + name + ": " + std::strerror(errno);
+        return result;
+    }
+    struct stat st{};
+    std::string text;
+    if (::fstat(fd, &st) != 0) {
+        result.error = "cannot read " + name + ": " + std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        result.error = name + " is a directory, not a file of keys";
+    } else if (!S_ISREG(st.st_mode)) {
+        result.error = name + " is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxKeyScriptBytes) {
+        result.error = name + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+    } else {
+        // Read to the end, but never past the limit, should the file grow meanwhile.
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result.error = "cannot read " + name + ": " + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            text.append(buf, static_cast<std::size_t>(n));
+            if (text.size() > kMaxKeyScriptBytes) {
+                result.error = name + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!result.error.empty()) return result;
+    result = parse_key_script(text);
+    if (!result.error.empty()) result.error = path + ": " + result.error;
     return result;
 }
 
