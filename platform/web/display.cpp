@@ -79,9 +79,10 @@ public:
         }
     }
 
+    // The machine has presented the final state already; the page keeps showing it.
     void close(const Frame& last) override
     {
-        if (!have_frame_ || last.index != last_.index) present(last);
+        if (!have_frame_) present(last);
     }
 
     // A key pressed in the page, while the program sleeps.
