@@ -3,6 +3,11 @@
 // ASYNCIFY unwinds the program's stack for, and that a timer or a key resumes.  While the
 // reader waits for a key and nothing on screen blinks, no timer is set at all: the page does
 // nothing until a key comes.
+//
+// The host clock reads the moment the page last resumed the program (display.js), so the
+// display and the machine read the same time within one turn: a key noted at the time the
+// machine takes it is taken at exactly that virtual time, and a headless run of the noted
+// keys shows the same frames at the same times.
 #include "platform/web/display.h"
 
 #include <algorithm>
@@ -18,7 +23,7 @@
 
 extern "C" {
 // The page's side (display.js).
-void quorv_page_wait(double ms, int wake_on_key);
+void quorv_page_wait(double until_ms, int wake_on_key);
 void quorv_page_show(const std::uint32_t* pixels, double index, double time_ns);
 void quorv_page_key_taken(double time_ns, int first, int second, int length);
 void quorv_page_start();
@@ -30,10 +35,10 @@ namespace {
 class WebDisplay;
 WebDisplay* the_display = nullptr;
 
-// Milliseconds from now until t, never negative.
-double ms_until(HostClock::time_point t)
+// The host clock's time in the page's terms: the milliseconds of performance.now().
+double page_ms(HostClock::time_point t)
 {
-    return std::max(0.0, std::chrono::duration<double, std::milli>(t - HostClock::now()).count());
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
 // The virtual time of the first vertical sync after t at which the cursor's blink turns.
@@ -52,7 +57,7 @@ public:
     {
         // A frame shown right after another, with no wait between, first lets the browser
         // paint the one before.
-        if (!yielded_) quorv_page_wait(0, false);
+        if (!yielded_) quorv_page_wait(0.0, false);
         yielded_ = false;
         last_ = frame;
         have_frame_ = true;
@@ -73,7 +78,7 @@ public:
             std::optional<HostClock::time_point> wake = until;
             std::optional<HostClock::time_point> edge = cursor_edge();
             if (edge && (!wake || *edge < *wake)) wake = edge;
-            quorv_page_wait(wake ? ms_until(*wake) : -1.0, wake_on_key ? 1 : 0);
+            quorv_page_wait(wake ? page_ms(*wake) : -1.0, wake_on_key ? 1 : 0);
             yielded_ = true;
             if (edge && HostClock::now() >= *edge) draw(cursor_phase_now());
         }

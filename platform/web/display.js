@@ -4,13 +4,20 @@
 // program's imports to it, puts the data file in place, and gives the page a way to pass
 // keys in while the program sleeps.
 mergeInto(LibraryManager.library, {
-  // Sleeps for ms milliseconds (none: until a key), or until a key when wakeOnKey; ASYNCIFY
-  // unwinds the program's stack meanwhile and the browser has its turn.
+  // Sleeps until the page's clock reads untilMs (negative: no timer; 0: only a turn for the
+  // browser), or until a key when wakeOnKey; ASYNCIFY unwinds the program's stack meanwhile
+  // and the browser has its turn.
   quorv_page_wait__deps: ['$Asyncify'],
-  quorv_page_wait: function(ms, wakeOnKey) {
+  quorv_page_wait: function(untilMs, wakeOnKey) {
     return Asyncify.handleSleep(function(resume) {
-      Module.page.sleep(ms, !!wakeOnKey, function() { resume(0); });
+      Module.page.sleep(untilMs, !!wakeOnKey, function() { resume(0); });
     });
+  },
+
+  // The host clock (steady_clock, clock_gettime) reads the moment the program was last
+  // resumed: every read in one turn of the page agrees, the display's and the machine's.
+  emscripten_get_now: function() {
+    return Module.page.turn;
   },
 
   // The picture of a frame: 720x400 RGBA pixels in the program's memory, in canvas order.

@@ -115,7 +115,9 @@ function keyScript(taken, names) {
     script += BIOS_NAMES[names[i]] + '\n';
     clock = k.time;
   });
-  return script;
+  // A key a second on that the reader ignores, so the run goes on past the last frame looked
+  // at: a run whose keys run out ends there, and its last state is presented at once.
+  return script + 'wait:1000 x\n';
 }
 
 // Runs the native reader headless with the keys and data, recording; returns the frames by index.
@@ -139,13 +141,23 @@ function nativeRun(name, script, data) {
   return {dir, frames};
 }
 
+// The VGA's vertical syncs (lines 412-414 of 449 lines of 31.777 us), for the blink phases.
+const VSYNC_NS = 412 * 31777, FRAME_NS = 449 * 31777;
+const vsyncsBy = (t) => (t < VSYNC_NS ? 0 : Math.floor((t - VSYNC_NS) / FRAME_NS) + 1);
+const nextVsync = (t) => VSYNC_NS + Math.ceil(Math.max(0, t - VSYNC_NS) / FRAME_NS) * FRAME_NS;
+
 // Each checkpoint's frame is the native run's frame of the same index, at the same virtual
-// time, with the same cells, and the canvas shows what quorv-shot draws of it.
+// time, with the same cells, and the canvas shows what quorv-shot draws of it.  The state the
+// program ends in is the exception the machine makes: headless it is presented at once, on a
+// real-time display at the next vertical sync, so the cursor may be in the other half of its
+// blink there (8 syncs shown, 8 hidden), and its cell is left out of the comparison then.
 async function holdAgainstNative(page, run, checkpoints) {
   for (const c of checkpoints) {
     const native = run.frames.get(c.index);
     assert.ok(native, `${c.name}: the native run has frame ${c.index}`);
-    assert.equal(Number(native.time_us), Math.floor(c.time / 1000), `${c.name}: the frame's virtual time`);
+    const nativeNs = Number(native.time_us) * 1000;
+    if (c.final) assert.equal(Math.floor(c.time / 1000), Math.floor(nextVsync(nativeNs) / 1000), `${c.name}: at the next sync`);
+    else assert.equal(Math.floor(c.time / 1000), Number(native.time_us), `${c.name}: the frame's virtual time`);
     const cells = fs.readFileSync(path.join(run.dir, native.file)).subarray(0, c.rows * 160);
     const differ = [];
     for (let i = 0; i < cells.length && differ.length < 8; ++i)
@@ -155,6 +167,12 @@ async function holdAgainstNative(page, run, checkpoints) {
     execFileSync(SHOT, ['--aspect', 'square', '-f', String(c.index), run.dir, png], {stdio: 'pipe'});
     const picture = await decodePng(page, png);
     assert.equal(`${picture.width}x${picture.height}`, '720x400');
+    const blinkDiffers = (vsyncsBy(c.time) >> 3) % 2 !== (vsyncsBy(nativeNs) >> 3) % 2;
+    if (c.final && native.cursor_visible === '1' && blinkDiffers) {
+      const height = Number(native.char_height), top = Number(native.cursor_row) * height, left = Number(native.cursor_col) * 9;
+      for (let y = top; y < top + height; ++y)
+        for (let x = left; x < left + 9; ++x) picture.pixels.copy(c.pixels, (y * 720 + x) * 4, (y * 720 + x) * 4, (y * 720 + x) * 4 + 4);
+    }
     assert.ok(picture.pixels.equals(c.pixels), `${c.name}: the canvas shows the native rasteriser's picture`);
   }
 }
@@ -170,8 +188,8 @@ test('a road through the reader, each picture as the native rasteriser draws it'
       await idle(page);
     }
   }
-  async function checkpoint(name) {
-    checkpoints.push({name, ...(await capture(page))});
+  async function checkpoint(name, final = false) {
+    checkpoints.push({name, final, ...(await capture(page))});
   }
 
   await idle(page);
@@ -199,7 +217,7 @@ test('a road through the reader, each picture as the native rasteriser draws it'
   await new Promise((r) => setTimeout(r, 300));
   assert.equal(await page.evaluate(() => quorv.frameIndex), still.index);
   await press('Escape');
-  await checkpoint('farewell');
+  await checkpoint('farewell', true);
 
   const end = await page.evaluate(() => ({state: quorv.state, code: quorv.exitCode,
                                           status: document.getElementById('status').textContent,
@@ -208,7 +226,6 @@ test('a road through the reader, each picture as the native rasteriser draws it'
   assert.ok(text(checkpoints[checkpoints.length - 1].cells).includes('SHUT UP, QUORV!'), 'the farewell line');
 
   const taken = await page.evaluate(() => quorv.keys);
-  fs.writeFileSync('/tmp/page-history.txt', (await page.evaluate(() => quorv.history)).map((t, i) => i + ' ' + t).join('\n'));
   const run = nativeRun('road', keyScript(taken, pressed), path.join(SITE, 'quorv.dat'));
   await holdAgainstNative(page, run, checkpoints);
   // The frames differ from one another: the road went somewhere.
