@@ -55,6 +55,21 @@ test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test WEB_NATIVE=$(TEST_BUILD)
+
+# The page in Debian's Chromium (tests/web): the site built with the test build's font table,
+# screens and data file, held against that build's headless reader and quorv-shot.  npm
+# installs the pinned test tools (puppeteer-core, which brings no browser of its own).
+web-test-deps: web-deps
+	$(call install_missing,$(WEB_TEST_DEBS))
+	@command -v npm >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; }
+	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
+		(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+
+web-test: web-test-deps web
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv quorv_shot placeholder_dat
+	QUORV_WEB_SITE=$(abspath $(WEB_BUILD))/site QUORV_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) \
+		node --test tests/web/web_test.mjs
 
 # The pictures of docs/gallery and the README's animations, made again from the reader's own
 # runs: tools/gallery holds the key scripts, quorv-shot draws the frames.
