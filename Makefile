@@ -111,7 +111,8 @@ bench-deps:
 bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DQUORV_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
-	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(QUICK),--quick)
+	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
+	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
 
 bench-smoke:
 	$(MAKE) bench QUICK=1

@@ -16,16 +16,16 @@ export function serve(root, mounts = {}) {
   const sent = {requests: [], bytes: 0};
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
-    let base = root, rel = decodeURIComponent(url.pathname);
+    let base = path.resolve(root), rel = decodeURIComponent(url.pathname);
     for (const [prefix, dir] of Object.entries(mounts)) {
       if (rel.startsWith('/' + prefix + '/')) {
-        base = dir;
+        base = path.resolve(dir);
         rel = rel.slice(prefix.length + 1);
       }
     }
     if (rel.endsWith('/')) rel += 'index.html';
     const file = path.join(base, path.normalize(rel));
-    if (!file.startsWith(path.resolve(base)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404, {'Content-Type': 'text/plain'});
       res.end('not found');
       sent.requests.push({path: url.pathname, status: 404});
