@@ -222,7 +222,7 @@ def main():
         commands["web"] = " ".join(cmd)
         log("the page in a browser")
         for line in run(cmd)[1].splitlines():
-            name, _, value = line.partition(" ")
+            name, _, value = line.partition("\t")
             web[name] = value
     else:
         notes.append("the page was not measured (no --web SITE; make bench builds it)")
@@ -370,15 +370,14 @@ def main():
                  f"{fmt(w('first_picture_min_ms'), 0)} .. {fmt(w('first_picture_max_ms'), 0)} ms over runs, each in a "
                  "fresh browser context with nothing cached).")
         L.append("")
-        L += table(["state", "window (s)", "all of Chromium's processes", "renderers"],
-                   [["a blank page (Chromium's own)", fmt(w("blank.seconds"), 1), fmt(w("blank.cpu_pct"), 2) + " %",
-                     fmt(w("blank.renderer_pct"), 2) + " %"],
-                    ["the reader waiting at the menu", fmt(w("menu.seconds"), 1), fmt(w("menu.cpu_pct"), 2) + " %",
-                     fmt(w("menu.renderer_pct"), 2) + " %"],
-                    ["article 14 rolling in (200 rows)", fmt(w("roll_in.seconds"), 1), fmt(w("roll_in.cpu_pct"), 2) + " %",
-                     fmt(w("roll_in.renderer_pct"), 2) + " %"]])
+        L += table(["state", "window (s)", "all of Chromium's processes", "renderers", "renderers' context switches"],
+                   [[label, fmt(w(f"{k}.seconds"), 1), fmt(w(f"{k}.cpu_pct"), 3) + " %", fmt(w(f"{k}.renderer_pct"), 3) + " %",
+                     fmt(w(f"{k}.renderer_switches"), 0)]
+                    for k, label in [("blank", "a page of a few words (Chromium's own)"), ("menu", "the reader waiting at the menu"),
+                                     ("roll_in", "article 14 rolling in (200 rows)")]])
         L.append("")
-        L.append(f"Shares of one core (DevTools SystemInfo.getProcessInfo); the terminal's figures are in sections 3 and 4. "
+        L.append(f"Shares of one core, from the scheduler's run time of every thread of the processes that DevTools' "
+                 f"SystemInfo.getProcessInfo names; the terminal's figures are in sections 3 and 4. "
                  f"The roll-in: {fmt(w('roll_in.frames'), 0)} frames, {fmt(w('roll_in.virtual_ms'), 1)} ms of virtual "
                  f"time shown in {fmt(w('roll_in.wall_ms'), 1)} ms, {fmt(w('roll_in.deviation_pct'), 3)} %.")
         L.append("")

@@ -2,7 +2,7 @@
 // from the start of loading to the first picture, the CPU of the browser's processes while the
 // reader waits at the menu and while a piece rolls in (beside a blank page's, Chromium's own),
 // and the roll-in's wall-clock length against its virtual length.  Prints "name value" lines
-// for bench/run_bench.py.
+// for bench/run_bench.py, a name and its value on each line, a tab between.
 //
 //   node bench/web_bench.mjs --site build-web/site [--quick]
 import fs from 'node:fs';
@@ -17,7 +17,7 @@ const site = args[args.indexOf('--site') + 1];
 const quick = args.includes('--quick');
 const runs = quick ? 1 : 5;
 const idleSeconds = quick ? 1 : 10;
-const out = (name, value) => console.log(`${name} ${typeof value === 'number' ? +value.toFixed(4) : value}`);
+const out = (name, value) => console.log(`${name}\t${typeof value === 'number' ? +value.toFixed(4) : value}`);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // 1. Size.
@@ -37,21 +37,44 @@ const server = await serve(site);
 const browser = await launch();
 let cdp = null;
 
-// CPU seconds of the browser's processes so far: all of them, and the renderers'.
+// CPU seconds of the browser's processes so far, all of them and the renderers', from the
+// scheduler's own count of each thread's run time (/proc/PID/task/*/schedstat, nanoseconds),
+// and the renderers' context switches, which count its wake-ups.
+function threadsOf(pid) {
+  try {
+    return fs.readdirSync(`/proc/${pid}/task`).map((t) => `/proc/${pid}/task/${t}`);
+  } catch {
+    return [];  // the process has ended
+  }
+}
+function readOr(file, fallback) {
+  try {
+    return fs.readFileSync(file, 'utf8');
+  } catch {
+    return fallback;
+  }
+}
 async function cpu() {
   // Opened only after the loading runs: a session on the browser itself holds back new pages.
   cdp ??= await browser.target().createCDPSession();
   const {processInfo} = await cdp.send('SystemInfo.getProcessInfo');
-  let all = 0, renderer = 0;
+  let all = 0, renderer = 0, switches = 0;
   for (const p of processInfo) {
-    all += p.cpuTime;
-    if (p.type === 'renderer') renderer += p.cpuTime;
+    for (const task of threadsOf(p.id)) {
+      const ns = Number(readOr(`${task}/schedstat`, '0').split(' ')[0]) / 1e9;
+      all += ns;
+      if (p.type !== 'renderer') continue;
+      renderer += ns;
+      const status = readOr(`${task}/status`, '');
+      for (const m of status.matchAll(/^(?:non)?voluntary_ctxt_switches:\s+(\d+)/gm)) switches += Number(m[1]);
+    }
   }
-  return {all, renderer, at: performance.now()};
+  return {all, renderer, switches, at: performance.now()};
 }
 function share(a, b) {
   const seconds = (b.at - a.at) / 1000;
-  return {seconds, all: (100 * (b.all - a.all)) / seconds, renderer: (100 * (b.renderer - a.renderer)) / seconds};
+  return {seconds, all: (100 * (b.all - a.all)) / seconds, renderer: (100 * (b.renderer - a.renderer)) / seconds,
+          switches: b.switches - a.switches};
 }
 const idle = (page) => page.waitForFunction(() => quorv.state !== 'running' || (quorv.sleep && quorv.sleep.wakeOnKey),
                                             {polling: 50, timeout: 20000});
@@ -75,7 +98,7 @@ out('first_picture_max_ms', Math.max(...first));
 // 3. CPU: Chromium with a blank page, then the reader at its menu, then a piece rolling in.
 const page = await browser.newPage();
 await page.setViewport({width: 1280, height: 800});
-await page.goto('about:blank');
+await page.goto(server.url + 'blank');  // a page of a few words (the server's 404), in a renderer of its own
 await sleep(1000);
 let a = await cpu();
 await sleep(idleSeconds * 1000);
@@ -83,6 +106,7 @@ let s = share(a, await cpu());
 out('blank.seconds', s.seconds);
 out('blank.cpu_pct', s.all);
 out('blank.renderer_pct', s.renderer);
+out('blank.renderer_switches', s.switches);
 
 await page.goto(server.url);
 await idle(page);
@@ -95,6 +119,7 @@ s = share(a, await cpu());
 out('menu.seconds', s.seconds);
 out('menu.cpu_pct', s.all);
 out('menu.renderer_pct', s.renderer);
+out('menu.renderer_switches', s.switches);
 out('menu.sleep', JSON.stringify(await page.evaluate(() => quorv.sleep)));
 
 // Article 14, 200 rows: TOP 20 ANSIS, the tenth item.
@@ -113,6 +138,7 @@ const trace = await page.evaluate(() => quorv.trace);
 out('roll_in.seconds', s.seconds);
 out('roll_in.cpu_pct', s.all);
 out('roll_in.renderer_pct', s.renderer);
+out('roll_in.renderer_switches', s.switches);
 const [f0, f1] = [trace[0], trace[trace.length - 1]];
 const virtualMs = (f1[1] - f0[1]) / 1e6, wallMs = f1[2] - f0[2];
 out('roll_in.frames', trace.length);
