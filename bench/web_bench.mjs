@@ -1,8 +1,8 @@
 // The page in Debian's Chromium, headless: its size as files and as gzip sends them, the time
 // from the start of loading to the first picture, the CPU of the browser's processes while the
-// reader waits at the menu and while a piece rolls in (beside a blank page's, Chromium's own),
-// and the roll-in's wall-clock length against its virtual length.  Prints "name value" lines
-// for bench/run_bench.py, a name and its value on each line, a tab between.
+// reader waits at the menu and while a piece rolls in (beside a page of a few words, for
+// Chromium's own), and the roll-in's wall-clock length against its virtual length.  Prints a
+// name and a value on each line, a tab between, for bench/run_bench.py.
 //
 //   node bench/web_bench.mjs --site build-web/site [--quick]
 import fs from 'node:fs';
