@@ -427,8 +427,9 @@ def main():
         goal("the page's first picture within 1 s of the start of loading", fmt(v, 0) + " ms",
              None if v is None else v < 1000)
         v = w("menu.renderer_pct")
-        goal("no work in the page while the reader waits: its renderer under 0.1 % of a core",
-             fmt(v, 3) + " %", None if v is None else v < 0.1)
+        # A one-second window (--quick) holds too few of Chromium's own wake-ups to judge by.
+        goal("no work in the page while the reader waits: its renderer under 0.1 % of a core over 10 s",
+             fmt(v, 3) + f" % over {fmt(w('menu.seconds'), 1)} s", None if v is None or args.quick else v < 0.1)
         v = w("roll_in.deviation_pct")
         goal("the page's roll-in within 1 % of its virtual length", fmt(v, 3) + " %", None if v is None else abs(v) <= 1)
     L += table(["goal", "figure (median)", ""], goals)
