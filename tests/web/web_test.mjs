@@ -280,6 +280,34 @@ test('the on-screen keys and swipes reach the reader, and the page keeps its key
   await page.close();
 });
 
+// The picture stands as large as fits, centred: 4:3 (or square pixels with ?square), drawn on
+// the canvas at the largest whole multiple that fits the device's pixels.
+const LAYOUT_CASES = [
+  {query: '', viewport: {width: 1000, height: 700}, aspect: 4 / 3, whole: 1},
+  {query: '', viewport: {width: 1000, height: 700, deviceScaleFactor: 2}, aspect: 4 / 3, whole: 2},
+  {query: '?square', viewport: {width: 1600, height: 1000}, aspect: 720 / 400, whole: 2},
+  {query: '', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, aspect: 4 / 3, whole: 1},
+];
+for (const c of LAYOUT_CASES) {
+  test(`the picture in ${c.viewport.width}x${c.viewport.height} at ${c.viewport.deviceScaleFactor || 1}x${c.query}`, async () => {
+    const page = await open(c.query, c.viewport);
+    await idle(page);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const s = document.getElementById('stage').getBoundingClientRect();
+      const screen = document.getElementById('screen');
+      return {w: r.width, h: r.height, dx: r.left + r.width / 2 - (s.left + s.width / 2),
+              dy: r.top + r.height / 2 - (s.top + s.height / 2), fills: r.width >= s.width - 1 || r.height >= s.height - 1,
+              canvas: [screen.width, screen.height]};
+    });
+    assert.ok(Math.abs(box.w / box.h - c.aspect) < 0.01, `aspect ${box.w}x${box.h}`);
+    assert.ok(Math.abs(box.dx) <= 1 && Math.abs(box.dy) <= 1, 'centred');
+    assert.ok(box.fills, 'as large as fits');
+    assert.deepEqual(box.canvas, [720 * c.whole, 400 * c.whole]);
+    await page.close();
+  });
+}
+
 // The data file: a missing one and a damaged one give the reader's own messages on its screen
 // when the first article is opened; a second issue from this site is read; another site's is refused.
 const DATA_CASES = [
