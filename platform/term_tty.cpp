@@ -1,5 +1,6 @@
 // The terminal's settings and signals.  Everything a handler touches is a plain global
-// and every call it makes is async-signal-safe: write, tcsetattr, sigaction, raise, _exit.
+// and every call it makes is async-signal-safe: write, read, poll, tcsetattr, sigaction, raise,
+// _exit.
 //
 // Signals that end the program (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) give the terminal back
 // and exit with 128 + the signal.  A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) gives
@@ -9,6 +10,7 @@
 // writes its own sequences into the middle of one.
 #include "platform/term_tty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -27,16 +29,22 @@ constexpr char kEnterPlain[] = "\x1b[?25l";
 // Attributes are reset on both sides of leaving the alternate screen: leaving restores the
 // cursor state saved on entering, which some terminals take to include the colours.
 constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
-constexpr char kLeaveAltSync[] = "\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
 constexpr char kLeavePlain[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
-constexpr char kLeavePlainSync[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+// Only an update that is open is ended: terminals note an end without a start (kitty logs it).
+constexpr char kEndUpdate[] = "\x1b[?2026l";
+
+// Room for the palette restore: 16 colours as OSC 4 gives them back.
+constexpr std::size_t kRestoreRoom = 1024;
 
 struct State {
     volatile sig_atomic_t taken = 0;      // between take and shutdown
     volatile sig_atomic_t active = 0;     // raw mode and the alternate screen are in effect
     volatile sig_atomic_t suspended = 0;  // given back for a stop, to be taken again
-    volatile sig_atomic_t sync = 0;
+    volatile sig_atomic_t update_open = 0;  // a synchronized update is being written
     volatile sig_atomic_t alt_screen = 1;
+    char restore[kRestoreRoom] = {};
+    volatile sig_atomic_t restore_len = 0;
+    volatile sig_atomic_t answers_due = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t repaint = 0;
     termios saved{};
@@ -72,16 +80,31 @@ void poke()
     }
 }
 
+// Reads and drops what the terminal sends until it has been quiet for a moment, for at most
+// a few tenths of a second: the answers still owed, which would otherwise appear in the
+// shell.  Keys typed meanwhile go the way TCSAFLUSH would send them.
+void drain_answers()
+{
+    constexpr int kQuietMs = 30, kMostMs = 300;
+    char buf[256];
+    for (int waited = 0; waited < kMostMs; waited += kQuietMs) {
+        pollfd pfd{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&pfd, 1, kQuietMs) <= 0) return;
+        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;
+    }
+}
+
 void give_back()
 {
     if (!st.active) return;
+    if (st.answers_due > 0) drain_answers();
+    st.answers_due = 0;
     st.active = 0;
-    if (st.alt_screen && st.sync)
-        raw_write(STDOUT_FILENO, kLeaveAltSync, sizeof kLeaveAltSync - 1);
-    else if (st.alt_screen)
+    if (st.update_open) raw_write(STDOUT_FILENO, kEndUpdate, sizeof kEndUpdate - 1);
+    st.update_open = 0;
+    if (st.restore_len > 0) raw_write(STDOUT_FILENO, st.restore, static_cast<std::size_t>(st.restore_len));
+    if (st.alt_screen)
         raw_write(STDOUT_FILENO, kLeaveAlt, sizeof kLeaveAlt - 1);
-    else if (st.sync)
-        raw_write(STDOUT_FILENO, kLeavePlainSync, sizeof kLeavePlainSync - 1);
     else
         raw_write(STDOUT_FILENO, kLeavePlain, sizeof kLeavePlain - 1);
     // TCSAFLUSH: what was typed for the program, or answers still on their way, must not
@@ -248,7 +271,9 @@ bool take(bool alt_screen, std::string& error)
     st.raw.c_cc[VMIN] = 1;
     st.raw.c_cc[VTIME] = 0;
 
-    st.sync = 0;
+    st.update_open = 0;
+    st.restore_len = 0;
+    st.answers_due = 0;
     st.resized = 0;
     st.repaint = 0;
     st.suspended = 0;
@@ -267,7 +292,17 @@ bool take(bool alt_screen, std::string& error)
     return true;
 }
 
-void set_sync(bool on) { st.sync = on ? 1 : 0; }
+void set_answers_due(int n) { st.answers_due = n; }
+
+void set_palette_restore(const std::string& bytes)
+{
+    sigset_t set = ending_signals(), old;
+    ::sigprocmask(SIG_BLOCK, &set, &old);
+    std::size_t n = std::min(bytes.size(), kRestoreRoom);
+    std::memcpy(st.restore, bytes.data(), n);
+    st.restore_len = static_cast<sig_atomic_t>(n);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 void release()
 {
@@ -290,12 +325,14 @@ void shutdown()
     }
 }
 
-bool write_out(const char* data, std::size_t n)
+bool write_out(const char* data, std::size_t n, bool update)
 {
     sigset_t set = ending_signals(), old;
     ::sigprocmask(SIG_BLOCK, &set, &old);
     bool ok = true;
+    st.update_open = update ? 1 : 0;
     raw_write(STDOUT_FILENO, data, n, &ok);
+    if (ok) st.update_open = 0;
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     return ok;
 }

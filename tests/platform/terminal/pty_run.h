@@ -3,6 +3,7 @@
 // read back as cells, and the frames the reader recorded tell what it should show.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ struct RunOptions {
     std::string term = "xterm-256color";
     std::string colorterm = "truecolor";
     bool answer_sync = false;  // the terminal says it can switch synchronized output
+    bool answer_direct_colour = false;  // libvterm's read-back of a 24-bit colour (DECRQSS) goes back
+    bool answer_palette = false;        // the terminal answers OSC 4 queries, so it takes the palette
+    bool linux_console = false;         // it is a Linux console: its palette sequence, its device attributes
+    int status_delay_ms = 0;            // after the first, status reports are answered this late (a slow link)
     std::string cwd;           // where the reader runs; the build directory, with its data file
 };
 
@@ -68,6 +73,8 @@ public:
     std::string error_output() const;
     const termios& initial_settings() const { return initial_; }
     termios current_settings() const;
+    // What the program left unread on the terminal for the shell to read after it.
+    std::string leftover_input();
     void set_settings(const termios& t);
 
     // Recorded frames: the last one written so far, and one of them in full (asked for once
@@ -89,6 +96,8 @@ private:
     std::string dir_;
     termios initial_{};
     std::string answered_;  // queries already answered for the fake sync support
+    int status_answers_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> status_due_;  // held-back status reports
     mutable std::vector<platform::Frame> frames_;  // the recording, read when first asked for
 };
 
