@@ -22,6 +22,21 @@ bool parse_number(std::string_view s, long long max, long long& out)
     return ec == std::errc() && end == s.data() + s.size() && out >= 0 && out <= max;
 }
 
+// Milliseconds with up to six decimals, to the nanosecond: "250", "1234.5", "0.000001".
+bool parse_wait(std::string_view s, Nanos& out)
+{
+    std::size_t dot = s.find('.');
+    long long ms = 0, fraction = 0;
+    if (!parse_number(s.substr(0, dot), 86400000, ms)) return false;
+    if (dot != std::string_view::npos) {
+        std::string_view digits = s.substr(dot + 1);
+        if (digits.size() > 6 || !parse_number(digits, 999999, fraction)) return false;
+        for (std::size_t i = digits.size(); i < 6; ++i) fraction *= 10;
+    }
+    out = static_cast<Nanos>(ms) * 1000000 + fraction;
+    return true;
+}
+
 std::string lower(std::string_view s)
 {
     std::string r(s);
@@ -66,11 +81,12 @@ KeyScriptResult parse_key_script(std::string_view text)
         key.time = clock;
         long long n = 0;
         if (name.rfind("wait:", 0) == 0) {
-            if (!parse_number(name.substr(5), 86400000, n)) {
+            Nanos wait = 0;
+            if (!parse_wait(name.substr(5), wait)) {
                 fail("bad wait");
                 return result;
             }
-            clock += static_cast<Nanos>(n) * 1000000;
+            clock += wait;
             continue;
         }
         if (name.rfind("code:", 0) == 0) {

@@ -24,7 +24,8 @@ constexpr std::size_t kShownTokenBytes = 24;
 
 // Tokens: a key name (Esc, Enter, Space, Tab, Backspace, Up, Down, Left, Right, Home, End,
 // PgUp, PgDn, Ins, Del, F1-F12; any case), one printable ASCII character, `code:N` (an
-// ordinary key with code N, 0-255) or `wait:MS`.  `#` starts a comment to the end of its line.
+// ordinary key with code N, 0-255) or `wait:MS` (up to six decimals: a session taken in
+// real time replays to the nanosecond).  `#` starts a comment to the end of its line.
 KeyScriptResult parse_key_script(std::string_view text);
 
 // Reads and parses the key script in a file, which must be a regular file of at most

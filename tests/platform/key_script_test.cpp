@@ -53,11 +53,22 @@ TEST(KeyScript, WaitsMoveTheClockAndCommentsAreSkipped)
     EXPECT_EQ(r.keys[3].time, 1'250'000'000);
 }
 
+TEST(KeyScript, WaitsTakeFractionsToTheNanosecond)
+{
+    auto r = parse_key_script("wait:1234.5 Enter wait:0.000001 Esc wait:2.25 Up");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.keys.size(), 3u);
+    EXPECT_EQ(r.keys[0].time, 1'234'500'000);
+    EXPECT_EQ(r.keys[1].time, 1'234'500'001);
+    EXPECT_EQ(r.keys[2].time, 1'236'750'001);
+}
+
 TEST(KeyScript, BadTokensNameTheirLine)
 {
-    const char* bad[] = {"Enter\nFoo", "\n\ncode:256", "wait:-5", "wait:abc", "code:", "\xC3\xA9"};
-    const int lines[] = {2, 3, 1, 1, 1, 1};
-    for (int i = 0; i < 6; ++i) {
+    const char* bad[] = {"Enter\nFoo", "\n\ncode:256", "wait:-5", "wait:abc", "code:", "\xC3\xA9",
+                         "wait:1.0000001", "wait:1.", "wait:.5", "wait:1.-5"};
+    const int lines[] = {2, 3, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 10; ++i) {
         auto r = parse_key_script(bad[i]);
         EXPECT_TRUE(r.keys.empty()) << bad[i];
         EXPECT_NE(r.error.find("line " + std::to_string(lines[i])), std::string::npos) << r.error;
