@@ -127,6 +127,7 @@ def main():
     ap.add_argument("--runs", type=int, default=None, help="runs of each measurement (default 3; 1 with --quick)")
     ap.add_argument("--quick", action="store_true", help="everything once and briefly, to prove that it works")
     ap.add_argument("--report", default=None, help="where to write the table (default BUILD/bench-report.md)")
+    ap.add_argument("--web", default=None, help="the browser build's site (make web), measured in Chromium")
     args = ap.parse_args()
     runs = args.runs or (1 if args.quick else 3)
     build = os.path.relpath(os.path.abspath(args.build), ROOT)
@@ -271,6 +272,20 @@ def main():
                 dos_runs.append(figures)
         if not dos_runs:
             notes.append("DOSBox did not run: its comparison is skipped")
+
+    # 7. The page in Debian's Chromium, headless.
+    web = {}
+    if args.web:
+        cmd = ["node", "bench/web_bench.mjs", "--site", os.path.relpath(os.path.abspath(args.web), ROOT)]
+        if args.quick:
+            cmd.append("--quick")
+        commands["web"] = " ".join(cmd)
+        log("the page in a browser")
+        for line in run(cmd)[1].splitlines():
+            name, _, value = line.partition("\t")
+            web[name] = value
+    else:
+        notes.append("the page was not measured (no --web SITE; make bench builds it)")
 
     # ---- The table -------------------------------------------------------------------------
     L = []
@@ -444,6 +459,32 @@ def main():
         if key.startswith("many_"):
             L.append(f"`{commands[key]}`")
     L.append("")
+    if web:
+        w = lambda k: num(web.get(k))
+        L.append("### 9. The page in a browser (Debian's Chromium, headless, served from 127.0.0.1)")
+        L.append("")
+        rows = [[name, fmt(w(f"size.{name}"), 0), fmt(w(f"gzip.{name}"), 0)]
+                for name in ["index.html", "quorv.js", "quorv.wasm", "quorv.dat"]]
+        rows.append(["all", fmt(w("size.total"), 0), fmt(w("gzip.total"), 0)])
+        L += table(["file", "bytes", "gzip (level 6)"], rows)
+        L.append("")
+        L.append(f"First picture {fmt(w('first_picture_ms'), 0)} ms after the page starts loading (median; "
+                 f"{fmt(w('first_picture_min_ms'), 0)} .. {fmt(w('first_picture_max_ms'), 0)} ms over runs, each in a "
+                 "fresh browser context with nothing cached).")
+        L.append("")
+        L += table(["state", "window (s)", "all of Chromium's processes", "renderers", "renderers' context switches"],
+                   [[label, fmt(w(f"{k}.seconds"), 1), fmt(w(f"{k}.cpu_pct"), 3) + " %", fmt(w(f"{k}.renderer_pct"), 3) + " %",
+                     fmt(w(f"{k}.renderer_switches"), 0)]
+                    for k, label in [("blank", "a page of a few words (Chromium's own)"), ("menu", "the reader waiting at the menu"),
+                                     ("roll_in", "article 14 rolling in (200 rows)")]])
+        L.append("")
+        L.append(f"Shares of one core, from the scheduler's run time of every thread of the processes that DevTools' "
+                 f"SystemInfo.getProcessInfo names; the terminal's figures are in sections 3 and 4. "
+                 f"The roll-in: {fmt(w('roll_in.frames'), 0)} frames, {fmt(w('roll_in.virtual_ms'), 1)} ms of virtual "
+                 f"time shown in {fmt(w('roll_in.wall_ms'), 1)} ms, {fmt(w('roll_in.deviation_pct'), 3)} %.")
+        L.append("")
+        L.append(f"`{commands['web']}`")
+        L.append("")
 
     # Goals.
     L.append("### Goals")
@@ -482,6 +523,21 @@ def main():
                        default=None)
     goal("a whole frame rasterised in well under 1 ms (worst case)", fmt(worst_raster, 1) + " us",
          None if worst_raster is None else worst_raster < 500)
+    if web:
+        w = lambda k: num(web.get(k))
+        v = w("size.total")
+        goal("the page, program and data under 1 MB as files", fmt(v, 0) + " bytes", None if v is None else v < 1_000_000)
+        v = w("gzip.total")
+        goal("... and under 250 KB as gzip sends them", fmt(v, 0) + " bytes", None if v is None else v < 250_000)
+        v = w("first_picture_ms")
+        goal("the page's first picture within 1 s of the start of loading", fmt(v, 0) + " ms",
+             None if v is None else v < 1000)
+        v = w("menu.renderer_pct")
+        # A one-second window (--quick) holds too few of Chromium's own wake-ups to judge by.
+        goal("no work in the page while the reader waits: its renderer under 0.1 % of a core over 10 s",
+             fmt(v, 3) + f" % over {fmt(w('menu.seconds'), 1)} s", None if v is None or args.quick else v < 0.1)
+        v = w("roll_in.deviation_pct")
+        goal("the page's roll-in within 1 % of its virtual length", fmt(v, 3) + " %", None if v is None else abs(v) <= 1)
     L += table(["goal", "figure (median)", ""], goals)
     L.append("")
     if notes:

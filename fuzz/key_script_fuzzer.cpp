@@ -1,5 +1,6 @@
-// The key-script parser: a script gives keys or an error, never both; every key is one code
-// or 0 and a scan code, pressed no earlier than the key before it.
+// The key-script parser: a script gives keys or an error, never both, and the error reads
+// safely on a terminal; every key is one code or 0 and a scan code, pressed no earlier than
+// the key before it.
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::KeyScriptResult r = platform::parse_key_script(text);
     if (!r.error.empty()) {
         FUZZ_CHECK(r.keys.empty());
+        check_printable(r.error);
         return 0;
     }
     FUZZ_CHECK(r.keys.size() <= size);

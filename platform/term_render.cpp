@@ -286,11 +286,24 @@ bool TermRenderer::bright_background_ok(TermColour c) const
     return index < 8;
 }
 
+// A terminal larger than the area is drawn in the area at its middle: the screen is centred
+// in it as in the terminal, and the rest stays black from the clear, so neither memory nor
+// the work of a frame grows with the terminal.
 void TermRenderer::set_size(int cols, int rows)
 {
-    cols_ = std::max(cols, 1);
-    rows_ = std::max(rows, 1);
+    term_cols_ = std::max(cols, 1);
+    term_rows_ = std::max(rows, 1);
+    cols_ = std::min(term_cols_, kMaxAreaCols);
+    rows_ = std::min(term_rows_, kMaxAreaRows);
+    origin_x_ = (term_cols_ - cols_) / 2;
+    origin_y_ = (term_rows_ - rows_) / 2;
     valid_ = false;
+}
+
+void TermRenderer::move(int from_x, int from_y, int to_x, int to_y, std::string& out) const
+{
+    append_cursor_move(from_x < 0 ? -1 : from_x + origin_x_, from_y < 0 ? -1 : from_y + origin_y_,
+                       to_x + origin_x_, to_y + origin_y_, out);
 }
 
 void TermRenderer::compose(const Frame& f)
@@ -373,7 +386,7 @@ void TermRenderer::compose_notice(int frame_rows)
     char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "The screen needs 80x%d cells,", frame_rows);
     std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
-    std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", cols_, rows_);
+    std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", term_cols_, term_rows_);
     TermColour grey = term_colour6(mode_, kVga16[7]);
     int top = std::max(0, (rows_ - 3) / 2);
     for (int i = 0; i < 3 && top + i < rows_; ++i) {
@@ -499,6 +512,8 @@ bool TermRenderer::row_moved(int target_row, int shown_row) const
 void TermRenderer::scroll_moved_rows(std::string& out)
 {
     hash_rows();
+    // A scrolling region spans the terminal's whole width; outside the area nothing is kept.
+    if (cols_ != term_cols_) return;
     // Rows that differ from what the terminal shows, counted up to each row; the search goes
     // by the rows' fingerprints, and the band found is compared whole before it is used.
     std::vector<int>& differ = differ_before_;
@@ -536,15 +551,15 @@ void TermRenderer::scroll_moved_rows(std::string& out)
     int top = best_k > 0 ? best_a : best_a - n;
     int bottom = best_k > 0 ? best_b + n : best_b;
     out += "\x1b[";
-    append_number(top + 1, out);
+    append_number(origin_y_ + top + 1, out);
     out += ';';
-    append_number(bottom + 1, out);
+    append_number(origin_y_ + bottom + 1, out);
     out += 'r';
-    // Setting the region put the cursor home.
-    append_cursor_move(0, 0, 0, best_k > 0 ? bottom : top, out);
+    // Setting the region put the cursor home, and so does resetting it.
+    append_cursor_move(0, 0, 0, origin_y_ + (best_k > 0 ? bottom : top), out);
     for (int i = 0; i < n; ++i) out += best_k > 0 ? "\n" : "\x1bM";
     out += "\x1b[r";
-    cur_x_ = cur_y_ = 0;
+    cur_x_ = cur_y_ = origin_y_ == 0 ? 0 : -1;
     const TermCell unknown{U'\0', kNoColour, kNoColour};
     auto row = [&](int y) { return shown_.begin() + static_cast<std::ptrdiff_t>(y) * cols_; };
     if (best_k > 0) {
@@ -566,6 +581,8 @@ constexpr int kMinShiftedCells = 8;
 
 void TermRenderer::shift_moved_columns(std::string& out)
 {
+    // Deleting and inserting move the rest of the line, out of the area and into it.
+    if (cols_ != term_cols_) return;
     const TermCell unknown{U'\0', kNoColour, kNoColour};
     for (int y = 0; y < rows_; ++y) {
         if (row_moved(y, y)) continue;
@@ -595,7 +612,7 @@ void TermRenderer::shift_moved_columns(std::string& out)
             }
         }
         if (best_k == 0) continue;
-        append_cursor_move(cur_x_, cur_y_, 0, y, out);
+        move(cur_x_, cur_y_, 0, y, out);
         cur_x_ = 0;
         cur_y_ = y;
         int n = best_k > 0 ? best_k : -best_k;
@@ -629,7 +646,7 @@ void TermRenderer::emit_row(int y, std::string& out)
             pen_fg_ = fg0;
             pen_bg_ = bg0;
             probe.clear();
-            append_cursor_move(cur_x_, cur_y_, x, y, probe);
+            move(cur_x_, cur_y_, x, y, probe);
             std::size_t move = probe.size();
             probe.clear();
             emit_pen(want, probe);
@@ -643,7 +660,7 @@ void TermRenderer::emit_row(int y, std::string& out)
                 moved = true;
             }
         }
-        if (!moved) append_cursor_move(cur_x_, cur_y_, x, y, out);
+        if (!moved) move(cur_x_, cur_y_, x, y, out);
         emit_cell(want, out);
         shown_[base + static_cast<std::size_t>(x)] = want;
         // After the last column the cursor waits to wrap; where it stands then differs
@@ -677,7 +694,7 @@ void TermRenderer::render(const Frame& f, std::string& out)
     if (want_cursor) {
         int tx = l.left + f.cursor_col, ty = l.top + f.cursor_row;
         if (cur_x_ != tx || cur_y_ != ty) {
-            append_cursor_move(cur_x_, cur_y_, tx, ty, out);
+            move(cur_x_, cur_y_, tx, ty, out);
             cur_x_ = tx;
             cur_y_ = ty;
         }

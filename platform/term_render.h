@@ -89,8 +89,13 @@ public:
 
     // The terminal's size; the next render repaints everything.
     void set_size(int cols, int rows);
-    int cols() const { return cols_; }
-    int rows() const { return rows_; }
+    int cols() const { return term_cols_; }
+    int rows() const { return term_rows_; }
+
+    // How many cells of the terminal the renderer keeps track of (twice: what it wants shown
+    // and what it knows is shown): the area in the middle where the screen and its surround
+    // can be, never more than kMaxAreaCols by kMaxAreaRows, whatever the terminal's size.
+    std::size_t kept_cells() const { return target_.size() + shown_.size(); }
 
     // Forgets what the terminal shows, so the next render repaints everything.
     void invalidate() { valid_ = false; }
@@ -98,7 +103,12 @@ public:
     // Appends to out the bytes that make the terminal show frame f; nothing when it already does.
     void render(const Frame& f, std::string& out);
 
+    // Beyond this the terminal is black around the area, as the clear at a repaint left it.
+    static constexpr int kMaxAreaCols = 400;
+    static constexpr int kMaxAreaRows = 200;
+
 private:
+    void move(int from_x, int from_y, int to_x, int to_y, std::string& out) const;
     void compose(const Frame& f);
     void compose_direct(const Frame& f, const Layout& l);
     void compose_scaled(const Frame& f, const Layout& l);
@@ -122,15 +132,18 @@ private:
     std::uint8_t term_palette_[16][3] = {};
     bool term_palette_known_ = false;
     bool sync_ = false;
-    int cols_ = 80;
+    int cols_ = 80;   // the area the renderer draws in: the terminal, or its middle
     int rows_ = 25;
+    int term_cols_ = 80;
+    int term_rows_ = 25;
+    int origin_x_ = 0, origin_y_ = 0;  // the terminal cell of the area's top-left corner
     bool valid_ = false;
     TermColour black_ = 0;
     std::vector<TermCell> target_;
     std::vector<TermCell> shown_;
     std::vector<std::uint64_t> target_hash_, shown_hash_;  // of each row, while a frame is diffed
     std::vector<int> differ_before_;
-    // The terminal's own state: cursor position and visibility, current colours.
+    // The terminal's own state: cursor position (in the area) and visibility, current colours.
     int cur_x_ = -1, cur_y_ = -1;
     TermColour pen_fg_ = kNoColour, pen_bg_ = kNoColour;
     int cursor_shown_ = -1;  // -1 unknown

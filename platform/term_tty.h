@@ -30,8 +30,10 @@ void release();
 // Closes what take opened and puts the signal dispositions back; releases first.
 void shutdown();
 
-// Writes bytes whole, with the signals that end or stop the program held off meanwhile, so
-// the terminal never sees a sequence cut in two.  Returns false if the terminal failed.
+// Writes bytes whole, so the terminal never sees a sequence cut in two: a signal that ends
+// the program meanwhile waits for them, and ends it once they are written, or once the
+// terminal has failed to take them for 0.3 s (see term_tty.cpp).  Returns false if the
+// terminal failed.
 // update: the bytes open a synchronized update and close it at their end, so a way out
 // taken while they are being written has to close it.
 bool write_out(const char* data, std::size_t n, bool update = false);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -56,9 +57,15 @@ public:
                     "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
             return false;
         }
-        if (!tty::take(has_alternate_screen(std::getenv("TERM")), error)) return false;
-        update_size();
+        // A dumb terminal (Emacs's shell, a serial log) has no cursor moves and no colours.
         const char* term = std::getenv("TERM");
+        if (term && std::string_view(term) == "dumb") {
+            error = "this terminal (TERM=dumb) cannot move the cursor or show colours; run the reader "
+                    "in one that can, or with --display headless";
+            return false;
+        }
+        if (!tty::take(has_alternate_screen(term), error)) return false;
+        update_size();
         const char* colorterm = std::getenv("COLORTERM");
         const char* tmux = std::getenv("TMUX");
         term_ = term ? term : "";

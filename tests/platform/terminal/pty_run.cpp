@@ -85,8 +85,8 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     vt_->linux_console(options.linux_console);
     dir_ = make_temp_dir();
     winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(options.rows);
-    ws.ws_col = static_cast<unsigned short>(options.cols);
+    ws.ws_row = static_cast<unsigned short>(options.said_rows ? options.said_rows : options.rows);
+    ws.ws_col = static_cast<unsigned short>(options.said_cols ? options.said_cols : options.cols);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
         ADD_FAILURE() << "openpty: " << std::strerror(errno);
         return;
@@ -347,6 +347,20 @@ bool PtyRun::wait_exit(int max_ms)
     while (pump(50)) {
     }
     return !status_.running;
+}
+
+bool PtyRun::wait_exit_unread(int max_ms)
+{
+    auto start = Clock::now();
+    while (status_.running && ms_since(start) < max_ms) read_status(10);
+    return !status_.running;
+}
+
+int PtyRun::unread_bytes() const
+{
+    int n = 0;
+    if (master_ < 0 || ::ioctl(master_, FIONREAD, &n) != 0) return 0;
+    return n;
 }
 
 std::string PtyRun::error_output() const

@@ -24,6 +24,7 @@ struct RunOptions {
     bool answer_palette = false;        // the terminal answers OSC 4 queries, so it takes the palette
     bool linux_console = false;         // it is a Linux console: its palette sequence, its device attributes
     int status_delay_ms = 0;            // after the first, status reports are answered this late (a slow link)
+    int said_rows = 0, said_cols = 0;  // the size the terminal claims, if not its own
     std::string cwd;           // where the reader runs; the build directory, with its data file
 };
 
@@ -66,7 +67,13 @@ public:
     bool wait_stopped(int max_ms = 5000);
     bool wait_continued(int max_ms = 5000);
     bool wait_exit(int max_ms = 10000);
+    // Waits for the end as a terminal that has stopped reading: nothing the program writes
+    // is taken meanwhile.
+    bool wait_exit_unread(int max_ms);
     const JobStatus& status() const { return status_; }
+
+    // Bytes the program wrote that the terminal has not read yet.
+    int unread_bytes() const;
 
     VtScreen& screen() { return *vt_; }
     const std::string& output() const { return output_; }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <pty.h>
 #include <set>
 #include <cstring>
@@ -549,6 +551,57 @@ TEST(TerminalEndToEnd, ASignalDuringAFadeEndsTheUpdate)
     expect_terminal_given_back(run);
 }
 
+// A terminal that stops reading (a stalled SSH session) while the title fades out, every
+// frame a long write: a signal still ends the program, with the signal's code.  A terminal
+// that reads again at once gets the rest of the frame and is given back whole; one that does
+// not is given up on, and the program ends all the same with the settings as found, the
+// bytes that give the terminal back waiting for it in place of the rest of the frame.
+struct StalledEnd {
+    const char* name;
+    int signal;
+    bool reads_again;
+};
+const StalledEnd kStalledEnds[] = {
+    // name               signal    reads_again
+    {"TermNeverRead",     SIGTERM,  false},
+    {"CtrlCNeverRead",    SIGINT,   false},
+    {"HangUpNeverRead",   SIGHUP,   false},
+    {"TermThenReadAgain", SIGTERM,  true},
+};
+
+TEST(TerminalEndToEnd, ASignalEndsTheProgramWhileTheTerminalStopsReading)
+{
+    using namespace std::chrono;
+    for (const StalledEnd& c : kStalledEnds) {
+        SCOPED_TRACE(c.name);
+        PtyRun run;
+        run.settle();
+        run.send(kEnter);
+        // Nothing is read: the terminal's buffer fills and the reader's write has to wait.
+        std::this_thread::sleep_for(milliseconds(1200));
+        EXPECT_GT(run.unread_bytes(), 0);
+        ASSERT_TRUE(run.status().running);
+        run.signal(c.signal);
+        auto sent = steady_clock::now();
+        bool ended = c.reads_again ? run.wait_exit(5000) : run.wait_exit_unread(5000);
+        auto took = duration_cast<milliseconds>(steady_clock::now() - sent).count();
+        ASSERT_TRUE(ended) << "still running " << took << " ms after the signal";
+        EXPECT_LT(took, 3000);  // a guard against hanging only; the goal is measured apart
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, 128 + c.signal);
+        while (run.pump(50)) {  // the terminal wakes up and reads what is left
+        }
+        if (c.reads_again) {
+            EXPECT_EQ(wire_fault(run.output()), "");
+        } else {
+            // Woken after the program has gone, the terminal answers the status queries it
+            // still held, with no one left to read the answers but the shell.
+            run.leftover_input();
+        }
+        expect_terminal_given_back(run);
+    }
+}
+
 TEST(TerminalEndToEnd, CtrlZStopsWithTheTerminalGivenBackAndContinuingRepaints)
 {
     RunOptions options;
@@ -628,6 +681,45 @@ TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
     EXPECT_EQ(run.screen().cursor_col(), 0);
     expect_terminal_given_back(run);
     ::rmdir(options.cwd.c_str());
+}
+
+// A terminal that says it has 65535x65535 cells, or 2000x2000: the reader runs in it as in
+// any other and ends promptly on Esc.
+TEST(TerminalEndToEnd, AHugeTerminalRunsAsAnyOther)
+{
+    for (int size : {65535, 2000}) {
+        SCOPED_TRACE(size);
+        RunOptions options;
+        options.said_rows = options.said_cols = size;
+        PtyRun run(options);
+        ASSERT_TRUE(run.settle());
+        run.send(kEnter);
+        ASSERT_TRUE(run.settle());
+        run.send(kEsc);
+        ASSERT_TRUE(run.wait_exit());
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, 0);
+        expect_terminal_given_back(run);
+    }
+}
+
+// A dumb terminal can neither move the cursor nor show colours: the reader says so in one
+// line and ends with code 2, without a byte to the terminal or a change to its settings.
+TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
+{
+    RunOptions options;
+    options.term = "dumb";
+    options.colorterm = "";
+    PtyRun run(options);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_TRUE(run.status().exited);
+    EXPECT_EQ(run.status().code, 2);
+    std::string said = run.error_output();
+    EXPECT_EQ(said.rfind("quorv: ", 0), 0u) << said;
+    EXPECT_NE(said.find("TERM=dumb"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(run.output(), "");
+    EXPECT_EQ(run.current_settings().c_lflag, run.initial_settings().c_lflag);
 }
 
 // Without a terminal on both standard input and output the reader says what it needs.

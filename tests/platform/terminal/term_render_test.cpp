@@ -367,6 +367,57 @@ TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
     }
 }
 
+// However large the terminal, the renderer keeps and writes no more than the middle of it
+// that holds the screen and its surround: the screen stays centred, a scroll shows as on
+// any terminal, and the same frame again sends nothing.
+TEST_F(RenderTest, AHugeTerminalCostsNoMoreThanItsMiddle)
+{
+    const std::size_t most = 2u * TermRenderer::kMaxAreaCols * TermRenderer::kMaxAreaRows;
+    // Sizes libvterm can hold, so the picture is checked cell for cell: wider than the area,
+    // taller than it, both.
+    for (auto [cols, rows] : {std::pair{600, 60}, std::pair{120, 300}, std::pair{700, 400}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        use(ColourMode::kTrueColour, cols, rows);
+        fill_varied();
+        render();
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        EXPECT_LE(r.kept_cells(), most);
+        auto row = [&](int y) { return f.cells + y * kRowBytes; };
+        std::copy(row(1), row(24), row(0));
+        f.text(23, 0, std::string(80, 'n'), 0x0A);
+        EXPECT_EQ(take_apart(render()).error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        for (int y = 0; y < 25; ++y) {  // every row three columns to the left, as in a push
+            std::copy(row(y) + 6, row(y) + kRowBytes, row(y));
+            f.text(y, 77, "nnn", 0x0A);
+        }
+        EXPECT_EQ(take_apart(render()).error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        EXPECT_EQ(render(), "");
+    }
+    // Sizes no terminal has: a full picture costs what it costs in 80x25, give or take the
+    // longer numbers of the moves, and is written at the middle.
+    fill_varied();
+    std::string plain;
+    TermRenderer small;
+    small.render(f, plain);
+    for (auto [cols, rows] : {std::pair{65535, 65535}, std::pair{65535, 30}, std::pair{90, 65535}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        TermRenderer big;
+        big.set_size(cols, rows);
+        std::string out;
+        big.render(f, out);
+        EXPECT_LE(big.kept_cells(), most);
+        EXPECT_LT(out.size(), plain.size() + 25 * 16);
+        std::string corner = "\x1b[" + std::to_string((rows - 25) / 2 + 1) + ";" + std::to_string((cols - 80) / 2 + 1) + "H";
+        EXPECT_NE(out.find(corner), std::string::npos) << corner.substr(1);
+        EXPECT_EQ(take_apart(out).error, "");
+        out.clear();
+        big.render(f, out);
+        EXPECT_EQ(out, "");
+    }
+}
+
 // Rows that moved sideways (a push, a shake) are moved with DCH or ICH; only the columns that
 // came in are written, in a centred screen as well.
 TEST_F(RenderTest, ARowMovedSidewaysIsShiftedNotWrittenAgain)
