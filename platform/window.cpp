@@ -89,11 +89,23 @@ public:
         // A reader sitting at a page is as idle as any other program.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+        // SDL_VIDEODRIVER, when set, says where the window goes; else it needs a desktop.
+        const bool driver_named = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+        if (!driver_named && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+            error = "cannot open a window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
+        sdl_ = true;  // what a failed start left behind is let go of too
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        sdl_ = true;
+        // When no desktop answers, SDL falls back on drivers that show nothing at all.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver_named && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+            error = "cannot open a window: the graphical session does not answer";
+            return false;
+        }
 
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
