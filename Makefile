@@ -7,7 +7,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time,
 # libpng and giflib for the pictures.  Without them the rest still builds.
 PICTURE_DEBS := libfreetype-dev fonts-pc libpng-dev libgif-dev
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(PICTURE_DEBS) vgabios
+# The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
+# take the screen with ImageMagick, and need a window manager (evilwm) for full screen.
+WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc libpng-dev
+WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(PICTURE_DEBS) vgabios \
+              $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
@@ -15,7 +20,7 @@ BENCH_JOBS  ?= 2
 BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc
 BENCH_EXTRA := dosbox
 
-.PHONY: all run test build test-deps clean install bench bench-deps bench-smoke gallery picture-deps
+.PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke gallery picture-deps
 
 all: build
 
@@ -26,6 +31,13 @@ build:
 # The reader looks for quorv.dat in the current directory; the build leaves one beside the binary.
 run: build
 	cd $(BUILD) && ./quorv
+
+# The reader in a window of its own (installs SDL2 and the picture's libraries if missing).
+window-deps:
+	$(call install_missing,$(WINDOW_DEBS))
+
+run-window: window-deps build
+	cd $(BUILD) && ./quorv --display window
 
 # Installs those of the Debian packages $(1) that are missing.
 define install_missing
