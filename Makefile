@@ -17,7 +17,8 @@ TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(P
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc \
+               $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 
 .PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke gallery picture-deps

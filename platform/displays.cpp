@@ -4,6 +4,9 @@
 
 #include "platform/terminal.h"
 #ifdef QUORV_WINDOW
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include "platform/window.h"
 #endif
 
@@ -24,9 +27,41 @@ std::unique_ptr<Display> open_terminal(const DisplayOptions&, std::string& error
 std::unique_ptr<Display> open_headless(const DisplayOptions&, std::string&) { return nullptr; }
 
 #ifdef QUORV_WINDOW
+// The window's module lies beside the program in its build, and in the installed library
+// directory (found from the program's own place, then where it was meant to be installed).
+std::vector<std::string> window_module_paths()
+{
+    std::vector<std::string> paths;
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string dir(exe, static_cast<std::size_t>(n));
+        dir.erase(dir.rfind('/') + 1);
+        paths.push_back(dir + kWindowModuleFile);
+        paths.push_back(dir + QUORV_WINDOW_MODULE_FROM_BIN "/" + kWindowModuleFile);
+    }
+    paths.push_back(std::string(QUORV_WINDOW_MODULE_DIR "/") + kWindowModuleFile);
+    return paths;
+}
+
 std::unique_ptr<Display> open_window(const DisplayOptions& options, std::string& error)
 {
-    return open_window_display(WindowOptions{options.square_pixels}, error);
+    std::string why = std::string(kWindowModuleFile) + " is not installed";
+    for (const std::string& path : window_module_paths()) {
+        if (::access(path.c_str(), F_OK) != 0) continue;
+        // Never unloaded: the display's code lives in it until the program ends.
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* entry = module ? ::dlsym(module, kWindowModuleEntry) : nullptr;
+        if (entry) {
+            WindowOptions o{options.square_pixels};
+            return std::unique_ptr<Display>(reinterpret_cast<OpenWindowModule>(entry)(&o, &error));
+        }
+        const char* e = ::dlerror();
+        why = e ? e : path + " has no window in it";
+        break;
+    }
+    error = "cannot open a window: " + why;
+    return nullptr;
 }
 constexpr const char* kWindowMissing = nullptr;
 #else
