@@ -222,7 +222,7 @@ def main():
             code, out, err = run(cmd, check=False)
             figures, n = parse_figures(out)
             notes += [f"window run with the {renderer} renderer: {x}" for x in n]
-            if code == 0:
+            if "peak_rss_kb" in figures:  # its memory, even when its updates could not be timed
                 renderer_runs[renderer] = figures
         if not win_runs:
             notes.append("the window did not run: its figures are skipped")

@@ -259,7 +259,9 @@ int run_window(const Options& o)
     }
 
     // Updates paired with the frames drawn: the first update is the window's black before
-    // any frame.  (Nothing covers the window on Xvfb, so it is never shown again on exposure.)
+    // any frame.  Nothing covers the window on Xvfb, so the one exposure it has is its
+    // mapping; when the window has drawn its first frame by the time it handles that, it
+    // shows it once more, right after.
     std::vector<Nanos> updates;
     for (const Watched& w : watched)
         if (w.window == target) updates = w.updates;
@@ -267,8 +269,10 @@ int run_window(const Options& o)
     std::size_t n_drawn = static_cast<std::size_t>(std::count(drawn.begin(), drawn.end(), true));
     figure("frames_drawn", std::to_string(n_drawn));
     figure("screen_updates", std::to_string(updates.size()));
+    if (updates.size() == n_drawn + 2) updates.erase(updates.begin() + 2);
     if (updates.size() != n_drawn + 1) {
-        note("the window's updates do not pair up with the frames drawn; no timings");
+        note("the window's " + std::to_string(updates.size()) + " updates do not pair up with the " +
+             std::to_string(n_drawn) + " frames drawn; no timings");
         return 1;
     }
     RealTimeRun run;
