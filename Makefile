@@ -69,7 +69,7 @@ gallery: picture-deps build
 install: build
 	cmake --install $(BUILD)
 
-# `make bench` prints the table of figures (about 4 minutes); `make bench QUICK=1` or
+# `make bench` prints the table of figures (about 8 minutes); `make bench QUICK=1` or
 # `make bench-smoke` runs everything once and briefly, with no thresholds, for CI.
 bench-deps:
 	$(call install_missing,$(BENCH_DEBS))
