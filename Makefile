@@ -21,7 +21,19 @@ BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-
                $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 
-.PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke gallery picture-deps
+# The browser build: emscripten (Debian's, offline with its own cache) and a native build
+# ($(WEB_NATIVE)) for the font table, the built-in screens and the data file; the static
+# site lands in $(WEB_BUILD)/site.  A Node.js from elsewhere than Debian finds emscripten's
+# JavaScript modules only through NODE_PATH.
+WEB_BUILD  ?= build-web
+WEB_NATIVE ?= $(BUILD)
+WEB_DEBS   := emscripten $(PICTURE_DEBS)
+# The browser tests: Debian's Chromium, driven by puppeteer-core (tests/web/package.json).
+WEB_TEST_DEBS := chromium
+WEB_JOBS   ?= 2
+
+.PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke \
+	gallery picture-deps web web-deps web-test web-test-deps
 
 all: build
 
@@ -56,6 +68,21 @@ test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test WEB_NATIVE=$(TEST_BUILD)
+
+# The page in Debian's Chromium (tests/web): the site built with the test build's font table,
+# screens and data file, held against that build's headless reader and quorv-shot.  npm
+# installs the pinned test tools (puppeteer-core, which brings no browser of its own).
+web-test-deps: web-deps
+	$(call install_missing,$(WEB_TEST_DEBS))
+	@command -v npm >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; }
+	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
+		(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+
+web-test: web-test-deps web
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv quorv_shot placeholder_dat
+	QUORV_WEB_SITE=$(abspath $(WEB_BUILD))/site QUORV_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) \
+		node --test tests/web/web_test.mjs
 
 # The pictures of docs/gallery and the README's animations, made again from the reader's own
 # runs: tools/gallery holds the key scripts, quorv-shot draws the frames.
@@ -65,11 +92,26 @@ picture-deps:
 gallery: picture-deps build
 	sh tools/gallery/make_gallery.sh $(BUILD) docs/gallery
 
+web-deps:
+	$(call install_missing,$(WEB_DEBS))
+	@command -v node >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs; }
+
+web: web-deps
+	@[ -f $(WEB_NATIVE)/CMakeCache.txt ] || \
+		cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF \
+		-DQUORV_FONT_TABLE=$(abspath $(WEB_NATIVE))/generated/vga_fonts.cpp \
+		-DQUORV_SCREENS_DATA=$(abspath $(WEB_NATIVE))/generated/screens_data.cpp \
+		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
+	@echo "the site is in $(WEB_BUILD)/site"
+
 # The prefix is compiled in (where the data file is found), so the build follows PREFIX.
 install: build
 	cmake --install $(BUILD)
 
-# `make bench` prints the table of figures (about 8 minutes); `make bench QUICK=1` or
+# `make bench` prints the table of figures (about 14 minutes); `make bench QUICK=1` or
 # `make bench-smoke` runs everything once and briefly, with no thresholds, for CI.
 bench-deps:
 	$(call install_missing,$(BENCH_DEBS))
@@ -82,10 +124,11 @@ bench-deps:
 bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DQUORV_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
-	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(QUICK),--quick)
+	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
+	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
 
 bench-smoke:
 	$(MAKE) bench QUICK=1
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

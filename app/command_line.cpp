@@ -2,25 +2,9 @@
 // a line that names it; --help and --version are answered only when nothing is wrong.
 #include "app/command_line.h"
 
-#include <cstdio>
+#include "platform/shown_text.h"
 
 namespace {
-
-// An argument as a message may show it: bytes that would act on a terminal are escaped.
-std::string shown(const std::string& arg)
-{
-    std::string s;
-    for (unsigned char c : arg) {
-        if (c < 0x20 || c == 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            s += hex;
-        } else {
-            s += static_cast<char>(c);
-        }
-    }
-    return s;
-}
 
 CommandLineResult refuse(const std::string& why)
 {
@@ -77,7 +61,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, const
             version = true;
             continue;
         }
-        if (a.rfind("-", 0) != 0) return refuse("unexpected argument '" + shown(a) + "'");
+        if (a.rfind("-", 0) != 0) return refuse("unexpected argument '" + platform::shown_text(a) + "'");
         std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
         std::string name = a.substr(0, eq);
         if (name == "--help" || name == "--version") return refuse(name + " takes no value");
@@ -94,7 +78,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, const
         const ValueOption* option = nullptr;
         for (const ValueOption& o : kValueOptions)
             if (name == o.name) option = &o;
-        if (!option) return refuse("unknown option '" + shown(name) + "'");
+        if (!option) return refuse("unknown option '" + platform::shown_text(name) + "'");
 
         std::optional<std::string>& into = r.options.*(option->into);
         if (into) return refuse(name + " is given twice");
@@ -121,7 +105,7 @@ std::string display_name_problem(const std::string& name, const std::vector<std:
 {
     for (const std::string& d : displays)
         if (d == name) return {};
-    return "must be " + listed(displays, " or ") + ", not '" + shown(name) + "'";
+    return "must be " + listed(displays, " or ") + ", not '" + platform::shown_text(name) + "'";
 }
 
 std::string command_line_help(const std::vector<std::string>& displays)
@@ -151,6 +135,6 @@ std::string command_line_help(const std::vector<std::string>& displays)
            "Alt+Enter for full screen and PrintScreen for a PNG of the screen; see quorv(1).\n"
            "Exit status: 0 after a normal run or when the window is closed; 1 when the\n"
            "data file is missing or damaged or memory is short; 2 for a bad option or\n"
-           "setting, or no terminal or window; 3 when a key script ran out; 128 + N when\n"
-           "ended by signal N (130 for Ctrl+C).\n";
+           "setting, no terminal or window, or a recording that cannot be written; 3 when\n"
+           "a key script ran out; 128 + N when ended by signal N (130 for Ctrl+C).\n";
 }

@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/recorder.h"
+#include "platform/shown_text.h"
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
@@ -34,9 +33,11 @@ constexpr int kBadEnvironment = 2;
 // The name under which the reader opens its data file.
 constexpr char kDataFileName[] = "quorv.dat";
 
+// One line on standard error: names from the command line or the environment in it are
+// shown escaped.
 int fail(const std::string& message)
 {
-    std::fprintf(stderr, "quorv: %s\n", message.c_str());
+    std::fprintf(stderr, "quorv: %s\n", platform::shown_text(message).c_str());
     return kBadEnvironment;
 }
 
@@ -99,12 +100,8 @@ int main(int argc, char** argv)
     }
 
     if (std::optional<std::string> keys = setting(line.options.keys, "QUORV_KEYS")) {
-        std::ifstream in(*keys, std::ios::binary);
-        if (!in) return fail("cannot read the key script " + *keys);
-        std::stringstream text;
-        text << in.rdbuf();
-        platform::KeyScriptResult script = platform::parse_key_script(text.str());
-        if (!script.error.empty()) return fail(*keys + ": " + script.error);
+        platform::KeyScriptResult script = platform::load_key_script(*keys);
+        if (!script.error.empty()) return fail(script.error);
         config.script = std::move(script.keys);
     }
 
@@ -137,6 +134,7 @@ int main(int argc, char** argv)
         platform::machine_finish(0);
     } catch (const platform::ProgramExit& e) {
         code = e.code;
+        if (!e.message.empty()) fail(e.message);
     }
     return code;
 }

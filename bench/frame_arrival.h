@@ -22,9 +22,13 @@ struct Chunk {
 // search steps over.
 constexpr std::size_t kFrameSlack = 64;
 
+// Frames in a row that the display may have left out, writing a later one instead, because
+// the terminal was behind.
+constexpr std::size_t kMostDropped = 8;
+
 // Fills arrival with the arrival time of each frame's last byte, empty where a frame wrote
-// nothing, for a terminal of cols x rows in 24-bit colour.  Returns false when a frame's
-// bytes are not where they should be in the stream.
+// nothing or was left out, for a terminal of cols x rows in 24-bit colour.  Returns false
+// when a frame's bytes are not where they should be in the stream.
 bool find_frames(const std::vector<platform::Frame>& frames, const std::string& stream, const std::vector<Chunk>& chunks,
                  int cols, int rows, std::vector<std::optional<platform::Nanos>>& arrival);
 

@@ -2,7 +2,7 @@
 // reference key script; and DOSBox waiting at a DOS prompt, for comparison.
 //
 //   quorv-bench-pty quorv --binary PATH --dir DIR --keys FILE [--size COLSxROWS] [--quick]
-//                         [--dump FILE]
+//                         [--dump FILE] [--palette] [--rate BITS_PER_S] [--no-status-answers]
 //   quorv-bench-pty dosbox [--binary PATH] [--seconds N] [--settle-ms N]
 //
 // quorv: the binary starts in DIR (where its quorv.dat is) with QUORV_RECORD set, so each
@@ -14,7 +14,12 @@
 // 20 ms and at every chunk.  Keys are sent at their script times; with --quick each key
 // goes as soon as the screen has been still for 150 ms (or 1.5 s after the key before,
 // which cuts the roll-ins short), and the idle wait is 1 s: a brief run that proves every
-// measurement works, with figures that are not the reference run's.
+// measurement works, with figures that are not the reference run's.  The terminal's side
+// answers as a terminal does (bench/terminal_answers.h); --palette makes it answer for its
+// palette, so the reader sets it; --rate reads at most that many bits a second, as a slow
+// link drains it; --no-status-answers leaves the reader's status queries unanswered, so it
+// cannot tell that the terminal is behind and writes every frame.  With --palette or --rate
+// the figures are the link's (link.*: frames written, each effect's lag).
 //
 // dosbox: DOSBox with SDL's dummy video and audio runs `pause` at its prompt; once its shell
 // is there (it writes a file just before) and has settled, its CPU time is taken over N
@@ -46,29 +51,12 @@
 
 #include "bench/frame_arrival.h"
 #include "bench/real_time_run.h"
+#include "bench/terminal_answers.h"
 #include "bench/reference_run.h"
 #include "platform/machine.h"
 #include "platform/recording.h"
 
 namespace {
-
-// Answers the reader's start-up queries as a modern terminal does, at once: synchronized
-// output is known (and off), and the device attributes close the exchange.  A terminal that
-// never answered would cost the reader its query timeout before the first frame.
-void answer_queries(int master, const std::string& stream, std::size_t answered[2])
-{
-    if (stream.size() > 65536) return;  // the queries come before the first frame
-    static const char* const kQueries[2] = {"\x1b[?2026$p", "\x1b[c"};
-    static const char* const kAnswers[2] = {"\x1b[?2026;2$y", "\x1b[?62;22c"};
-    for (int q = 0; q < 2; ++q) {
-        std::size_t seen = 0;
-        for (std::size_t at = stream.find(kQueries[q]); at != std::string::npos; at = stream.find(kQueries[q], at + 1))
-            ++seen;
-        for (; answered[q] < seen; ++answered[q])
-            if (::write(master, kAnswers[q], std::strlen(kAnswers[q])) < 0) return;
-    }
-}
-
 
 using namespace bench;
 
@@ -109,7 +97,55 @@ struct Options {
     std::string dump;  // where to write each frame's virtual and arrival time
     int cols = 80, rows = 50;
     bool quick = false;
+    double rate = 0;              // bytes a second the terminal's side reads at; 0: as fast as it can
+    bool status_answers = true;   // the terminal answers the reader's status queries
+    bool palette = false;         // the terminal answers for its palette, so the reader sets it
 };
+
+// Over a link, or with the palette set, the frames written are not those presented: a
+// terminal that is behind gets only the latest.  So instead of finding each frame, each
+// effect is timed from its key to the last byte the terminal took in before it fell quiet,
+// and set against the effect's own length in virtual time (a headless replay of the same
+// keys): the lag is how much later than on the PC the effect ends on the reader's screen.
+int link_figures(const Options& o, const bench::Script& script, const std::vector<platform::Frame>& frames,
+                 const std::string& stream, const std::vector<bench::Chunk>& chunks, const std::vector<Nanos>& key_sent,
+                 Nanos end)
+{
+    constexpr Nanos kQuietGap = 100'000'000;
+    std::size_t updates = 0;
+    for (std::size_t at = stream.find("\x1b[?2026h"); at != std::string::npos; at = stream.find("\x1b[?2026h", at + 1))
+        ++updates;
+    figure("link.rate_bytes_per_s", o.rate, 0);
+    figure("link.frames_presented", std::to_string(frames.size()));
+    figure("link.frames_written", std::to_string(updates));
+    figure("link.virtual_s", static_cast<double>(frames.back().time) / 1e9);
+    figure("link.wall_s", ms(end) / 1000.0);
+    bench::Run headless = bench::replay_headless(script, o.dir);
+    double worst = 0;
+    for (const bench::Tag& tag : script.tags) {
+        std::optional<bench::Span> b = bench::tagged_burst(headless, script, tag.name);
+        if (!b) continue;
+        Nanos key_virtual = tag.key < 0 ? 0 : script.keys[static_cast<std::size_t>(tag.key)].time;
+        Nanos from = tag.key < 0 ? 0 : key_sent[static_cast<std::size_t>(tag.key)];
+        if (from < 0) continue;
+        // The output that follows the key until the terminal falls quiet.
+        std::optional<Nanos> last;
+        for (const bench::Chunk& c : chunks) {
+            if (c.t < from) continue;
+            if (last && c.t - *last > kQuietGap) break;
+            last = c.t;
+        }
+        if (!last) continue;
+        double shown = ms(*last - from), own = ms(headless.frames[b->last].time - key_virtual);
+        std::string p = "link.effect." + tag.name + ".";
+        figure((p + "virtual_ms").c_str(), own, 1);
+        figure((p + "shown_ms").c_str(), shown, 1);
+        figure((p + "lag_ms").c_str(), shown - own, 1);
+        worst = std::max(worst, shown - own);
+    }
+    figure("link.worst_lag_ms", worst, 1);
+    return 0;
+}
 
 int run_quorv(const Options& o)
 {
@@ -142,6 +178,7 @@ int run_quorv(const Options& o)
         if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("COLORTERM", "truecolor", 1);
+        ::unsetenv("TMUX");
         ::setenv("QUORV_RECORD", rec.c_str(), 1);
         ::unsetenv("QUORV_DISPLAY");
         ::unsetenv("QUORV_KEYS");
@@ -164,7 +201,17 @@ int run_quorv(const Options& o)
     }
 
     std::string stream;
-    std::size_t answered[2] = {0, 0};  // start-up queries answered, as a terminal would
+    bench::TerminalAnswers answers;
+    answers.status_reports = o.status_answers;
+    answers.palette = o.palette;
+    // A link of o.rate bytes a second: what may be read by now, with a burst of 10 ms or 1 KB.
+    const double link_burst = std::max(1024.0, o.rate / 100);
+    double link_used = 0;
+    auto link_allows = [&](Nanos now) {
+        double allowed = o.rate * static_cast<double>(now) / 1e9;
+        link_used = std::max(link_used, allowed - link_burst);
+        return static_cast<std::size_t>(std::max(0.0, allowed - link_used));
+    };
     std::vector<bench::Chunk> chunks;
     std::vector<Sample> samples;
     std::vector<Nanos> key_sent(script.keys.size(), -1);
@@ -197,17 +244,24 @@ int run_quorv(const Options& o)
         }
         Nanos wake = next_sample;
         if (next_key < script.keys.size()) wake = std::min(wake, key_due());
+        std::size_t room = sizeof buf;
+        if (o.rate > 0) {
+            room = std::min(room, link_allows(now));
+            if (room < 256) wake = std::min(wake, now + 2'000'000);  // the link has nothing to give yet
+        }
         int timeout = static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
         pollfd pfd{master, POLLIN, 0};
-        int r = ::poll(&pfd, 1, timeout);
+        int r = room < 256 ? (::poll(nullptr, 0, timeout), 0) : ::poll(&pfd, 1, timeout);
         if (r < 0 && errno != EINTR) break;
         if (r > 0) {
-            ssize_t n = ::read(master, buf, sizeof buf);
+            ssize_t n = ::read(master, buf, room);
             Nanos t = since(t0, Clock::now());
             if (n > 0) {
+                if (o.rate > 0) link_used += static_cast<double>(n);
                 stream.append(buf, static_cast<std::size_t>(n));
                 chunks.push_back(bench::Chunk{t, stream.size()});
-                answer_queries(master, stream, answered);
+                std::string owed = answers.answer(std::string_view(buf, static_cast<std::size_t>(n)));
+                if (!owed.empty() && ::write(master, owed.data(), owed.size()) < 0) break;
                 last_output = t;
                 samples.push_back(sample(pid, t));
             } else if (n == 0 || errno != EINTR) {
@@ -243,6 +297,7 @@ int run_quorv(const Options& o)
         note("the run did not end normally; no timings");
         return 1;
     }
+    if (o.rate > 0 || o.palette) return link_figures(o, script, frames, stream, chunks, key_sent, end);
 
     std::vector<std::optional<Nanos>> arrival;
     if (!bench::find_frames(frames, stream, chunks, o.cols, o.rows, arrival)) {
@@ -250,6 +305,9 @@ int run_quorv(const Options& o)
         return 1;
     }
     if (chunks.empty() || !arrival[0]) return 1;
+    // Frames that reached the terminal (the rest changed nothing it shows, or were left out
+    // while it was behind).
+    figure("frames_arrived", std::to_string(std::count_if(arrival.begin(), arrival.end(), [](const auto& a) { return a.has_value(); })));
     if (!o.dump.empty()) {
         if (std::FILE* f = std::fopen(o.dump.c_str(), "w")) {
             std::fprintf(f, "index\tvirtual_us\tarrival_us\n");
@@ -355,7 +413,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: quorv-bench-pty quorv --binary PATH --dir DIR --keys FILE [--size COLSxROWS] [--quick]\n"
-                 "                             [--dump FILE]\n"
+                 "                             [--dump FILE] [--palette] [--rate BITS_PER_S] [--no-status-answers]\n"
                  "       quorv-bench-pty dosbox [--binary PATH] [--seconds N] [--settle-ms N]\n");
     return 2;
 }
@@ -372,8 +430,10 @@ int main(int argc, char** argv)
     int settle_ms = 1000;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--quick") {
-            o.quick = true;
+        if (a == "--quick" || a == "--palette" || a == "--no-status-answers") {
+            if (a == "--quick") o.quick = true;
+            if (a == "--palette") o.palette = true;
+            if (a == "--no-status-answers") o.status_answers = false;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -383,6 +443,7 @@ int main(int argc, char** argv)
         else if (a == "--keys") o.keys = v;
         else if (a == "--dump") o.dump = v;
         else if (a == "--seconds") seconds = std::atof(v.c_str());
+        else if (a == "--rate") o.rate = std::atof(v.c_str()) / 8;  // bits a second on the command line
         else if (a == "--settle-ms") settle_ms = std::atoi(v.c_str());
         else if (a == "--size") {
             if (std::sscanf(v.c_str(), "%dx%d", &o.cols, &o.rows) != 2) return usage();

@@ -15,15 +15,18 @@
 
 namespace bench {
 
-// The terminal colour modes the figures are taken in, with their names in the tables.
+// The terminal colour modes the figures are taken in, with their names in the tables: the
+// three direct modes, and the palette as the DAC (24-bit where the scaled view mixes).
 struct Mode {
     platform::ColourMode mode;
+    platform::PaletteControl palette;
     const char* name;
 };
 inline constexpr Mode kModes[] = {
-    {platform::ColourMode::kTrueColour, "24bit"},
-    {platform::ColourMode::k256,        "256"},
-    {platform::ColourMode::k16,         "16"},
+    {platform::ColourMode::kTrueColour, platform::PaletteControl::kNone, "24bit"},
+    {platform::ColourMode::k256,        platform::PaletteControl::kNone, "256"},
+    {platform::ColourMode::k16,         platform::PaletteControl::kNone, "16"},
+    {platform::ColourMode::kTrueColour, platform::PaletteControl::kOsc4, "palette"},
 };
 
 // "@name" in a comment: the burst of frames set off by the first key on its line (on a line

@@ -32,10 +32,11 @@ struct Case {
 
 bench::Run g_run;
 
-void render_pair(benchmark::State& state, const Case& c, platform::ColourMode mode)
+void render_pair(benchmark::State& state, const Case& c, const bench::Mode& mode)
 {
     const platform::Frame &fa = g_run.frames[c.a], &fb = g_run.frames[c.b];
-    platform::TermRenderer renderer(mode);
+    platform::TermRenderer renderer(mode.mode);
+    renderer.set_palette(mode.palette);
     renderer.set_size(kCols, kRows);
     std::string out;
     out.reserve(1 << 17);
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
     for (const Case& c : cases)
         for (const bench::Mode& m : bench::kModes)
             benchmark::RegisterBenchmark(("render/" + c.name + "/" + m.name).c_str(),
-                                         [c, m](benchmark::State& st) { render_pair(st, c, m.mode); })
+                                         [c, m](benchmark::State& st) { render_pair(st, c, m); })
                 ->Unit(benchmark::kMicrosecond);
 
     int n = static_cast<int>(rest.size());

@@ -23,7 +23,27 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KEYS = "bench/reference.keys"
 
-MODES = [("24bit", "24-bit"), ("256", "256"), ("16", "16")]
+MODES = [("24bit", "24-bit"), ("256", "256"), ("16", "16"), ("palette", "palette (24-bit mixes)")]
+
+# Links the reference run is played over (bits a second), in the palette mode, and what the
+# reader does when the terminal cannot keep up: frames dropped (the terminal answers the
+# reader's status queries, so it can tell) or every frame written, virtual time held back
+# (it cannot).
+LINKS = [
+    # key            bits/s     palette answers label
+    ("1M",           1_000_000, True,   True,   "1 Mbit/s"),
+    ("256k",         256_000,   True,   True,   "256 kbit/s"),
+    ("256k_held",    256_000,   True,   False,  "256 kbit/s, every frame written (no status answers)"),
+    ("256k_24",      256_000,   False,  True,   "256 kbit/s in 24-bit colour (no palette)"),
+    ("256k_24_held", 256_000,   False,  False,  "256 kbit/s in 24-bit colour, every frame written"),
+]
+LINKS_QUICK = ["256k"]
+
+# Readers at once, and the colour modes their bytes are taken in.
+MANY = [1, 50, 200]
+MANY_QUICK = [2]
+MANY_MODES_AT = 50
+MANY_MODES_AT_QUICK = 2
 
 # Effects timed in the real-time run: figure name, label.
 EFFECTS = [
@@ -107,6 +127,7 @@ def main():
     ap.add_argument("--runs", type=int, default=None, help="runs of each measurement (default 3; 1 with --quick)")
     ap.add_argument("--quick", action="store_true", help="everything once and briefly, to prove that it works")
     ap.add_argument("--report", default=None, help="where to write the table (default BUILD/bench-report.md)")
+    ap.add_argument("--web", default=None, help="the browser build's site (make web), measured in Chromium")
     args = ap.parse_args()
     runs = args.runs or (1 if args.quick else 3)
     build = os.path.relpath(os.path.abspath(args.build), ROOT)
@@ -114,6 +135,7 @@ def main():
     report_path = args.report or os.path.join(build, "bench-report.md")
     started = time.monotonic()
     for need in [tool("quorv-bench-selftest"), tool("quorv-bench-wire"), tool("quorv-bench-render"), tool("quorv-bench-pty"),
+                 tool("quorv-bench-many"),
                  os.path.join(build, "quorv"), os.path.join(build, "quorv.dat")]:
         if not os.path.exists(os.path.join(ROOT, need)):
             raise SystemExit(f"bench: {need} is missing; build with -DQUORV_BENCH=ON first (make bench does)")
@@ -192,6 +214,45 @@ def main():
             raise SystemExit(f"bench: the real-time run failed with code {code}")
         pty_runs.append(figures)
 
+    # The reference run over slow links.
+    link_runs = {}
+    for key, rate, palette, answers, label in LINKS:
+        if args.quick and key not in LINKS_QUICK:
+            continue
+        cmd = [tool("quorv-bench-pty"), "quorv", "--binary", os.path.join(build, "quorv"), "--dir", build, "--keys", KEYS,
+               "--rate", str(rate)] + (["--palette"] if palette else []) + ([] if answers else ["--no-status-answers"])
+        if args.quick:
+            cmd.append("--quick")
+        commands[f"link_{key}"] = " ".join(cmd)
+        log(f"the reference run over a link of {label}")
+        code, out, err = run(cmd, check=False)
+        figures, n = parse_figures(out)
+        notes += [f"link {label}: {x}" for x in n]
+        if code != 0:
+            log(out + err)
+            raise SystemExit(f"bench: the run over {label} failed with code {code}")
+        link_runs[key] = figures
+
+    # Many readers at once: N in the palette mode, and each colour mode at one N.
+    many_runs = {}
+    modes_at = MANY_MODES_AT_QUICK if args.quick else MANY_MODES_AT
+    plan = [(n, "palette") for n in (MANY_QUICK if args.quick else MANY)]
+    plan += [(modes_at, m) for m, _ in MODES if m != "palette"]
+    if (modes_at, "palette") not in plan:
+        plan.append((modes_at, "palette"))
+    for n, m in plan:
+        cmd = [tool("quorv-bench-many"), "--binary", os.path.join(build, "quorv"), "--dir", build, "--readers", str(n),
+               "--mode", m] + (["--quick"] if args.quick else [])
+        commands[f"many_{n}_{m}"] = " ".join(cmd)
+        log(f"{n} readers at once, {m}")
+        code, out, err = run(cmd, check=False)
+        figures, nn = parse_figures(out)
+        notes += [f"{n} readers, {m}: {x}" for x in nn]
+        if code != 0:
+            log(out + err)
+            raise SystemExit(f"bench: {n} readers in {m} failed with code {code}")
+        many_runs[(n, m)] = figures
+
     # The window on Xvfb: its own surface (the default) for every figure, and once each the
     # SDL renderers it does without, for their memory.
     win_runs, renderer_runs = [], {}
@@ -247,6 +308,20 @@ def main():
         if not dos_runs:
             notes.append("DOSBox did not run: its comparison is skipped")
 
+    # 7. The page in Debian's Chromium, headless.
+    web = {}
+    if args.web:
+        cmd = ["node", "bench/web_bench.mjs", "--site", os.path.relpath(os.path.abspath(args.web), ROOT)]
+        if args.quick:
+            cmd.append("--quick")
+        commands["web"] = " ".join(cmd)
+        log("the page in a browser")
+        for line in run(cmd)[1].splitlines():
+            name, _, value = line.partition("\t")
+            web[name] = value
+    else:
+        notes.append("the page was not measured (no --web SITE; make bench builds it)")
+
     # ---- The table -------------------------------------------------------------------------
     L = []
     now = datetime.datetime.now().strftime("%Y-%m-%d %H:%M")
@@ -275,11 +350,12 @@ def main():
     for key, label in MODES:
         g = lambda k: num(wire.get(f"{key}.{k}"))
         rows.append([label, fmt(frames, 0), fmt(g("frames_written"), 0), fmt(g("bytes"), 0),
+                     fmt(g("title_fade_in_bytes"), 0),
                      fmt(g("bytes_per_frame_median"), 0), fmt(g("bytes_per_frame_max"), 0),
                      fmt(g("bytes_per_changed_cell"), 2), fmt(g("naive_bytes"), 0), fmt(g("naive_ratio"), 1) + "x",
                      fmt(g("render_us_per_frame"), 1)])
-    L += table(["colours", "frames presented", "frames written", "bytes", "bytes/frame median", "bytes/frame max",
-                "bytes/changed cell", "naive bytes", "naive / ours", "render us/frame (whole run)"], rows)
+    L += table(["colours", "frames presented", "frames written", "bytes", "title fade-in bytes", "bytes/frame median",
+                "bytes/frame max", "bytes/changed cell", "naive bytes", "naive / ours", "render us/frame (whole run)"], rows)
     L.append("")
     L.append(f"`{commands['wire']}`")
     L.append("")
@@ -293,7 +369,7 @@ def main():
         cells = [fmt(render.get(f"render/{case}/{m}", (None,))[0], 1) for m, _ in MODES]
         r24 = render.get(f"render/{case}/24bit", (None, None, None))
         rows.append([label] + cells + [fmt(r24[2], 0), fmt(r24[1], 0)])
-    L += table(["frame", "24-bit", "256", "16", "changed cells", "bytes (24-bit)"], rows)
+    L += table(["frame", "24-bit", "256", "16", "palette", "changed cells", "bytes (24-bit)"], rows)
     L.append("")
     L.append(f"`{commands['render']}`")
     L.append("")
@@ -377,7 +453,75 @@ def main():
                  fmt(med(pty_runs, "cpu_total_s"), 3) + " s in " + fmt(med(pty_runs, "run_wall_s"), 1) + " s"]])
     L.append("")
 
-    L.append("### 7. The window on Xvfb (1440x1080, twice the 4:3 picture), beside the terminal and DOSBox")
+    L.append("### 7. Over a slow link (the real binary in a pseudo-terminal read at the link's rate)")
+    L.append("")
+    rows = []
+    for key, rate, palette, answers, label in LINKS:
+        f = link_runs.get(key)
+        if not f:
+            continue
+        eff = lambda name, what: num(f.get(f"link.effect.{name}.{what}"))
+        rows.append([label, fmt(num(f.get("bytes_written")), 0), fmt(num(f.get("link.virtual_s")), 1) + " s",
+                     fmt(num(f.get("link.wall_s")), 1) + " s",
+                     f"{fmt(num(f.get('link.frames_written')), 0)} of {fmt(num(f.get('link.frames_presented')), 0)}",
+                     fmt(eff("title", "shown_ms"), 0) + " / " + fmt(eff("title", "virtual_ms"), 0),
+                     fmt(eff("menu_in", "lag_ms"), 0), fmt(eff("roll_200", "lag_ms"), 0), fmt(eff("push", "lag_ms"), 0),
+                     fmt(eff("farewell", "lag_ms"), 0), fmt(num(f.get("link.worst_lag_ms")), 0)])
+    L += table(["link", "bytes", "virtual time", "wall time", "frames written", "title fade-in ms shown / own",
+                "lag: menu fade-in", "lag: roll-in 200", "lag: push", "lag: farewell", "worst lag (ms)"], rows)
+    L.append("")
+    for key, _, _, _, _ in LINKS:
+        if f"link_{key}" in commands:
+            L.append(f"`{commands[f'link_{key}']}`")
+    L.append("")
+    L.append("A lag is how much later than its own length an effect ends on the reader's screen: from the key to "
+             "the last byte the terminal took in, against the same effect's length in virtual time.")
+    L.append("")
+
+    L.append("### 8. Many readers at once (each in its own pseudo-terminal, 80x25; title, menu, a 61-row roll-in, "
+             "back to the menu, then still)")
+    L.append("")
+    rows = []
+    for (n, m), f in sorted(many_runs.items(), key=lambda kv: (kv[0][1] != "palette", kv[0][0], kv[0][1])):
+        rows.append([str(n), dict(MODES)[m], fmt(100 * (num(f.get("cpu_moving_cores_per_reader")) or 0), 2) + " %",
+                     fmt(100 * (num(f.get("cpu_idle_cores_per_reader")) or 0), 4) + " %",
+                     fmt(num(f.get("pss_kb_per_reader")), 0) + " KB", fmt(num(f.get("rss_kb_per_reader")), 0) + " KB",
+                     fmt(num(f.get("bytes_per_reader")), 0), f.get("ended_cleanly", "?") + f" of {n}"])
+    L += table(["readers", "colours", "CPU per reader, moving (of a core)", "CPU per reader, idle",
+                "PSS per reader", "RSS per reader", "bytes per reader", "ended cleanly"], rows)
+    L.append("")
+    for key in commands:
+        if key.startswith("many_"):
+            L.append(f"`{commands[key]}`")
+    L.append("")
+    if web:
+        w = lambda k: num(web.get(k))
+        L.append("### 9. The page in a browser (Debian's Chromium, headless, served from 127.0.0.1)")
+        L.append("")
+        rows = [[name, fmt(w(f"size.{name}"), 0), fmt(w(f"gzip.{name}"), 0)]
+                for name in ["index.html", "quorv.js", "quorv.wasm", "quorv.dat"]]
+        rows.append(["all", fmt(w("size.total"), 0), fmt(w("gzip.total"), 0)])
+        L += table(["file", "bytes", "gzip (level 6)"], rows)
+        L.append("")
+        L.append(f"First picture {fmt(w('first_picture_ms'), 0)} ms after the page starts loading (median; "
+                 f"{fmt(w('first_picture_min_ms'), 0)} .. {fmt(w('first_picture_max_ms'), 0)} ms over runs, each in a "
+                 "fresh browser context with nothing cached).")
+        L.append("")
+        L += table(["state", "window (s)", "all of Chromium's processes", "renderers", "renderers' context switches"],
+                   [[label, fmt(w(f"{k}.seconds"), 1), fmt(w(f"{k}.cpu_pct"), 3) + " %", fmt(w(f"{k}.renderer_pct"), 3) + " %",
+                     fmt(w(f"{k}.renderer_switches"), 0)]
+                    for k, label in [("blank", "a page of a few words (Chromium's own)"), ("menu", "the reader waiting at the menu"),
+                                     ("roll_in", "article 14 rolling in (200 rows)")]])
+        L.append("")
+        L.append(f"Shares of one core, from the scheduler's run time of every thread of the processes that DevTools' "
+                 f"SystemInfo.getProcessInfo names; the terminal's figures are in sections 3 and 4. "
+                 f"The roll-in: {fmt(w('roll_in.frames'), 0)} frames, {fmt(w('roll_in.virtual_ms'), 1)} ms of virtual "
+                 f"time shown in {fmt(w('roll_in.wall_ms'), 1)} ms, {fmt(w('roll_in.deviation_pct'), 3)} %.")
+        L.append("")
+        L.append(f"`{commands['web']}`")
+        L.append("")
+
+    L.append("### 10. The window on Xvfb (1440x1080, twice the 4:3 picture), beside the terminal and DOSBox")
     L.append("")
     if win_runs:
         rows = []
@@ -446,6 +590,10 @@ def main():
             worst = (k, d)
     goal("every timing within 2 % of virtual time", f"worst: {labels[worst[0]]}, {worst[1]:+.2f} %" if worst else "n/a",
          None if worst is None else abs(worst[1]) <= 2)
+    v = num(wire.get("palette.title_fade_in_bytes"))
+    goal("title fade-in under 30 KB (palette)", fmt(v, 0) + " bytes", None if v is None else v < 30 * 1024)
+    v = num(wire.get("palette.bytes"))
+    goal("reference run under 400 KB (palette)", fmt(v, 0) + " bytes", None if v is None else v < 400 * 1024)
     v = med(pty_runs, "max_frames_in_1s_wall")
     goal("no more frames than the VGA's 70.087 Hz (at most 71 in any second)", fmt(v, 0) + " in one second",
          None if v is None else v <= 71)
@@ -468,6 +616,21 @@ def main():
                        default=None)
     goal("a whole frame rasterised in well under 1 ms (worst case)", fmt(worst_raster, 1) + " us",
          None if worst_raster is None else worst_raster < 500)
+    if web:
+        w = lambda k: num(web.get(k))
+        v = w("size.total")
+        goal("the page, program and data under 1 MB as files", fmt(v, 0) + " bytes", None if v is None else v < 1_000_000)
+        v = w("gzip.total")
+        goal("... and under 250 KB as gzip sends them", fmt(v, 0) + " bytes", None if v is None else v < 250_000)
+        v = w("first_picture_ms")
+        goal("the page's first picture within 1 s of the start of loading", fmt(v, 0) + " ms",
+             None if v is None else v < 1000)
+        v = w("menu.renderer_pct")
+        # A one-second window (--quick) holds too few of Chromium's own wake-ups to judge by.
+        goal("no work in the page while the reader waits: its renderer under 0.1 % of a core over 10 s",
+             fmt(v, 3) + f" % over {fmt(w('menu.seconds'), 1)} s", None if v is None or args.quick else v < 0.1)
+        v = w("roll_in.deviation_pct")
+        goal("the page's roll-in within 1 % of its virtual length", fmt(v, 3) + " %", None if v is None else abs(v) <= 1)
     L += table(["goal", "figure (median)", ""], goals)
     L.append("")
     if notes:

@@ -12,6 +12,7 @@
 #include "bench/frame_arrival.h"
 #include "bench/naive_render.h"
 #include "bench/reference_run.h"
+#include "bench/terminal_answers.h"
 #include "platform/machine.h"
 #include "platform/term_render.h"
 
@@ -234,6 +235,23 @@ TEST(FrameArrival, AFrameMissingFromTheStreamIsNoMatch)
     std::vector<bench::Chunk> chunks = {{1 * kMs, stream.size()}};
     std::vector<std::optional<Nanos>> arrival;
     EXPECT_FALSE(bench::find_frames(s.frames, stream, chunks, 80, 50, arrival));
+}
+
+// The terminal's side answers each query once, when the query has come in whole, however
+// the reads cut it; a palette query only where the terminal is to take the palette.
+TEST(TerminalAnswers, EachQueryOnceHoweverTheReadsCutIt)
+{
+    const std::string out = "\x1b[?2026$pxx\x1b]4;12;?\x1b\\frame\x1b[5nmore\x1b[5n\x1b[c";
+    for (std::size_t cut = 1; cut < out.size(); ++cut) {
+        bench::TerminalAnswers t;
+        t.palette = true;
+        std::string got = t.answer(std::string_view(out).substr(0, cut));
+        got += t.answer(std::string_view(out).substr(cut));
+        EXPECT_EQ(got, "\x1b[?2026;2$y\x1b]4;12;rgb:5c/5c/ff\x1b\\\x1b[0n\x1b[0n\x1b[?62;22c") << "cut at " << cut;
+    }
+    bench::TerminalAnswers plain;
+    plain.status_reports = false;
+    EXPECT_EQ(plain.answer(out), "\x1b[?2026;2$y\x1b[?62;22c");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     std::printf("changed_cells\t%zu\n", changed);
     std::printf("runs\t%d\n", runs);
 
+    std::optional<bench::Span> title_burst = bench::tagged_burst(run, script, "title");
     std::string out;
     out.reserve(1 << 20);
     for (const bench::Mode& m : bench::kModes) {
@@ -88,6 +90,7 @@ int main(int argc, char** argv)
         bool same_every_run = true;
         for (int r = 0; r < runs; ++r) {
             platform::TermRenderer renderer(m.mode);
+            renderer.set_palette(m.palette);
             renderer.set_size(cols, rows);
             double ns = 0;
             for (std::size_t i = 0; i < n; ++i) {
@@ -106,6 +109,10 @@ int main(int argc, char** argv)
             total += s;
             written += s > 0;
         }
+        // The title's fade-in: the program's first burst, its first paint included.
+        std::size_t title = 0;
+        if (title_burst)
+            for (std::size_t i = title_burst->first; i <= title_burst->last; ++i) title += sizes[i];
         std::size_t naive_total = 0;
         for (std::size_t i = 0; i < n; ++i) {
             out.clear();
@@ -115,6 +122,15 @@ int main(int argc, char** argv)
         std::string p = std::string(m.name) + ".";
         std::printf("%sframes_written\t%zu\n", p.c_str(), written);
         std::printf("%sbytes\t%zu\n", p.c_str(), total);
+        std::printf("%stitle_fade_in_bytes\t%zu\n", p.c_str(), title);
+        // Where the bytes go: each named burst of the script.
+        for (const bench::Tag& tag : script.tags) {
+            std::optional<bench::Span> b = bench::tagged_burst(run, script, tag.name);
+            std::size_t n = 0;
+            if (b)
+                for (std::size_t i = b->first; i <= b->last; ++i) n += sizes[i];
+            std::printf("%sburst.%s_bytes\t%zu\n", p.c_str(), tag.name.c_str(), n);
+        }
         std::printf("%sbytes_per_frame_median\t%zu\n", p.c_str(), median(sizes));
         std::printf("%sbytes_per_frame_max\t%zu\n", p.c_str(), *std::max_element(sizes.begin(), sizes.end()));
         std::printf("%sbytes_per_changed_cell\t%.2f\n", p.c_str(), changed ? static_cast<double>(total) / changed : 0.0);

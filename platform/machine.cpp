@@ -4,8 +4,10 @@
 // has caught up, so virtual time never runs ahead of it by more than one frame.
 #include "platform/machine.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/recorder.h"
 #include "platform/services.h"
 
@@ -32,6 +34,8 @@ struct Machine {
     VideoState video;
     ConsoleState console;
     std::deque<std::uint8_t> keys;
+    bool scan_next = false;             // the queue's first code is the scan code of a key half read
+    std::deque<std::uint8_t> typed;     // keys from the display, before they enter the queue
 };
 
 Machine* the_machine = nullptr;
@@ -82,11 +86,23 @@ bool differs_from_last(const Frame& f)
     return p.blink_shown != f.blink_shown && has_blinking_text(f);
 }
 
+// The recording lost a frame: the run ends at once, the display closed, with the reason.
+[[noreturn]] void recording_failed(const Frame& f)
+{
+    Machine& mc = m();
+    Recorder* recorder = mc.config.recorder;
+    mc.config.recorder = nullptr;
+    recorder->close();
+    system_close_files();
+    if (mc.config.display) mc.config.display->close(f);
+    throw ProgramExit{kRecordingFailedExit, recorder->error()};
+}
+
 void present(const Frame& f)
 {
     Machine& mc = m();
     if (mc.config.display) mc.config.display->present(f);
-    if (mc.config.recorder) mc.config.recorder->record(f);
+    if (mc.config.recorder && !mc.config.recorder->record(f)) recording_failed(f);
     mc.last = f;
     mc.presented_any = true;
     ++mc.presented;
@@ -109,11 +125,38 @@ void feed_script_keys()
     }
 }
 
+// The keys in the queue, as the BIOS buffer would hold them: an extended key (0 and its scan
+// code) is one, and one whose 0 was already read has left the buffer.
+int keys_queued()
+{
+    const Machine& mc = m();
+    int n = 0;
+    for (std::size_t i = mc.scan_next ? 1 : 0; i < mc.keys.size(); i += mc.keys[i] == 0 ? 2 : 1) ++n;
+    return n;
+}
+
+// Waits on the display; the keys it delivers enter the queue while there is room.
+void wait_on_display(std::optional<HostClock::time_point> until, bool wake_on_key)
+{
+    Machine& mc = m();
+    mc.typed.clear();
+    mc.config.display->wait(until, wake_on_key, mc.typed);
+    int room = kKeyBufferKeys - keys_queued();
+    for (std::size_t i = 0; i < mc.typed.size(); ++i) {
+        bool extended = mc.typed[i] == 0 && i + 1 < mc.typed.size();
+        if (room > 0) {
+            mc.keys.push_back(mc.typed[i]);
+            if (extended) mc.keys.push_back(mc.typed[i + 1]);
+            --room;
+        }
+        if (extended) ++i;
+    }
+}
+
 void vertical_sync()
 {
     Machine& mc = m();
-    if (real_time() && HostClock::now() < wall_at(mc.now))
-        mc.config.display->wait(wall_at(mc.now), false, mc.keys);
+    if (real_time() && HostClock::now() < wall_at(mc.now)) wait_on_display(wall_at(mc.now), false);
     ++mc.vsyncs;
     Frame f;
     build_frame(f);
@@ -140,6 +183,15 @@ ConsoleState& console() { return m().console; }
 std::deque<std::uint8_t>& key_queue() { return m().keys; }
 Nanos machine_now() { return m().now; }
 
+std::uint8_t machine_take_key()
+{
+    Machine& mc = m();
+    std::uint8_t code = mc.keys.front();
+    mc.keys.pop_front();
+    mc.scan_next = code == 0 && !mc.scan_next;
+    return code;
+}
+
 void machine_start(const MachineConfig& config)
 {
     Machine& mc = m();
@@ -152,6 +204,7 @@ void machine_start(const MachineConfig& config)
     mc.wall_start = HostClock::now();
     mc.presented_any = false;
     mc.keys.clear();
+    mc.scan_next = false;
     std::memset(&mc.video, 0, sizeof mc.video);
     mc.video.scan_lines = 400;
     mc.video.pending_scan_lines = 400;
@@ -161,6 +214,27 @@ void machine_start(const MachineConfig& config)
     mc.console = ConsoleState{1, 1, 80, 25, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
     system_reset(config.free_memory, config.data_dir, config.files);
     feed_script_keys();
+}
+
+void machine_report_screen()
+{
+    Machine& mc = m();
+    if (mc.config.display) return;
+    auto blank = [](std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; };
+    for (int r = 0; r < mc.video.rows; ++r) {
+        const std::uint8_t* row = text_buffer + r * kRowBytes;
+        int first = 0, end = kTextColumns;
+        while (end > 0 && blank(row[(end - 1) * 2])) --end;
+        while (first < end && blank(row[first * 2])) ++first;
+        if (first == end) continue;
+        std::string line = "quorv: ";
+        for (int c = first; c < end; ++c) {
+            char utf8[4];
+            line.append(utf8, static_cast<std::size_t>(cp437_to_utf8(row[c * 2], utf8)));
+        }
+        line += '\n';
+        std::fputs(line.c_str(), stderr);
+    }
 }
 
 void machine_advance(Nanos ns)
@@ -216,7 +290,7 @@ void machine_wait_for_key()
         std::optional<Nanos> wake = next_needed_vsync();
         std::optional<HostClock::time_point> until;
         if (wake) until = wall_at(*wake);
-        mc.config.display->wait(until, true, mc.keys);
+        wait_on_display(until, true);
         Nanos wall = std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now() -
                                                                           mc.wall_start).count();
         if (wall > mc.now) machine_advance(wall - mc.now);

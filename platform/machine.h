@@ -35,6 +35,10 @@ constexpr int kCursorBlinkFrames = 8;
 
 constexpr std::uint32_t kDefaultFreeMemory = 600000;
 
+// The BIOS keyboard buffer (40:1Eh) holds 16 words with one always left free: 15 keys, an
+// extended key one of them.  A key typed into a full buffer is lost.
+constexpr int kKeyBufferKeys = 15;
+
 // A key of a script: its DOS codes (one byte, or 0 and a scan code) and the moment it is pressed.
 struct ScriptKey {
     Nanos time = 0;
@@ -54,11 +58,16 @@ struct MachineConfig {
     std::map<std::string, std::string> files;
 };
 
-// Thrown by exit_program (and when a key script runs out) once the machine has shut down;
-// the host's main turns it into the process exit code.
+// Thrown by exit_program (and when a key script runs out, or the recording cannot be
+// written) once the machine has shut down; the host's main turns it into the process exit
+// code, and says the message, if any, on standard error.
 struct ProgramExit {
     int code;
+    std::string message = {};
 };
+
+// The exit code of a run whose recording could not be written.
+constexpr int kRecordingFailedExit = 2;
 
 // Resets the whole machine to its power-on state in mode 3 and connects it to a display.
 void machine_start(const MachineConfig& config);
@@ -66,6 +75,10 @@ void machine_start(const MachineConfig& config);
 // Ends the run: presents the final state if it changed, closes open files, closes the
 // display, and throws ProgramExit{code}.
 [[noreturn]] void machine_finish(int code);
+
+// A fatal end with no display: the rows of the screen that hold something go to standard
+// error, one line each, since no one sees the screen.  Nothing with a display.
+void machine_report_screen();
 
 // Moves the virtual clock on, presenting a frame at every vertical sync passed.
 void machine_advance(Nanos ns);
@@ -102,8 +115,12 @@ struct ConsoleState {
 };
 ConsoleState& console();
 
-// Keyboard queue of DOS codes.
+// Keyboard queue of DOS codes.  Keys typed on a display enter it only while it holds fewer
+// than kKeyBufferKeys keys; a script's keys always enter.
 std::deque<std::uint8_t>& key_queue();
+
+// Takes the next code from the queue (which must hold one).
+std::uint8_t machine_take_key();
 
 // Resets the video adapter to mode 3: memory filled with 20h/07h, DAC reloaded, cursor home.
 void video_reset_mode3();

@@ -1,7 +1,6 @@
 // Records every presented frame to a directory: frames.tsv and one raw screen per frame.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "platform/display.h"
@@ -21,13 +20,21 @@ class Recorder {
 public:
     // Creates the directory if needed; returns false with a reason when it cannot be written.
     bool open(const std::string& dir, std::string& error);
-    void record(const Frame& frame);
+    // Records a frame whole, or not at all: false, with error() saying why, when it could
+    // not be written (no space, a quota, an I/O error); frames.tsv then ends with the frame
+    // before.
+    bool record(const Frame& frame);
+    const std::string& error() const { return error_; }
     void close();
     ~Recorder();
 
 private:
+    bool fail(const std::string& what);
+
     std::string dir_;
-    std::FILE* index_ = nullptr;
+    int index_ = -1;           // frames.tsv
+    long long index_size_ = 0; // its length up to the end of its last whole line
+    std::string error_;
 };
 
 }  // namespace platform

@@ -1,10 +1,14 @@
 // The run-time system's keyboard, timer, memory, file and exit services.
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -34,6 +38,23 @@ SystemState& sys()
 {
     static SystemState s;
     return s;
+}
+
+// Opens a regular file to read.  Anything else of the name (a FIFO, a device, a directory)
+// is as good as missing, and opening it never waits: a FIFO would block until a writer came.
+std::FILE* open_regular(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
 }
 
 bool in_video_memory(const void* p)
@@ -67,9 +88,7 @@ void system_close_files()
 std::uint8_t key_read()
 {
     machine_wait_for_key();
-    std::uint8_t code = key_queue().front();
-    key_queue().pop_front();
-    return code;
+    return machine_take_key();
 }
 
 int key_ready() { return key_queue().empty() ? 0 : 1; }
@@ -119,14 +138,12 @@ DosFile* file_open_read(const char* name, const char* mode)
     // A name given a host path of its own is opened there and nowhere else.
     auto mapped = sys().files_by_name.find(name);
     if (mapped != sys().files_by_name.end()) {
-        f = std::fopen(mapped->second.c_str(), "rb");
+        f = open_regular(mapped->second);
     } else {
-        f = std::fopen(name, "rb");
+        f = open_regular(name);
         // A bare name not found in the current directory is looked up where the data is installed.
-        if (!f && std::strchr(name, '/') == nullptr && !sys().data_dir.empty()) {
-            std::string installed = sys().data_dir + "/" + name;
-            f = std::fopen(installed.c_str(), "rb");
-        }
+        if (!f && std::strchr(name, '/') == nullptr && !sys().data_dir.empty())
+            f = open_regular(sys().data_dir + "/" + name);
     }
     if (!f) return nullptr;
     sys().files.push_back(std::make_unique<DosFile>(DosFile{f}));
@@ -157,4 +174,9 @@ void file_close(DosFile* file)
     }
 }
 
-void exit_program(int code) { machine_finish(code); }
+void exit_program(int code)
+{
+    // The program ends only on a fatal error with a code other than 0, its message on screen.
+    if (code != 0) machine_report_screen();
+    machine_finish(code);
+}

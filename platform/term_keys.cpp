@@ -6,6 +6,7 @@
 #include "platform/term_keys.h"
 
 #include <string_view>
+#include <vector>
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
@@ -24,6 +25,7 @@ consteval const BiosKey* key(std::string_view name)
 }
 
 constexpr const BiosKey* kEscKey = key("Esc");
+constexpr const BiosKey* kF1Key = key("F1");
 constexpr const BiosKey* kBackspaceKey = key("Backspace");
 constexpr const BiosKey* kTabKey = key("Tab");
 constexpr const BiosKey* kTwoKey = key("2");  // Ctrl+2 is Ctrl+@
@@ -118,7 +120,10 @@ void emit(std::deque<std::uint8_t>& keys, BiosCode code)
 void bios_key(const BiosKey* key, int modifier, bool alt, std::deque<std::uint8_t>& keys)
 {
     int bits = modifier > 1 ? modifier - 1 : 0;
-    emit(keys, bios_code(*key, bits & 1, bits & 4, alt || (bits & (2 | 8))));
+    // Shift+F1 and Ctrl+F1 are read as F1 itself: the second key for the backdrop, since VTE
+    // terminals (GNOME Terminal, xfce4-terminal) keep plain F1 for their help.
+    bool second_f1 = key == kF1Key && !alt && !(bits & (2 | 8));
+    emit(keys, bios_code(*key, (bits & 1) && !second_f1, (bits & 4) && !second_f1, alt || (bits & (2 | 8))));
 }
 
 void letter_key(const LetterKey& k, int modifier, bool alt, std::deque<std::uint8_t>& keys)
@@ -235,12 +240,22 @@ Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<st
             char final_byte = static_cast<char>(c);
             int first = params[0] < 0 ? 1 : params[0];
             int modifier = count >= 2 && params[1] > 0 ? params[1] : 1;
+            // An answer of the terminal's right after a lone Esc: that Esc was the key.
+            bool reply = marker == '?' || (final_byte == 'n' && marker == 0);
+            if (reply && alt) keys.push_back(27);
             if (marker == '?') {
-                if (final_byte == 'c' && !dollar) replies.device_attributes = true;
+                if (final_byte == 'c' && !dollar && !replies.device_attributes) {
+                    replies.device_attributes = true;
+                    replies.device_class = params[0];
+                }
                 if (final_byte == 'y' && dollar && first == 2026) replies.sync_mode = params[1] < 0 ? 0 : params[1];
                 return {Step::kDone, i + 1};
             }
             if (marker != 0 || dollar || other_intermediate) return {Step::kDone, i + 1};  // mouse, reports
+            if (final_byte == 'n') {
+                if (count == 1 && params[0] == 0) ++replies.status_reports;
+                return {Step::kDone, i + 1};
+            }
             if (final_byte == '~' || final_byte == '^' || final_byte == '@') {
                 if (final_byte == '^') modifier = 5;
                 if (final_byte == '@') modifier = 6;
@@ -286,6 +301,98 @@ Parsed ss3_key(std::string_view s, bool alt, std::deque<std::uint8_t>& keys)
     return {Step::kDone, i + 1};
 }
 
+// An OSC or DCS string longer than this is no answer of the terminal's to the display.
+constexpr std::size_t kMaxString = 512;
+
+// A DECRQSS answer for SGR, "1$r" and the parameters: whether the 24-bit background set
+// before came back as it was sent, in either the semicolon or the colon form.
+int direct_colour_answer(std::string_view sgr)
+{
+    std::vector<int> v;
+    int cur = -1;
+    for (char c : sgr) {
+        if (c >= '0' && c <= '9') {
+            cur = (cur < 0 ? 0 : cur) * 10 + (c - '0');
+            if (cur > 99999) cur = 99999;
+        } else if (c == ';' || c == ':') {
+            v.push_back(cur);
+            cur = -1;
+        } else {
+            break;
+        }
+    }
+    v.push_back(cur);
+    for (std::size_t i = 0; i + 4 < v.size(); ++i) {
+        if (v[i] != 48 || v[i + 1] != 2) continue;
+        auto rgb_at = [&](std::size_t k) {
+            return k + 2 < v.size() && v[k] == kProbeColour[0] && v[k + 1] == kProbeColour[1] && v[k + 2] == kProbeColour[2];
+        };
+        // 48:2::r:g:b and 48:2:0:r:g:b carry a colour space before the components.
+        if (rgb_at(i + 2) || ((v[i + 2] == -1 || v[i + 2] == 0) && rgb_at(i + 3))) return 1;
+    }
+    return 0;
+}
+
+// A colour as OSC 4 gives it back, kept to be sent again when the display ends: only the
+// plain forms (rgb:, rgbi:, #), nothing that could act as a control.
+bool plain_colour_spec(std::string_view spec)
+{
+    if (spec.empty() || spec.size() > 40 || spec == "?") return false;
+    for (char c : spec)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '/' ||
+              c == '#' || c == '.'))
+            return false;
+    return true;
+}
+
+// What an OSC or DCS string (without its introducer and terminator) answers.
+void string_reply(char kind, std::string_view body, TermReplies& replies)
+{
+    if (kind == ']') {
+        // 4;index;colour
+        if (body.substr(0, 2) != "4;") return;
+        std::size_t semi = body.find(';', 2);
+        if (semi == std::string_view::npos || semi == 2 || semi > 4) return;
+        int index = 0;
+        for (char c : body.substr(2, semi - 2)) {
+            if (c < '0' || c > '9') return;
+            index = index * 10 + (c - '0');
+        }
+        std::string_view spec = body.substr(semi + 1);
+        if (index >= 16 || !plain_colour_spec(spec)) return;
+        if (replies.palette[index].empty()) ++replies.palette_answers;
+        replies.palette[index] = std::string(spec);
+        return;
+    }
+    if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm')
+        replies.direct_colour = direct_colour_answer(body.substr(3));
+    else if (body.substr(0, 9) == "1+r524742")  // "RGB" in hex, known
+        replies.rgb_capability = true;
+}
+
+// One OSC (ESC ]) or DCS (ESC P) string at s: up to BEL or ESC \ (OSC), ESC \ (DCS).
+Parsed string_sequence(std::string_view s, TermReplies& replies, bool& overlong)
+{
+    char kind = s[1];
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\a' && kind == ']') {
+            string_reply(kind, s.substr(2, i - 2), replies);
+            return {Step::kDone, i + 1};
+        }
+        if (c != kEsc) continue;
+        if (i + 1 >= s.size()) return {Step::kIncomplete, 0};
+        // ESC \ ends it; rxvt-unicode ends its answers with a lone ESC, before the next one's.
+        if (s[i + 1] == '\\' || s[i + 1] == kEsc) {
+            string_reply(kind, s.substr(2, i - 2), replies);
+            return {Step::kDone, s[i + 1] == kEsc ? i + 1 : i + 2};
+        }
+        return {Step::kDone, i};  // cut short by another sequence: dropped
+    }
+    overlong = s.size() > kMaxString;
+    return {Step::kIncomplete, 0};
+}
+
 // Alt with a lone Esc-led byte that never grew into a sequence: ESC [ is Alt+[, ESC O Alt+O.
 void alt_at_timeout(char c, std::deque<std::uint8_t>& keys)
 {
@@ -301,14 +408,22 @@ void KeyDecoder::feed(const char* data, std::size_t n, std::int64_t now_ms, std:
     decode(keys, false);
 }
 
+// An answer string that has begun may come in pieces over a slow link: it is given longer
+// than a key sequence before what has come is dropped.
+std::int64_t KeyDecoder::timeout() const
+{
+    bool string = pending_.size() > 2 && pending_[0] == kEsc && (pending_[1] == ']' || pending_[1] == 'P');
+    return string ? kStringTimeoutMs : kEscTimeoutMs;
+}
+
 void KeyDecoder::expire(std::int64_t now_ms, std::deque<std::uint8_t>& keys)
 {
-    if (!pending_.empty() && now_ms - pending_since_ >= kEscTimeoutMs) decode(keys, true);
+    if (!pending_.empty() && now_ms - pending_since_ >= timeout()) decode(keys, true);
 }
 
 std::int64_t KeyDecoder::deadline() const
 {
-    return pending_.empty() ? -1 : pending_since_ + kEscTimeoutMs;
+    return pending_.empty() ? -1 : pending_since_ + timeout();
 }
 
 void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
@@ -317,6 +432,21 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
     std::size_t at = 0;
     while (at < s.size()) {
         std::string_view rest = s.substr(at);
+        if (skipping_string_) {
+            // The tail of an overlong string: dropped up to its terminator.
+            char c = rest[0];
+            if (c == '\a') {
+                skipping_string_ = false;
+                ++at;
+            } else if (c == kEsc) {
+                if (rest.size() < 2) break;
+                skipping_string_ = false;
+                if (rest[1] == '\\') at += 2;
+            } else {
+                ++at;
+            }
+            continue;
+        }
         if (skipping_) {
             // The tail of an overlong sequence: dropped up to its final byte.
             auto c = static_cast<std::uint8_t>(rest[0]);
@@ -353,6 +483,12 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
             if (rest[2] == '[' || rest[2] == 'O') {
                 alt = true;
                 seq = rest.substr(1);
+            } else if (rest[2] == ']' || rest[2] == 'P') {
+                // An Esc before an answer string: the key, or the end of a string before it
+                // in a form not known.  Taken for neither, as a stray Esc key would end the
+                // reader's screen.
+                at += 1;
+                continue;
             } else {
                 emit(keys, kEscKey->alt);
                 at += 2;
@@ -365,12 +501,21 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
             p = csi_key(seq, alt, replies_, keys);
         } else if (kind == 'O') {
             p = ss3_key(seq, alt, keys);
+        } else if ((kind == ']' || kind == 'P') && !alt) {
+            // The terminal's answers to OSC and DCS queries.
+            bool overlong = false;
+            p = string_sequence(seq, replies_, overlong);
+            if (overlong) {
+                skipping_string_ = true;
+                at += seq.size();
+                continue;
+            }
         } else {
             p = char_key(seq.substr(1), true, timed_out, keys);
             if (p.step == Step::kDone) p.used += 1;
         }
         if (p.step == Step::kIncomplete) {
-            if (seq.size() > kMaxSequence) {
+            if (seq.size() > kMaxSequence && kind != ']' && kind != 'P') {
                 // No key is this long: drop what has come and the rest as it arrives.
                 skipping_ = true;
                 at += seq.size() + (alt ? 1 : 0);

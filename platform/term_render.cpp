@@ -57,6 +57,7 @@ static const InkRange kInkRanges[] = {
 constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
+constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr char32_t kUpperHalf = 0x2580;
 constexpr char32_t kLowerHalf = 0x2584;
 
@@ -102,7 +103,14 @@ int nearest_16(int r, int g, int b)
             best = i;
         }
     }
-    return (best & 0x0A) | ((best & 1) << 2) | ((best & 4) >> 2);
+    return vga_to_sgr(best);
+}
+
+void append_hex2(int v, std::string& out)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out += kHex[(v >> 4) & 15];
+    out += kHex[v & 15];
 }
 
 void append_number(int v, std::string& out)
@@ -153,6 +161,10 @@ TermColour term_colour6(ColourMode mode, const std::uint8_t rgb6[3])
 
 void append_sgr_colour(ColourMode mode, TermColour c, bool background, std::string& out)
 {
+    if (is_palette_colour(c)) {
+        mode = ColourMode::k16;
+        c &= 0x0F;
+    }
     switch (mode) {
     case ColourMode::kTrueColour:
         out += background ? "48;2;" : "38;2;";
@@ -192,6 +204,8 @@ Layout choose_layout(int frame_rows, int cols, int rows)
         if (frame_rows == 25 && rows == 24) return {View::kDirect, left, 0, 24, 24};
         int half = (frame_rows + 1) / 2;
         if (rows >= half) return {View::kScaled, left, (rows - half) / 2, frame_rows, half};
+        // The tall screen scaled loses its last line in 24 rows, as a 25-row one its last row.
+        if (frame_rows == 50 && rows == 24) return {View::kScaled, left, 0, 48, 24};
     }
     return {View::kNotice, 0, 0, 0, 0};
 }
@@ -250,16 +264,53 @@ void TermRenderer::set_mode(ColourMode mode)
     valid_ = false;
 }
 
+void TermRenderer::set_palette(PaletteControl palette)
+{
+    palette_ = palette;
+    valid_ = false;
+}
+
+// The terminal colour of text colour vga (an attribute nibble) in frame f.
+TermColour TermRenderer::text_colour(const Frame& f, int vga) const
+{
+    if (palette_ != PaletteControl::kNone) return palette_colour(vga_to_sgr(vga));
+    return term_colour6(mode_, f.palette[vga]);
+}
+
+// Basic terminals (the Linux console) may lack bright backgrounds.
+bool TermRenderer::bright_background_ok(TermColour c) const
+{
+    bool basic = mode_ == ColourMode::k16 || palette_ == PaletteControl::kLinuxConsole;
+    if (!basic) return true;
+    int index = is_palette_colour(c) ? static_cast<int>(c & 0x0F) : static_cast<int>(c);
+    return index < 8;
+}
+
+// A terminal larger than the area is drawn in the area at its middle: the screen is centred
+// in it as in the terminal, and the rest stays black from the clear, so neither memory nor
+// the work of a frame grows with the terminal.
 void TermRenderer::set_size(int cols, int rows)
 {
-    cols_ = std::max(cols, 1);
-    rows_ = std::max(rows, 1);
+    term_cols_ = std::max(cols, 1);
+    term_rows_ = std::max(rows, 1);
+    cols_ = std::min(term_cols_, kMaxAreaCols);
+    rows_ = std::min(term_rows_, kMaxAreaRows);
+    origin_x_ = (term_cols_ - cols_) / 2;
+    origin_y_ = (term_rows_ - rows_) / 2;
     valid_ = false;
+}
+
+void TermRenderer::move(int from_x, int from_y, int to_x, int to_y, std::string& out) const
+{
+    append_cursor_move(from_x < 0 ? -1 : from_x + origin_x_, from_y < 0 ? -1 : from_y + origin_y_,
+                       to_x + origin_x_, to_y + origin_y_, out);
 }
 
 void TermRenderer::compose(const Frame& f)
 {
-    black_ = term_colour(mode_, 0, 0, 0);
+    // The surround is black; with the palette in use it is colour 0, as the VGA's border
+    // shows DAC entry 0 (black in every palette the reader sets).
+    black_ = palette_ != PaletteControl::kNone ? palette_colour(0) : term_colour(mode_, 0, 0, 0);
     target_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
     Layout l = choose_layout(f.rows, cols_, rows_);
     switch (l.view) {
@@ -272,7 +323,7 @@ void TermRenderer::compose(const Frame& f)
 void TermRenderer::compose_direct(const Frame& f, const Layout& l)
 {
     TermColour pal[16];
-    for (int i = 0; i < 16; ++i) pal[i] = term_colour6(mode_, f.palette[i]);
+    for (int i = 0; i < 16; ++i) pal[i] = text_colour(f, i);
     for (int y = 0; y < l.shown_rows; ++y) {
         TermCell* row = &target_[static_cast<std::size_t>(l.top + y) * static_cast<std::size_t>(cols_) +
                                  static_cast<std::size_t>(l.left)];
@@ -283,6 +334,10 @@ void TermRenderer::compose_direct(const Frame& f, const Layout& l)
             bool hidden = (attr & 0x80) && !f.blink_shown;
             if (is_blank(ch) || hidden || fg == bg)
                 row[x] = TermCell{U' ', kNoColour, bg};
+            else if (ch == kFullBlock && bright_background_ok(fg))
+                // A space in the ink's colour: fonts whose block is shorter than the cell
+                // leave a seam between rows of blocks, a background never does.
+                row[x] = TermCell{U' ', kNoColour, fg};
             else
                 row[x] = TermCell{cp437_to_unicode(ch), fg, bg};
         }
@@ -295,10 +350,15 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
     for (int i = 0; i < 16; ++i)
         for (int k = 0; k < 3; ++k) rgb[i][k] = dac_to_8bit(f.palette[i][k]);
     // The colour one emulated cell averages to: background and ink mixed by the glyph's ink.
+    // With the palette in use a cell of one colour keeps its palette entry, so a fade
+    // recolours it; a mix is in the mode's own colours.
+    bool indexed = palette_ != PaletteControl::kNone;
     auto cell_colour = [&](int y, int x) {
         if (y >= f.rows) return black_;
         std::uint8_t ch = f.cells[y * kRowBytes + x * 2], attr = f.cells[y * kRowBytes + x * 2 + 1];
         int ink = ((attr & 0x80) && !f.blink_shown) ? 0 : glyph_ink(ch);
+        if (indexed && ink == 0) return text_colour(f, (attr >> 4) & 0x07);
+        if (indexed && ink == kFullInk) return text_colour(f, attr & 0x0F);
         const int* fg = rgb[attr & 0x0F];
         const int* bg = rgb[(attr >> 4) & 0x07];
         int c[3];
@@ -312,9 +372,8 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
             TermColour upper = cell_colour(2 * r, x), lower = cell_colour(2 * r + 1, x);
             if (upper == lower)
                 row[x] = TermCell{U' ', kNoColour, upper};
-            else if (mode_ == ColourMode::k16 && lower >= 8 && upper < 8)
-                // Basic terminals (the Linux console) may lack bright backgrounds: a bright
-                // half goes in the foreground where it can.
+            else if (!bright_background_ok(lower) && bright_background_ok(upper))
+                // A bright half goes in the foreground where the background cannot be bright.
                 row[x] = TermCell{kLowerHalf, lower, upper};
             else
                 row[x] = TermCell{kUpperHalf, upper, lower};
@@ -326,8 +385,8 @@ void TermRenderer::compose_notice(int frame_rows)
 {
     char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "The screen needs 80x%d cells,", frame_rows);
-    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", (frame_rows + 1) / 2);
-    std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", cols_, rows_);
+    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
+    std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", term_cols_, term_rows_);
     TermColour grey = term_colour6(mode_, kVga16[7]);
     int top = std::max(0, (rows_ - 3) / 2);
     for (int i = 0; i < 3 && top + i < rows_; ++i) {
@@ -355,7 +414,37 @@ void TermRenderer::repaint_start(std::string& out)
     shown_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
     cur_x_ = cur_y_ = -1;
     cursor_shown_ = -1;
+    term_palette_known_ = false;
     valid_ = true;
+}
+
+// The palette entries whose colour differs from what the terminal holds, one sequence each
+// (some terminals take only the first of several in one).
+void TermRenderer::emit_palette(const Frame& f, std::string& out)
+{
+    if (palette_ == PaletteControl::kNone) return;
+    for (int vga = 0; vga < 16; ++vga) {
+        int s = vga_to_sgr(vga);
+        std::uint8_t rgb[3];
+        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(f.palette[vga][k]);
+        if (term_palette_known_ && std::equal(rgb, rgb + 3, term_palette_[s])) continue;
+        std::copy(rgb, rgb + 3, term_palette_[s]);
+        if (palette_ == PaletteControl::kLinuxConsole) {
+            out += "\x1b]P";
+            out += "0123456789abcdef"[s];
+            for (int k = 0; k < 3; ++k) append_hex2(rgb[k], out);
+        } else {
+            out += "\x1b]4;";
+            append_number(s, out);
+            out += ";rgb:";
+            for (int k = 0; k < 3; ++k) {
+                if (k) out += '/';
+                append_hex2(rgb[k], out);
+            }
+            out += "\x1b\\";
+        }
+    }
+    term_palette_known_ = true;
 }
 
 void TermRenderer::emit_pen(const TermCell& c, std::string& out)
@@ -383,11 +472,34 @@ constexpr int kMaxWriteThrough = 8;
 
 // A scrolled window moves by a row or two a frame; a band of rows that moved is scrolled on
 // the terminal when that saves writing at least this many rows again.
-constexpr int kMaxScroll = 3;
+constexpr int kMaxScroll = 12;
 constexpr int kMinScrolledRows = 3;
+
+// A row's fingerprint, so that rows are compared whole only when they may be equal.
+std::uint64_t TermRenderer::row_hash(const std::vector<TermCell>& cells, int y) const
+{
+    std::uint64_t h = 14695981039346656037ull;
+    const TermCell* c = &cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+    for (int x = 0; x < cols_; ++x) {
+        std::uint64_t v = (std::uint64_t{c[x].fg} << 32 | c[x].bg) ^ (std::uint64_t{c[x].ch} << 11);
+        h = (h ^ v) * 1099511628211ull;
+    }
+    return h;
+}
+
+void TermRenderer::hash_rows()
+{
+    target_hash_.resize(static_cast<std::size_t>(rows_));
+    shown_hash_.resize(static_cast<std::size_t>(rows_));
+    for (int y = 0; y < rows_; ++y) {
+        target_hash_[static_cast<std::size_t>(y)] = row_hash(target_, y);
+        shown_hash_[static_cast<std::size_t>(y)] = row_hash(shown_, y);
+    }
+}
 
 bool TermRenderer::row_moved(int target_row, int shown_row) const
 {
+    if (target_hash_[static_cast<std::size_t>(target_row)] != shown_hash_[static_cast<std::size_t>(shown_row)]) return false;
     auto t = target_.begin() + static_cast<std::ptrdiff_t>(target_row) * cols_;
     auto s = shown_.begin() + static_cast<std::ptrdiff_t>(shown_row) * cols_;
     return std::equal(t, t + cols_, s);
@@ -399,18 +511,30 @@ bool TermRenderer::row_moved(int target_row, int shown_row) const
 // as terminals differ in what colour they fill them with, so the diff writes them.
 void TermRenderer::scroll_moved_rows(std::string& out)
 {
+    hash_rows();
+    // A scrolling region spans the terminal's whole width; outside the area nothing is kept.
+    if (cols_ != term_cols_) return;
+    // Rows that differ from what the terminal shows, counted up to each row; the search goes
+    // by the rows' fingerprints, and the band found is compared whole before it is used.
+    std::vector<int>& differ = differ_before_;
+    differ.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    for (int y = 0; y < rows_; ++y)
+        differ[static_cast<std::size_t>(y) + 1] = differ[static_cast<std::size_t>(y)] + (row_moved(y, y) ? 0 : 1);
+    if (differ.back() < kMinScrolledRows) return;
+    auto same_hash = [&](int t, int s) {
+        return target_hash_[static_cast<std::size_t>(t)] == shown_hash_[static_cast<std::size_t>(s)];
+    };
     int best_k = 0, best_a = 0, best_b = -1, best_gain = 0;
     for (int k = -kMaxScroll; k <= kMaxScroll; ++k) {
         if (k == 0) continue;
         int a = -1;
         for (int y = 0; y <= rows_; ++y) {
-            if (y < rows_ && y + k >= 0 && y + k < rows_ && row_moved(y, y + k)) {
+            if (y < rows_ && y + k >= 0 && y + k < rows_ && same_hash(y, y + k)) {
                 if (a < 0) a = y;
                 continue;
             }
             if (a < 0) continue;
-            int gain = 0;
-            for (int r = a; r < y; ++r) gain += row_moved(r, r) ? 0 : 1;
+            int gain = differ[static_cast<std::size_t>(y)] - differ[static_cast<std::size_t>(a)];
             if (gain > best_gain) {
                 best_gain = gain;
                 best_k = k;
@@ -421,19 +545,21 @@ void TermRenderer::scroll_moved_rows(std::string& out)
         }
     }
     if (best_gain < kMinScrolledRows) return;
+    for (int y = best_a; y <= best_b; ++y)
+        if (!row_moved(y, y + best_k)) return;
     int n = best_k > 0 ? best_k : -best_k;
     int top = best_k > 0 ? best_a : best_a - n;
     int bottom = best_k > 0 ? best_b + n : best_b;
     out += "\x1b[";
-    append_number(top + 1, out);
+    append_number(origin_y_ + top + 1, out);
     out += ';';
-    append_number(bottom + 1, out);
+    append_number(origin_y_ + bottom + 1, out);
     out += 'r';
-    // Setting the region put the cursor home.
-    append_cursor_move(0, 0, 0, best_k > 0 ? bottom : top, out);
+    // Setting the region put the cursor home, and so does resetting it.
+    append_cursor_move(0, 0, 0, origin_y_ + (best_k > 0 ? bottom : top), out);
     for (int i = 0; i < n; ++i) out += best_k > 0 ? "\n" : "\x1bM";
     out += "\x1b[r";
-    cur_x_ = cur_y_ = 0;
+    cur_x_ = cur_y_ = origin_y_ == 0 ? 0 : -1;
     const TermCell unknown{U'\0', kNoColour, kNoColour};
     auto row = [&](int y) { return shown_.begin() + static_cast<std::ptrdiff_t>(y) * cols_; };
     if (best_k > 0) {
@@ -442,6 +568,62 @@ void TermRenderer::scroll_moved_rows(std::string& out)
     } else {
         for (int y = bottom; y - n >= top; --y) std::copy(row(y - n), row(y - n) + cols_, row(y));
         for (int y = top; y < top + n; ++y) std::fill(row(y), row(y) + cols_, unknown);
+    }
+    for (int y = top; y <= bottom; ++y) shown_hash_[static_cast<std::size_t>(y)] = row_hash(shown_, y);
+}
+
+// A push or a shake moves every row sideways by a few columns a frame: such a row is moved
+// on the terminal by deleting characters at its start (DCH, the rest of the line moves left)
+// or inserting blanks there (ICH, it moves right), when that saves writing at least this many
+// cells again.  The cells that come in are left unknown, so the diff writes them.
+constexpr int kMaxShift = 8;
+constexpr int kMinShiftedCells = 8;
+
+void TermRenderer::shift_moved_columns(std::string& out)
+{
+    // Deleting and inserting move the rest of the line, out of the area and into it.
+    if (cols_ != term_cols_) return;
+    const TermCell unknown{U'\0', kNoColour, kNoColour};
+    for (int y = 0; y < rows_; ++y) {
+        if (row_moved(y, y)) continue;
+        TermCell* want = &target_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+        TermCell* has = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+        int best_k = 0, best_gain = kMinShiftedCells - 1;
+        for (int k = -kMaxShift; k <= kMaxShift; ++k) {
+            if (k == 0 || k >= cols_ || -k >= cols_) continue;
+            // A quick look at a few cells first: most rows did not move by k.
+            int probes = 0, probe_hits = 0;
+            for (int x = cols_ / 16; x < cols_; x += cols_ / 8 + 1) {
+                int from = x + k;
+                ++probes;
+                probe_hits += from >= 0 && from < cols_ && want[x] == has[from];
+            }
+            if (probe_hits * 2 < probes) continue;
+            int gain = 0;
+            for (int x = 0; x < cols_; ++x) {
+                int from = x + k;  // the cell that comes to x
+                bool was_right = want[x] == has[x];
+                bool comes_right = from >= 0 && from < cols_ && want[x] == has[from];
+                gain += (comes_right && !was_right) - (was_right && !comes_right);
+            }
+            if (gain > best_gain) {
+                best_gain = gain;
+                best_k = k;
+            }
+        }
+        if (best_k == 0) continue;
+        move(cur_x_, cur_y_, 0, y, out);
+        cur_x_ = 0;
+        cur_y_ = y;
+        int n = best_k > 0 ? best_k : -best_k;
+        append_csi(n, n != 1, best_k > 0 ? 'P' : '@', out);
+        if (best_k > 0) {
+            std::copy(has + n, has + cols_, has);
+            std::fill(has + cols_ - n, has + cols_, unknown);
+        } else {
+            std::copy_backward(has, has + cols_ - n, has + cols_);
+            std::fill(has, has + n, unknown);
+        }
     }
 }
 
@@ -464,7 +646,7 @@ void TermRenderer::emit_row(int y, std::string& out)
             pen_fg_ = fg0;
             pen_bg_ = bg0;
             probe.clear();
-            append_cursor_move(cur_x_, cur_y_, x, y, probe);
+            move(cur_x_, cur_y_, x, y, probe);
             std::size_t move = probe.size();
             probe.clear();
             emit_pen(want, probe);
@@ -478,7 +660,7 @@ void TermRenderer::emit_row(int y, std::string& out)
                 moved = true;
             }
         }
-        if (!moved) append_cursor_move(cur_x_, cur_y_, x, y, out);
+        if (!moved) move(cur_x_, cur_y_, x, y, out);
         emit_cell(want, out);
         shown_[base + static_cast<std::size_t>(x)] = want;
         // After the last column the cursor waits to wrap; where it stands then differs
@@ -496,10 +678,14 @@ void TermRenderer::render(const Frame& f, std::string& out)
 {
     std::size_t start = out.size();
     compose(f);
-    if (!valid_)
+    if (!valid_) {
         repaint_start(out);
-    else
+    } else {
         scroll_moved_rows(out);
+        shift_moved_columns(out);
+    }
+    // The palette changes first, as the DAC's do on the VGA the moment they are written.
+    emit_palette(f, out);
     for (int y = 0; y < rows_; ++y) emit_row(y, out);
 
     Layout l = choose_layout(f.rows, cols_, rows_);
@@ -508,7 +694,7 @@ void TermRenderer::render(const Frame& f, std::string& out)
     if (want_cursor) {
         int tx = l.left + f.cursor_col, ty = l.top + f.cursor_row;
         if (cur_x_ != tx || cur_y_ != ty) {
-            append_cursor_move(cur_x_, cur_y_, tx, ty, out);
+            move(cur_x_, cur_y_, tx, ty, out);
             cur_x_ = tx;
             cur_y_ = ty;
         }

@@ -1,19 +1,29 @@
 // The terminal's settings and signals.  Everything a handler touches is a plain global
-// and every call it makes is async-signal-safe: write, tcsetattr, sigaction, raise, _exit.
+// and every call it makes is async-signal-safe: write, read, poll, ioctl, tcflush, tcsetattr,
+// sigaction, raise, _exit.
 //
 // Signals that end the program (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) give the terminal back
 // and exit with 128 + the signal.  A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) gives
 // it back and goes on to whatever handled the signal before, so it still dies of it.
 // Ctrl+Z gives it back and stops; on continuing the display takes it again and repaints.
-// Frames are written with the ending and stopping signals held off, so a handler never
-// writes its own sequences into the middle of one.
+//
+// A terminal may stop reading (a stalled SSH session), so nothing here blocks on it for
+// good: the output goes through a descriptor of its own that never blocks, and waits for
+// room in poll.  A signal that ends the program during a frame's write is held until the
+// write has to wait; the frame is then finished if the terminal takes the rest within
+// kGiveUpMs, and the terminal given back; otherwise both are given up, and the program
+// ends all the same.  So a handler never writes its own sequences into the middle of a frame.
 #include "platform/term_tty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,40 +37,95 @@ constexpr char kEnterPlain[] = "\x1b[?25l";
 // Attributes are reset on both sides of leaving the alternate screen: leaving restores the
 // cursor state saved on entering, which some terminals take to include the colours.
 constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
-constexpr char kLeaveAltSync[] = "\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
 constexpr char kLeavePlain[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
-constexpr char kLeavePlainSync[] = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+// Only an update that is open is ended: terminals note an end without a start (kitty logs it).
+constexpr char kEndUpdate[] = "\x1b[?2026l";
+
+// Room for the palette restore: 16 colours as OSC 4 gives them back.
+constexpr std::size_t kRestoreRoom = 1024;
+
+// How long a way out waits for a terminal that does not read: the rest of a frame under way
+// and the bytes that give the terminal back must be taken in this time after the signal.
+constexpr int kGiveUpMs = 300;
+
+// Deadlines of put: none, for the program's own writes, which wait as long as the terminal
+// takes; and one long past, for bytes written only if there is room for them now.
+constexpr long long kNoDeadline = -1;
+constexpr long long kNoWait = 0;
 
 struct State {
     volatile sig_atomic_t taken = 0;      // between take and shutdown
     volatile sig_atomic_t active = 0;     // raw mode and the alternate screen are in effect
     volatile sig_atomic_t suspended = 0;  // given back for a stop, to be taken again
-    volatile sig_atomic_t sync = 0;
+    volatile sig_atomic_t update_open = 0;  // a synchronized update is being written
     volatile sig_atomic_t alt_screen = 1;
+    char restore[kRestoreRoom] = {};
+    volatile sig_atomic_t restore_len = 0;
+    volatile sig_atomic_t answers_due = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t repaint = 0;
+    volatile sig_atomic_t writing = 0;    // the program itself is writing to the terminal
+    volatile sig_atomic_t ending = 0;     // a signal that came while it was, to end with
+    volatile long long ending_at = 0;     // when that signal came (set once, before ending)
     termios saved{};
     termios raw{};
     int wake[2] = {-1, -1};
+    int out = STDOUT_FILENO;  // the terminal's output, opened again not to block
+    sigset_t wait_mask{};     // the signals let in while a write waits for room
 };
 State st;
 
-void raw_write(int fd, const char* p, std::size_t n, bool* ok = nullptr)
+long long now_ms()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Writes bytes to the terminal, waiting in poll while it has no room.  Returns false if the
+// terminal failed, or the deadline (ms of now_ms; kNoDeadline) passed with bytes unwritten.
+// In the program's own writes a signal that ends the program comes in only while waiting,
+// and from then on the deadline is kGiveUpMs after it.
+bool put(const char* p, std::size_t n, long long deadline)
 {
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                pollfd pfd{fd, POLLOUT, 0};
-                ::poll(&pfd, 1, 100);
-                continue;
-            }
-            if (ok) *ok = false;
-            return;
+        ssize_t w = ::write(st.out, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<std::size_t>(w);
+            continue;
         }
-        p += w;
-        n -= static_cast<std::size_t>(w);
+        if (w < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        if (w < 0 && errno == EINTR) continue;
+        bool own = st.writing;
+        if (own && st.ending && deadline == kNoDeadline) deadline = st.ending_at + kGiveUpMs;
+        timespec wait{}, *timeout = nullptr;
+        if (deadline != kNoDeadline) {
+            long long left = deadline - now_ms();
+            if (left <= 0) return false;
+            wait.tv_sec = static_cast<time_t>(left / 1000);
+            wait.tv_nsec = static_cast<long>(left % 1000) * 1000000;
+            timeout = &wait;
+        }
+        pollfd pfd{st.out, POLLOUT, 0};
+        ::ppoll(&pfd, 1, timeout, own ? &st.wait_mask : nullptr);
+    }
+    return true;
+}
+
+bool put(const char* s, std::size_t n) { return put(s, n, kNoDeadline); }
+
+// Waits until the terminal has sent what it was given, up to the deadline; a terminal that
+// does not say counts as done.
+bool drained(long long deadline)
+{
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(st.out, TIOCOUTQ, &queued) != 0 || queued <= 0) return true;
+        if (deadline == kNoDeadline) return true;  // TCSAFLUSH waits
+        if (now_ms() >= deadline) return false;
+        timespec pause{0, 5000000};
+        ::nanosleep(&pause, nullptr);
     }
 }
 
@@ -72,29 +137,70 @@ void poke()
     }
 }
 
-void give_back()
+// The bytes that give the screen back: an update left open ended, the terminal's own palette
+// back, the screen the display used left.  False if the terminal did not take them by the
+// deadline.
+bool leave(long long deadline)
 {
-    if (!st.active) return;
-    st.active = 0;
-    if (st.alt_screen && st.sync)
-        raw_write(STDOUT_FILENO, kLeaveAltSync, sizeof kLeaveAltSync - 1);
-    else if (st.alt_screen)
-        raw_write(STDOUT_FILENO, kLeaveAlt, sizeof kLeaveAlt - 1);
-    else if (st.sync)
-        raw_write(STDOUT_FILENO, kLeavePlainSync, sizeof kLeavePlainSync - 1);
-    else
-        raw_write(STDOUT_FILENO, kLeavePlain, sizeof kLeavePlain - 1);
-    // TCSAFLUSH: what was typed for the program, or answers still on their way, must not
-    // reach the shell.
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &st.saved);
+    bool ok = true;
+    if (st.update_open) ok = put(kEndUpdate, sizeof kEndUpdate - 1, deadline);
+    if (ok && st.restore_len > 0) ok = put(st.restore, static_cast<std::size_t>(st.restore_len), deadline);
+    if (ok && st.alt_screen) ok = put(kLeaveAlt, sizeof kLeaveAlt - 1, deadline);
+    if (ok && !st.alt_screen) ok = put(kLeavePlain, sizeof kLeavePlain - 1, deadline);
+    return ok;
 }
 
-void enter()
+// Reads and drops what the terminal sends until it has been quiet for a moment, for at most
+// a few tenths of a second and never past the deadline: the answers still owed, which would
+// otherwise appear in the shell.  Keys typed meanwhile go the way TCSAFLUSH would send them.
+void drain_answers(long long deadline)
+{
+    constexpr int kQuietMs = 30, kMostMs = 300;
+    char buf[256];
+    for (int waited = 0; waited < kMostMs; waited += kQuietMs) {
+        int quiet = kQuietMs;
+        if (deadline != kNoDeadline) quiet = static_cast<int>(std::min<long long>(quiet, deadline - now_ms()));
+        if (quiet <= 0) return;
+        pollfd pfd{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&pfd, 1, quiet) <= 0) return;
+        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;
+    }
+}
+
+// Gives the terminal back by the deadline (kNoDeadline: however long it takes).  A terminal
+// that does not take the bytes in time is given up on: what it has not read of the output
+// is dropped and the leaving bytes put in its place without waiting, so that a terminal that
+// wakes up later finds them; the settings are restored all the same.
+void give_back(long long deadline)
+{
+    if (!st.active) return;
+    if (st.answers_due > 0) drain_answers(deadline);
+    st.answers_due = 0;
+    st.active = 0;
+    bool heard = leave(deadline) && drained(deadline);
+    if (!heard) {
+        ::tcflush(st.out, TCOFLUSH);
+        leave(kNoWait);
+        ::tcflush(STDIN_FILENO, TCIFLUSH);
+    }
+    st.update_open = 0;
+    // TCSAFLUSH: what was typed for the program, or answers still on their way, must not
+    // reach the shell.
+    ::tcsetattr(STDIN_FILENO, heard ? TCSAFLUSH : TCSANOW, &st.saved);
+}
+
+void enter(long long deadline)
 {
     if (st.alt_screen)
-        raw_write(STDOUT_FILENO, kEnterAlt, sizeof kEnterAlt - 1);
+        put(kEnterAlt, sizeof kEnterAlt - 1, deadline);
     else
-        raw_write(STDOUT_FILENO, kEnterPlain, sizeof kEnterPlain - 1);
+        put(kEnterPlain, sizeof kEnterPlain - 1, deadline);
+}
+
+[[noreturn]] void end_with(int sig, long long deadline)
+{
+    give_back(deadline);
+    ::_exit(128 + sig);
 }
 
 void take_again()
@@ -103,15 +209,23 @@ void take_again()
     st.suspended = 0;
     st.active = 1;
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &st.raw);
-    enter();
+    enter(now_ms() + kGiveUpMs);
     st.repaint = 1;
     poke();
 }
 
+// While the program writes, the signal waits for it: the write finishes or gives up, then
+// ends the program (see end_after_write).
 void on_end(int sig)
 {
-    give_back();
-    ::_exit(128 + sig);
+    if (st.writing) {
+        if (!st.ending) {
+            st.ending_at = now_ms();
+            st.ending = sig;
+        }
+        return;
+    }
+    end_with(sig, now_ms() + kGiveUpMs);
 }
 
 void on_stop(int sig);
@@ -161,7 +275,7 @@ void on_stop(int)
 {
     int saved_errno = errno;
     if (st.active) {
-        give_back();
+        give_back(now_ms() + kGiveUpMs);
         st.suspended = 1;
     }
     struct sigaction dfl{};
@@ -204,7 +318,8 @@ void on_resize(int)
 
 void on_crash(int sig)
 {
-    give_back();
+    st.writing = 0;
+    give_back(now_ms() + kGiveUpMs);
     for (std::size_t i = 0; i < kHandledCount; ++i) {
         if (kHandled[i].sig != sig) continue;
         struct sigaction next = previous[i];
@@ -215,12 +330,53 @@ void on_crash(int sig)
     ::raise(sig);
 }
 
-sigset_t ending_signals()
+sigset_t signals(std::initializer_list<int> list)
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT}) sigaddset(&set, sig);
+    for (int sig : list) sigaddset(&set, sig);
     return set;
+}
+
+sigset_t ending_signals() { return signals({SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT}); }
+
+// The program's own writes to the terminal: the signals that end or stop it held off, those
+// that end it let in only while a write waits for room.  One that came ends the program once
+// the write is over, finished or given up.
+class OwnWrite {
+public:
+    OwnWrite()
+    {
+        sigset_t set = ending_signals();
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+        st.wait_mask = old_;
+        for (int sig : {SIGTSTP, SIGCONT}) sigaddset(&st.wait_mask, sig);
+        st.writing = 1;
+    }
+    ~OwnWrite()
+    {
+        st.writing = 0;
+        if (st.ending) end_with(st.ending, st.ending_at + kGiveUpMs);
+        ::sigprocmask(SIG_SETMASK, &old_, nullptr);
+    }
+    OwnWrite(const OwnWrite&) = delete;
+    OwnWrite& operator=(const OwnWrite&) = delete;
+
+private:
+    sigset_t old_{};
+};
+
+// The terminal's output opened once more, for a file description of its own that can be
+// made non-blocking without touching the one the shell shares.  Where it cannot be opened,
+// the shared one is written as it is.
+int open_output()
+{
+    char name[256];
+    if (::ttyname_r(STDOUT_FILENO, name, sizeof name) == 0) {
+        int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) return fd;
+    }
+    return STDOUT_FILENO;
 }
 
 }  // namespace
@@ -236,6 +392,7 @@ bool take(bool alt_screen, std::string& error)
         error = std::string("cannot create a pipe: ") + std::strerror(errno);
         return false;
     }
+    st.out = open_output();
     st.raw = st.saved;
     // Raw input: no echo, no line editing, no translation, every byte as it comes; but
     // Ctrl+C, Ctrl+\ and Ctrl+Z still raise their signals, without flushing output that
@@ -248,7 +405,11 @@ bool take(bool alt_screen, std::string& error)
     st.raw.c_cc[VMIN] = 1;
     st.raw.c_cc[VTIME] = 0;
 
-    st.sync = 0;
+    st.update_open = 0;
+    st.restore_len = 0;
+    st.answers_due = 0;
+    st.writing = 0;
+    st.ending = 0;
     st.resized = 0;
     st.repaint = 0;
     st.suspended = 0;
@@ -260,22 +421,30 @@ bool take(bool alt_screen, std::string& error)
         shutdown();
         return false;
     }
-    sigset_t set = ending_signals(), old;
-    ::sigprocmask(SIG_BLOCK, &set, &old);
-    enter();
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    {
+        OwnWrite write;
+        enter(kNoDeadline);
+    }
     return true;
 }
 
-void set_sync(bool on) { st.sync = on ? 1 : 0; }
+void set_answers_due(int n) { st.answers_due = n; }
 
-void release()
+void set_palette_restore(const std::string& bytes)
 {
     sigset_t set = ending_signals(), old;
     ::sigprocmask(SIG_BLOCK, &set, &old);
-    st.suspended = 0;
-    give_back();
+    std::size_t n = std::min(bytes.size(), kRestoreRoom);
+    std::memcpy(st.restore, bytes.data(), n);
+    st.restore_len = static_cast<sig_atomic_t>(n);
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void release()
+{
+    OwnWrite write;
+    st.suspended = 0;
+    give_back(kNoDeadline);
 }
 
 void shutdown()
@@ -288,15 +457,16 @@ void shutdown()
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
+    if (st.out != STDOUT_FILENO) ::close(st.out);
+    st.out = STDOUT_FILENO;
 }
 
-bool write_out(const char* data, std::size_t n)
+bool write_out(const char* data, std::size_t n, bool update)
 {
-    sigset_t set = ending_signals(), old;
-    ::sigprocmask(SIG_BLOCK, &set, &old);
-    bool ok = true;
-    raw_write(STDOUT_FILENO, data, n, &ok);
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    OwnWrite write;
+    st.update_open = update ? 1 : 0;
+    bool ok = put(data, n);
+    if (ok) st.update_open = 0;
     return ok;
 }
 

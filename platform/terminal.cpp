@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,6 +23,19 @@ namespace platform {
 namespace {
 
 constexpr int kHangUpExit = 129;
+
+// A status query ("are you OK?"), answered with CSI 0 n.
+constexpr char kStatusQuery[] = "\x1b[5n";
+
+// How far the terminal may be behind, beyond its round trip, before frames are held back:
+// three and a half vertical syncs, so a terminal that reads in bursts loses nothing.
+constexpr int kMaxLagMs = 50;
+
+// After this long without an answer a frame is written all the same.
+constexpr int kPingGiveUpMs = 1000;
+
+// Status queries kept track of at most; older ones are taken as lost.
+constexpr std::size_t kMaxPings = 64;
 
 std::int64_t host_ms()
 {
@@ -43,9 +57,20 @@ public:
                     "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
             return false;
         }
-        if (!tty::take(has_alternate_screen(std::getenv("TERM")), error)) return false;
-        renderer_.set_mode(colour_mode_for(std::getenv("TERM"), std::getenv("COLORTERM")));
+        // A dumb terminal (Emacs's shell, a serial log) has no cursor moves and no colours.
+        const char* term = std::getenv("TERM");
+        if (term && std::string_view(term) == "dumb") {
+            error = "this terminal (TERM=dumb) cannot move the cursor or show colours; run the reader "
+                    "in one that can, or with --display headless";
+            return false;
+        }
+        if (!tty::take(has_alternate_screen(term), error)) return false;
         update_size();
+        const char* colorterm = std::getenv("COLORTERM");
+        const char* tmux = std::getenv("TMUX");
+        term_ = term ? term : "";
+        colorterm_ = colorterm ? colorterm : "";
+        in_tmux_ = tmux && *tmux;
         query_capabilities();
         return true;
     }
@@ -56,8 +81,9 @@ public:
     {
         last_ = frame;
         have_frame_ = true;
+        pending_ = true;
         attend_signals();
-        draw();
+        show();
     }
 
     bool real_time() const override { return true; }
@@ -73,12 +99,19 @@ public:
             if (wake_on_key && !keys.empty()) return;
             if (until && HostClock::now() >= *until) return;
             int timeout = until ? ms_until(*until) : -1;
+            if (pending_ && !ping_sent_.empty()) {
+                // A frame held back waits for the terminal to catch up, or for the time
+                // after which it is sent whatever the terminal says.
+                int give_up = ms_until(ping_sent_.front() + std::chrono::milliseconds(kPingGiveUpMs));
+                if (timeout < 0 || give_up < timeout) timeout = give_up;
+            }
             std::int64_t esc = decoder_.deadline();
             if (esc >= 0) {
                 int esc_wait = static_cast<int>(std::max<std::int64_t>(0, esc - host_ms()));
                 if (timeout < 0 || esc_wait < timeout) timeout = esc_wait;
             }
             read_input(timeout, keys);
+            if (pending_) show();
         }
     }
 
@@ -94,16 +127,65 @@ public:
 
 private:
     // Sends the capability queries and reads until the fencing answer comes or the time is
-    // up; keys typed meanwhile are kept for the first wait.
+    // up; keys typed meanwhile are kept for the first wait.  The time the answers took is
+    // the terminal's round trip with nothing queued: the measure of how far behind it is later.
     void query_capabilities()
     {
-        tty::write_out(kCapabilityQuery, sizeof kCapabilityQuery - 1);
-        auto until = HostClock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+        queried_ = HostClock::now();
+        tty::write_out(capability_query(term_.c_str(), colorterm_.c_str()));
+        auto until = queried_ + std::chrono::milliseconds(kQueryTimeoutMs);
         while (!hung_up_ && !decoder_.replies().device_attributes && HostClock::now() < until)
             read_input(ms_until(until), early_keys_);
-        bool sync = sync_output_supported(decoder_.replies());
-        renderer_.set_sync(sync);
-        tty::set_sync(sync);
+        use_answers();
+    }
+
+    // What the answers so far say.  Answers that come after the wait (a slow link) still
+    // count: once the fencing one is in, they are used and the screen painted again.
+    void use_answers()
+    {
+        const TermReplies& r = decoder_.replies();
+        fenced_ = r.device_attributes;
+        renderer_.set_sync(sync_output_supported(r));
+        ColourChoice colours = choose_colours(term_.c_str(), colorterm_.c_str(), r, in_tmux_);
+        renderer_.set_mode(colours.mode);
+        renderer_.set_palette(colours.palette);
+        tty::set_palette_restore(palette_restore(colours.palette, r));
+        pings_ = r.device_attributes && status_reports_supported(r);
+        answers_seen_ = r.status_reports;
+        base_rtt_ = HostClock::now() - queried_;
+    }
+
+    // Where the terminal answers status reports, each frame written ends with one.  The
+    // answers come back in order once the terminal has taken in everything before them, so
+    // the oldest one not yet answered tells how far behind the terminal is.
+    bool behind() const
+    {
+        if (!pings_ || ping_sent_.empty()) return false;
+        auto age = HostClock::now() - ping_sent_.front();
+        // A terminal that stopped answering is written to now and then all the same.
+        if (age >= std::chrono::milliseconds(kPingGiveUpMs)) return false;
+        return age > base_rtt_ + std::chrono::milliseconds(kMaxLagMs);
+    }
+
+    void note_answers()
+    {
+        int answered = decoder_.replies().status_reports;
+        for (; answers_seen_ < answered; ++answers_seen_) {
+            if (ping_sent_.empty()) continue;
+            base_rtt_ = std::min(base_rtt_, HostClock::now() - ping_sent_.front());
+            ping_sent_.pop_front();
+        }
+        tty::set_answers_due(static_cast<int>(ping_sent_.size()));
+    }
+
+    // Shows the latest frame unless the terminal is behind: then it waits, and whatever is
+    // the latest frame once the terminal has caught up is shown instead.  Frames are dropped,
+    // not delayed, so every effect keeps its time and a key is answered at once.
+    void show()
+    {
+        if (!have_frame_ || behind()) return;
+        pending_ = false;
+        draw();
     }
 
     // One poll for input or a signal's wake-up, up to timeout_ms (-1: no limit).
@@ -126,6 +208,11 @@ private:
             if (n > 0) decoder_.feed(buf, static_cast<std::size_t>(n), host_ms(), keys);
         }
         decoder_.expire(host_ms(), keys);
+        if (!fenced_ && decoder_.replies().device_attributes) {
+            use_answers();
+            if (have_frame_) pending_ = true;
+        }
+        note_answers();
     }
 
     [[noreturn]] void hang_up()
@@ -141,7 +228,10 @@ private:
         bool repaint = tty::take_repaint();
         if (resized) update_size();
         if (repaint) renderer_.invalidate();
-        if ((resized || repaint) && have_frame_) draw();
+        if ((resized || repaint) && have_frame_) {
+            pending_ = true;
+            show();
+        }
     }
 
     void update_size()
@@ -157,11 +247,28 @@ private:
     {
         out_.clear();
         renderer_.render(last_, out_);
-        if (!out_.empty()) tty::write_out(out_);
+        if (out_.empty()) return;
+        bool update = renderer_.sync();
+        if (pings_) {
+            out_ += kStatusQuery;
+            ping_sent_.push_back(HostClock::now());
+            if (ping_sent_.size() > kMaxPings) ping_sent_.pop_front();
+            tty::set_answers_due(static_cast<int>(ping_sent_.size()));
+        }
+        tty::write_out(out_, update);
     }
 
     TermRenderer renderer_;
     KeyDecoder decoder_;
+    std::string term_, colorterm_;
+    bool in_tmux_ = false;
+    HostClock::time_point queried_;
+    bool fenced_ = false;                          // the answers to the start-up queries are in
+    bool pings_ = false;
+    std::deque<HostClock::time_point> ping_sent_;  // status queries not yet answered
+    int answers_seen_ = 0;
+    HostClock::duration base_rtt_{};               // the quickest round trip seen
+    bool pending_ = false;                         // the latest frame is not on the terminal yet
     std::deque<std::uint8_t> early_keys_;
     bool hung_up_ = false;
     Frame last_;

@@ -2,8 +2,12 @@
 // recorded and the code it ended with.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "common/screens.h"
 #include "tests/e2e/quorv_run.h"
@@ -125,6 +129,7 @@ TEST(FatalEnds, MissingDataFileIsReportedOnTheSecondRow)
 {
     RunResult r = run_quorv(script("wait:1000 Enter wait:1000 Enter", DataFile::Missing));
     EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text, "quorv: " + kMissing + "\n");
     expect_well_formed(r);
     ASSERT_FALSE(r.frames.empty());
     const RecordedFrame& last = r.frames.back();
@@ -138,9 +143,39 @@ TEST(FatalEnds, DataFileThatEndsEarlyIsReportedDamaged)
     RunOptions o = script("wait:1000 Enter wait:1000 Enter", DataFile::Truncated, 4000);
     RunResult r = run_quorv(o);
     EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text, "quorv: " + kDamaged + "\n");
     expect_well_formed(r);
     ASSERT_FALSE(r.frames.empty());
     EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
+}
+
+// A data file that is no regular file is missing, and the reader never waits on it: a FIFO
+// would block the opening until a writer came.
+TEST(FatalEnds, ADataFileThatIsNoRegularFileIsMissing)
+{
+    struct Case {
+        const char* what;
+        DataFile data;
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a FIFO named quorv.dat", DataFile::Fifo, "quorv.dat", {}},
+        {"a directory named quorv.dat", DataFile::Directory, "quorv.dat", {}},
+        {"--data naming a FIFO", DataFile::Fifo, "pipe.dat", {"--data", "pipe.dat"}},
+        {"--data naming a device", DataFile::Missing, "", {"--data", "/dev/zero"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions o = script("wait:1000 Enter wait:1000 Enter", c.data);
+        o.data_name = c.name;
+        o.args = c.args;
+        RunResult r = run_quorv(o);
+        EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+        EXPECT_EQ(r.stderr_text, "quorv: " + kMissing + "\n");
+        ASSERT_FALSE(r.frames.empty());
+        EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kMissing.size())), kMissing);
+    }
 }
 
 TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
@@ -149,6 +184,7 @@ TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
     o.env["QUORV_FREE_MEMORY"] = "50000";
     RunResult r = run_quorv(o);
     EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text, "quorv: " + kNoMemory + "\n");
     expect_well_formed(r);
     ASSERT_FALSE(r.frames.empty());
     const RecordedFrame& last = r.frames.back();
@@ -173,6 +209,69 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
               "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
 }
 
+// A recording cut short by a write error: the run ended at once with code 2 and one line
+// on standard error that names the directory and the reason, and what was recorded reads
+// back whole, with no screen file that frames.tsv does not list.
+void expect_cut_cleanly(const RunResult& r, const std::string& dir, int error)
+{
+    EXPECT_EQ(r.exit_code, 2);
+    std::string line = "quorv: cannot record in " + dir;
+    EXPECT_EQ(r.stderr_text.rfind(line, 0), 0u) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find(std::strerror(error)), std::string::npos) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1) << r.stderr_text;
+    ASSERT_FALSE(r.frames_tsv.empty());
+    EXPECT_EQ(r.frames_tsv.back(), '\n');
+    expect_well_formed(r);
+    std::size_t screens = 0;
+    for (const auto& [name, bytes] : r.recording) screens += name.size() > 4 && name.substr(name.size() - 4) == ".bin";
+    EXPECT_EQ(screens, r.frames.size());
+}
+
+TEST(Recording, AFileTooLargeEndsTheRun)
+{
+    RunOptions o = script(kWholeRoad);
+    char tmpl[] = "/tmp/quorv-limit-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    o.record_dir = std::string(tmpl) + "/rec";
+    o.file_size_limit = 4000;  // one 25-row screen fits; frames.tsv outgrows it after some 25 lines
+    RunResult r = run_quorv(o);
+    expect_cut_cleanly(r, o.record_dir, EFBIG);
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(Recording, AFullDiskEndsTheRun)
+{
+    char tmpl[] = "/tmp/quorv-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    if (::mount("tmpfs", tmpl, "tmpfs", 0, "size=64k") != 0) {
+        ::rmdir(tmpl);
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    }
+    RunOptions o = script(kWholeRoad);
+    o.record_dir = std::string(tmpl) + "/rec";
+    RunResult r = run_quorv(o);
+    expect_cut_cleanly(r, o.record_dir, ENOSPC);
+    ::umount2(tmpl, MNT_DETACH);
+    ::rmdir(tmpl);
+}
+
+// A run ended by a signal, at whatever moment, leaves frames.tsv ending with a whole line.
+TEST(Recording, ARunEndedBySignalLeavesWholeLines)
+{
+    std::string keys = "wait:1000 Enter";
+    for (int i = 0; i < 300; ++i) keys += " wait:300 F1";
+    for (int ms : {200, 400, 700, 1100, 1600}) {
+        SCOPED_TRACE(ms);
+        RunOptions o = script(keys);
+        o.signal_after_ms = ms;
+        RunResult r = run_quorv(o);
+        EXPECT_TRUE(r.exit_code == 128 + SIGTERM || r.exit_code == 3) << r.exit_code;
+        if (r.frames_tsv.empty()) continue;  // ended before it began to record
+        EXPECT_EQ(r.frames_tsv.back(), '\n');
+        EXPECT_TRUE(r.format_errors.empty()) << r.format_errors.front();
+    }
+}
+
 struct BadSetting {
     const char* what;
     const char* name;  // null: the environment as prepared
@@ -192,6 +291,9 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         {"memory after a blank", "QUORV_FREE_MEMORY", " 600000"},
         {"absent key script", "QUORV_KEYS", "/nonexistent/quorv-keys.txt"},
         {"bad key in the script", nullptr, "", "Enter\nNoSuchKey"},
+        {"a binary token in the script", nullptr, "", "Enter\n\x1b]0;\x9b\x07" + std::string(100000, '\0')},
+        {"a device as the key script", "QUORV_KEYS", "/dev/zero"},
+        {"a directory as the key script", "QUORV_KEYS", "/"},
         {"recording where no directory can be made", "QUORV_RECORD", "/proc/quorv-none/rec"},
     };
     for (const BadSetting& c : cases) {
@@ -202,6 +304,11 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
         EXPECT_TRUE(r.frames.empty());
+        // One short line, with nothing in it that could act on a terminal.
+        EXPECT_LT(r.stderr_text.size(), 300u);
+        EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1);
+        for (std::size_t i = 0; i + 1 < r.stderr_text.size(); ++i)
+            EXPECT_GE(static_cast<unsigned char>(r.stderr_text[i]), 0x20) << "byte " << i << " of " << r.stderr_text;
     }
 }
 

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -110,13 +112,17 @@ RunResult run_quorv(const RunOptions& options)
     TempDir tmp;
     fs::path work = tmp.path() / "work";
     fs::path empty = tmp.path() / "installed";
-    fs::path record = tmp.path() / "record";
+    fs::path record = options.record_dir.empty() ? tmp.path() / "record" : fs::path(options.record_dir);
     fs::path keys = tmp.path() / "keys.txt";
     fs::create_directories(work);
     fs::create_directories(empty);
     write_file(keys, options.keys);
 
-    if (options.data != DataFile::Missing) {
+    if (options.data == DataFile::Fifo) {
+        EXPECT_EQ(::mkfifo((work / options.data_name).c_str(), 0600), 0);
+    } else if (options.data == DataFile::Directory) {
+        fs::create_directories(work / options.data_name);
+    } else if (options.data != DataFile::Missing) {
         std::string data = read_file(fs::path(build_dir()) / "placeholder.dat");
         EXPECT_EQ(data.size(), 559520u) << "the stand-in data file";
         if (options.data == DataFile::Truncated) data.resize(options.truncated_size);
@@ -169,15 +175,28 @@ RunResult run_quorv(const RunOptions& options)
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (options.file_size_limit >= 0) {
+            // A write past the limit fails as on a full disk, rather than killing.
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::execve(binary.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
 
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    auto started = std::chrono::steady_clock::now();
+    auto deadline = started + std::chrono::minutes(2);
+    bool signalled = false;
     for (;;) {
         pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
+        if (options.signal_after_ms >= 0 && !signalled &&
+            std::chrono::steady_clock::now() >= started + std::chrono::milliseconds(options.signal_after_ms)) {
+            ::kill(pid, SIGTERM);
+            signalled = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -188,6 +207,8 @@ RunResult run_quorv(const RunOptions& options)
     }
     if (WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
+    else if (signalled && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        result.exit_code = 128 + SIGTERM;
     else
         ADD_FAILURE() << "the reader ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
     EXPECT_NE(result.exit_code, 127) << "could not start " << binary;

@@ -23,7 +23,8 @@ struct RecordedFrame : platform::Frame {
     std::string palette_hex() const;  // 96 hex digits: colours 0-15, R G B each
 };
 
-enum class DataFile { Complete, Missing, Truncated };
+// The stand-in data file whole, none, cut short, or in its place a FIFO or a directory.
+enum class DataFile { Complete, Missing, Truncated, Fifo, Directory };
 
 struct RunOptions {
     std::string keys;                       // written to a file and passed as QUORV_KEYS
@@ -33,10 +34,13 @@ struct RunOptions {
     std::vector<std::string> args;          // the command line after the program's name
     // Environment changes over the prepared one; an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> env;
+    std::string record_dir;                 // where the frames are recorded; empty: a fresh one
+    long long file_size_limit = -1;         // the largest file it may write (RLIMIT_FSIZE), if set
+    int signal_after_ms = -1;               // SIGTERM after this long, if set
 };
 
 struct RunResult {
-    int exit_code = -1;
+    int exit_code = -1;                     // 128 + the signal if one ended it
     std::string stderr_text;
     std::string stdout_text;
     std::string frames_tsv;                 // empty when none was written

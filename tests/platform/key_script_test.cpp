@@ -2,8 +2,17 @@
 // reported with their line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/key_script.h"
 
+using platform::KeyScriptResult;
+using platform::kMaxKeyScriptBytes;
+using platform::kShownTokenBytes;
+using platform::load_key_script;
 using platform::parse_key_script;
 
 namespace {
@@ -44,15 +53,84 @@ TEST(KeyScript, WaitsMoveTheClockAndCommentsAreSkipped)
     EXPECT_EQ(r.keys[3].time, 1'250'000'000);
 }
 
+TEST(KeyScript, WaitsTakeFractionsToTheNanosecond)
+{
+    auto r = parse_key_script("wait:1234.5 Enter wait:0.000001 Esc wait:2.25 Up");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.keys.size(), 3u);
+    EXPECT_EQ(r.keys[0].time, 1'234'500'000);
+    EXPECT_EQ(r.keys[1].time, 1'234'500'001);
+    EXPECT_EQ(r.keys[2].time, 1'236'750'001);
+}
+
 TEST(KeyScript, BadTokensNameTheirLine)
 {
-    const char* bad[] = {"Enter\nFoo", "\n\ncode:256", "wait:-5", "wait:abc", "code:", "\xC3\xA9"};
-    const int lines[] = {2, 3, 1, 1, 1, 1};
-    for (int i = 0; i < 6; ++i) {
+    const char* bad[] = {"Enter\nFoo", "\n\ncode:256", "wait:-5", "wait:abc", "code:", "\xC3\xA9",
+                         "wait:1.0000001", "wait:1.", "wait:.5", "wait:1.-5"};
+    const int lines[] = {2, 3, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 10; ++i) {
         auto r = parse_key_script(bad[i]);
         EXPECT_TRUE(r.keys.empty()) << bad[i];
         EXPECT_NE(r.error.find("line " + std::to_string(lines[i])), std::string::npos) << r.error;
     }
+}
+
+// A bad token is shown by a short piece of it, every byte that could act on a terminal
+// escaped, whatever the token holds and however long it is.
+TEST(KeyScript, ABadTokenIsShownShortAndEscaped)
+{
+    const std::string tokens[] = {
+        std::string("\x1b[2J\x1b]0;owned\x07", 14),
+        std::string("a\0b", 3),
+        "\x9b" "31m\xff\xfe",
+        std::string(5 << 20, 'x'),
+    };
+    for (const std::string& token : tokens) {
+        auto r = parse_key_script("Enter\n" + token + "\nEsc");
+        EXPECT_TRUE(r.keys.empty());
+        EXPECT_EQ(r.error.rfind("line 2: unknown key '", 0), 0u) << r.error;
+        EXPECT_LE(r.error.size(), 32 + 4 * kShownTokenBytes);
+        for (char c : r.error) {
+            auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(b >= 0x20 && b < 0x7F) << "byte " << int{b} << " in " << r.error;
+        }
+    }
+    EXPECT_NE(parse_key_script("\x1b[2J").error.find("'\\x1B[2J'"), std::string::npos);
+}
+
+// Only a regular file of a sensible size is read as a key script: a device or a FIFO might
+// never end, and a directory holds no keys.
+TEST(KeyScript, OnlyARegularFileOfAFewMegabytesIsLoaded)
+{
+    char tmpl[] = "/tmp/quorv-keys-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    std::ofstream(dir + "/keys.txt") << "Enter wait:100 Esc\n";
+    std::ofstream(dir + "/large.txt") << std::string(kMaxKeyScriptBytes - 3, ' ') << "Esc\n";
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+
+    KeyScriptResult good = load_key_script(dir + "/keys.txt");
+    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.keys.size(), 2u);
+
+    struct Bad {
+        std::string path;
+        std::string says;
+    };
+    const Bad bad[] = {
+        {dir, "is a directory"},
+        {"/dev/zero", "is not a regular file"},
+        {dir + "/fifo", "is not a regular file"},
+        {dir + "/large.txt", "is larger than 4 MB"},
+        {dir + "/none.txt", "cannot read the key script"},
+    };
+    for (const Bad& b : bad) {
+        KeyScriptResult r = load_key_script(b.path);
+        EXPECT_TRUE(r.keys.empty()) << b.path;
+        EXPECT_NE(r.error.find(b.says), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(b.path), std::string::npos) << r.error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

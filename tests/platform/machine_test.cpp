@@ -3,6 +3,9 @@
 // arrive at their moments.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "tests/support/test_machine.h"
@@ -101,6 +104,74 @@ TEST(ScriptedKeys, ABlockingReadWaitsInVirtualTimeAndTheEndOfTheScriptEndsTheRun
     EXPECT_EQ(key_read(), 'x');
     EXPECT_EQ(machine_now(), 2'000'000'000);
     EXPECT_EQ(run_until_exit([] { key_read(); }), 3);
+}
+
+// A real-time display on which keys are typed: what is typed comes with the next wait.
+class TypingDisplay final : public platform::Display {
+public:
+    void type(const std::string& keys) { typed_ += keys; }
+    void present(const platform::Frame&) override {}
+    bool real_time() const override { return true; }
+    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>& keys) override
+    {
+        for (char c : typed_) keys.push_back(static_cast<std::uint8_t>(c));
+        typed_.clear();
+    }
+    void close(const platform::Frame&) override {}
+
+private:
+    std::string typed_;
+};
+
+std::string times(int n, const std::string& key)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += key;
+    return s;
+}
+
+const std::string kF1("\0\x3B", 2);
+
+// The PC's keyboard buffer holds 15 keys and loses what is typed into it when full; an
+// extended key is one key, and one whose first code the program has read has left it.
+TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
+{
+    struct Case {
+        const char* name;
+        std::string first, then;  // typed, then typed again after reading some codes
+        int read_between;
+        std::string left;         // the codes queued at the end
+    };
+    const Case cases[] = {
+        {"ordinary keys", times(20, "a"), "", 0, times(15, "a")},
+        {"extended keys", times(20, kF1), "", 0, times(15, kF1)},
+        {"both", times(10, "a") + times(10, kF1), "", 0, times(10, "a") + times(5, kF1)},
+        {"keys already queued count", times(10, "a"), times(10, "b"), 0, times(10, "a") + times(5, "b")},
+        {"keys read make room", times(15, "a"), times(5, "b"), 3, times(12, "a") + times(3, "b")},
+        {"a key half read has left", times(15, kF1), times(2, "b"), 1, "\x3B" + times(14, kF1) + "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingDisplay display;
+        platform::MachineConfig config;
+        config.display = &display;
+        platform::machine_start(config);
+        // Virtual time runs ahead of the wall clock, so the machine waits on the display.
+        display.type(c.first);
+        delay_ms(1000);
+        for (int i = 0; i < c.read_between; ++i) key_read();
+        display.type(c.then);
+        delay_ms(1000);
+        std::string left(platform::key_queue().begin(), platform::key_queue().end());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+// A script is no keyboard: every key of it is kept, however many come at once.
+TEST(ScriptedKeys, AreNeverLost)
+{
+    start_machine({.keys = times(40, "F1 ")});
+    EXPECT_EQ(platform::key_queue().size(), 80u);
 }
 
 }  // namespace

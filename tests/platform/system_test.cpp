@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -100,6 +101,23 @@ TEST(System, ANameGivenItsOwnPathIsOpenedThereAndNowhereElse)
     start_machine({.files = {{"quorv.dat", dir.path() + "/none.dat"}}});
     EXPECT_EQ(file_open_read("quorv.dat", "rb"), nullptr) << "the current directory's is not taken instead";
     EXPECT_NE(file_open_read("other.dat", "rb"), nullptr) << "other names are found as before";
+}
+
+// A name that is no regular file is as good as missing, and finding that out never waits
+// (a FIFO would block the opening until a writer came).
+TEST(System, OnlyRegularFilesOpen)
+{
+    DataDir dir({}, false);
+    ASSERT_EQ(::mkfifo((dir.path() + "/fifo.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir.path() + "/dir.dat").c_str(), 0700), 0);
+    for (const char* name : {"fifo.dat", "dir.dat", "/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        start_machine();
+        EXPECT_EQ(file_open_read(name, "rb"), nullptr);
+        std::string path = name[0] == '/' ? name : dir.path() + "/" + name;
+        start_machine({.files = {{"quorv.dat", path}}});
+        EXPECT_EQ(file_open_read("quorv.dat", "rb"), nullptr);
+    }
 }
 
 TEST(System, KeysComeInOrderAndPeekingLeavesThemQueued)

@@ -95,8 +95,8 @@ TEST(BiosKeys, ATerminalsModifiersPickTheTablesColumn)
 {
     const Held cases[] = {
         // name     sequence            shift  ctrl   alt
-        {"F1",      "\x1b[1;2P",        true,  false, false},
-        {"F1",      "\x1b[1;5P",        false, true,  false},
+        {"F2",      "\x1b[1;2Q",        true,  false, false},  // (Shift+F1 and Ctrl+F1 are F1 itself)
+        {"F2",      "\x1b[1;5Q",        false, true,  false},
         {"F1",      "\x1b[1;3P",        false, false, true},
         {"F12",     "\x1b[24;2~",       true,  false, false},
         {"Up",      "\x1b[1;5A",        false, true,  false},

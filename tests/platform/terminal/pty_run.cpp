@@ -81,10 +81,12 @@ std::string build_dir()
 PtyRun::PtyRun(const RunOptions& options) : options_(options)
 {
     vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
+    vt_->answer_palette(options.answer_palette);
+    vt_->linux_console(options.linux_console);
     dir_ = make_temp_dir();
     winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(options.rows);
-    ws.ws_col = static_cast<unsigned short>(options.cols);
+    ws.ws_row = static_cast<unsigned short>(options.said_rows ? options.said_rows : options.rows);
+    ws.ws_col = static_cast<unsigned short>(options.said_cols ? options.said_cols : options.cols);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
         ADD_FAILURE() << "openpty: " << std::strerror(errno);
         return;
@@ -194,6 +196,11 @@ bool PtyRun::pump(int ms)
 {
     read_status(0);
     if (master_ < 0) return false;
+    // Status reports held back for a slow link go when they are due, output or not.
+    while (!status_due_.empty() && status_due_.front() <= Clock::now()) {
+        status_due_.erase(status_due_.begin());
+        send("\x1b[0n");
+    }
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, ms) <= 0) return false;
     bool any = false;
@@ -207,6 +214,18 @@ bool PtyRun::pump(int ms)
         vt_->feed(chunk);
     }
     std::string replies = vt_->take_output();
+    if (!options_.answer_direct_colour) {
+        // Most terminals do not read back their colours: libvterm's answers are dropped.
+        for (std::size_t at; (at = replies.find("\x1bP")) != std::string::npos;) {
+            std::size_t end = replies.find("\x1b\\", at);
+            replies.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+        }
+    }
+    if (options_.linux_console) {
+        // The Linux console's device attributes: a VT102, where libvterm says VT100.
+        static const std::string kVt100 = "\x1b[?1;2c";
+        for (std::size_t at; (at = replies.find(kVt100)) != std::string::npos;) replies.replace(at, kVt100.size(), "\x1b[?6c");
+    }
     if (options_.answer_sync) {
         // libvterm does not know mode 2026; this terminal claims it can switch it.
         static const std::string kUnknown = "\x1b[?2026;0$y";
@@ -217,6 +236,18 @@ bool PtyRun::pump(int ms)
         while (answered_.size() < asked) {
             replies.insert(0, "\x1b[?2026;2$y");
             answered_ += 'a';
+        }
+    }
+    if (options_.status_delay_ms > 0) {
+        // A slow link: the terminal's status reports come back late (all but the first).
+        static const std::string kOk = "\x1b[0n";
+        for (std::size_t at = 0; (at = replies.find(kOk, at)) != std::string::npos;) {
+            if (status_answers_++ == 0) {
+                at += kOk.size();
+                continue;
+            }
+            replies.erase(at, kOk.size());
+            status_due_.push_back(Clock::now() + std::chrono::milliseconds(options_.status_delay_ms));
         }
     }
     if (!replies.empty()) send(replies);
@@ -318,6 +349,20 @@ bool PtyRun::wait_exit(int max_ms)
     return !status_.running;
 }
 
+bool PtyRun::wait_exit_unread(int max_ms)
+{
+    auto start = Clock::now();
+    while (status_.running && ms_since(start) < max_ms) read_status(10);
+    return !status_.running;
+}
+
+int PtyRun::unread_bytes() const
+{
+    int n = 0;
+    if (master_ < 0 || ::ioctl(master_, FIONREAD, &n) != 0) return 0;
+    return n;
+}
+
 std::string PtyRun::error_output() const
 {
     std::ifstream in(dir_ + "/stderr.txt");
@@ -334,6 +379,21 @@ termios PtyRun::current_settings() const
 }
 
 void PtyRun::set_settings(const termios& t) { ::tcsetattr(slave_, TCSANOW, &t); }
+
+std::string PtyRun::leftover_input()
+{
+    // Read as a shell would, a line or not: the settings are put back after.
+    termios was = current_settings(), now = was;
+    now.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    now.c_cc[VMIN] = 0;
+    now.c_cc[VTIME] = 0;
+    ::tcsetattr(slave_, TCSANOW, &now);
+    std::string left;
+    char buf[256];
+    for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;) left.append(buf, static_cast<std::size_t>(n));
+    ::tcsetattr(slave_, TCSANOW, &was);
+    return left;
+}
 
 int PtyRun::latest_frame() const
 {

@@ -3,6 +3,7 @@
 // read back as cells, and the frames the reader recorded tell what it should show.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct RunOptions {
     std::string term = "xterm-256color";
     std::string colorterm = "truecolor";
     bool answer_sync = false;  // the terminal says it can switch synchronized output
+    bool answer_direct_colour = false;  // libvterm's read-back of a 24-bit colour (DECRQSS) goes back
+    bool answer_palette = false;        // the terminal answers OSC 4 queries, so it takes the palette
+    bool linux_console = false;         // it is a Linux console: its palette sequence, its device attributes
+    int status_delay_ms = 0;            // after the first, status reports are answered this late (a slow link)
+    int said_rows = 0, said_cols = 0;  // the size the terminal claims, if not its own
     std::string cwd;           // where the reader runs; the build directory, with its data file
 };
 
@@ -61,13 +67,21 @@ public:
     bool wait_stopped(int max_ms = 5000);
     bool wait_continued(int max_ms = 5000);
     bool wait_exit(int max_ms = 10000);
+    // Waits for the end as a terminal that has stopped reading: nothing the program writes
+    // is taken meanwhile.
+    bool wait_exit_unread(int max_ms);
     const JobStatus& status() const { return status_; }
+
+    // Bytes the program wrote that the terminal has not read yet.
+    int unread_bytes() const;
 
     VtScreen& screen() { return *vt_; }
     const std::string& output() const { return output_; }
     std::string error_output() const;
     const termios& initial_settings() const { return initial_; }
     termios current_settings() const;
+    // What the program left unread on the terminal for the shell to read after it.
+    std::string leftover_input();
     void set_settings(const termios& t);
 
     // Recorded frames: the last one written so far, and one of them in full (asked for once
@@ -89,6 +103,8 @@ private:
     std::string dir_;
     termios initial_{};
     std::string answered_;  // queries already answered for the fake sync support
+    int status_answers_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> status_due_;  // held-back status reports
     mutable std::vector<platform::Frame> frames_;  // the recording, read when first asked for
 };
 

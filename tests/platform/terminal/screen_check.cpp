@@ -35,9 +35,30 @@ std::string check_cell(const CellGrid& vt, int row, int col, char32_t ch, const 
     return {};
 }
 
-std::string check_surround(const CellGrid& vt, ColourMode mode, int left, int top, int width, int height)
+VtColour surround_colour(ColourMode mode, PaletteControl palette)
 {
-    VtColour black = expected_colour8(mode, 0, 0, 0);
+    if (palette != PaletteControl::kNone) return {VtColour::kIndexed, 0};
+    return expected_colour8(mode, 0, 0, 0);
+}
+
+// The colour a text colour (attribute nibble) of f is shown in.
+VtColour text_colour(const platform::Frame& f, int vga, ColourMode mode, PaletteControl palette)
+{
+    if (palette != PaletteControl::kNone) return {VtColour::kIndexed, static_cast<std::uint32_t>(platform::vga_to_sgr(vga))};
+    return expected_colour(mode, f.palette[vga]);
+}
+
+// Whether a background may be this colour: basic terminals have no bright backgrounds.
+bool background_ok(const VtColour& c, ColourMode mode, PaletteControl palette)
+{
+    bool basic = mode == ColourMode::k16 || palette == PaletteControl::kLinuxConsole;
+    return !basic || c.kind != VtColour::kIndexed || c.value < 8;
+}
+
+std::string check_surround(const CellGrid& vt, ColourMode mode, PaletteControl palette, int left, int top, int width,
+                           int height)
+{
+    VtColour black = surround_colour(mode, palette);
     for (int r = 0; r < vt.rows; ++r)
         for (int c = 0; c < vt.cols; ++c) {
             if (r >= top && r < top + height && c >= left && c < left + width) continue;
@@ -92,7 +113,7 @@ VtColour expected_colour(ColourMode mode, const std::uint8_t rgb6[3])
                             platform::dac_to_8bit(rgb6[2]));
 }
 
-std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMode mode)
+std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
 {
     int shown = vt.rows >= f.rows ? f.rows : vt.rows;
     if (vt.cols < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24))) return "terminal too small to check";
@@ -101,26 +122,33 @@ std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMod
         for (int x = 0; x < 80; ++x) {
             std::uint8_t ch = f.cells[y * kRowBytes + x * 2];
             std::uint8_t attr = f.cells[y * kRowBytes + x * 2 + 1];
-            VtColour fg = expected_colour(mode, f.palette[attr & 15]);
-            VtColour bg = expected_colour(mode, f.palette[(attr >> 4) & 7]);
+            VtColour fg = text_colour(f, attr & 15, mode, palette);
+            VtColour bg = text_colour(f, (attr >> 4) & 7, mode, palette);
             bool hidden = (attr & 0x80) && !f.blink_shown;
             char32_t glyph = (is_blank(ch) || hidden || fg == bg) ? U' ' : platform::cp437_to_unicode(ch);
+            if (glyph == U'\u2588' && background_ok(fg, mode, palette)) {
+                glyph = U' ';
+                bg = fg;
+            }
             std::string e = check_cell(vt, top + y, left + x, glyph, fg, bg);
             if (!e.empty()) return "screen row " + std::to_string(y) + ": " + e;
         }
-    return check_surround(vt, mode, left, top, 80, shown);
+    return check_surround(vt, mode, palette, left, top, 80, shown);
 }
 
-std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMode mode)
+std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
 {
     int height = (f.rows + 1) / 2;
+    if (f.rows == 50 && vt.rows == 24) height = 24;  // the last line cut
     if (vt.cols < 80 || vt.rows < height) return "terminal too small to check";
     int left = (vt.cols - 80) / 2, top = (vt.rows - height) / 2;
     auto mixed = [&](int y, int x) {
-        if (y >= f.rows) return expected_colour8(mode, 0, 0, 0);
+        if (y >= f.rows) return surround_colour(mode, palette);
         std::uint8_t ch = f.cells[y * kRowBytes + x * 2];
         std::uint8_t attr = f.cells[y * kRowBytes + x * 2 + 1];
         int n = ink(ch, attr, f.blink_shown);
+        if (palette != PaletteControl::kNone && n == 0) return text_colour(f, (attr >> 4) & 7, mode, palette);
+        if (palette != PaletteControl::kNone && n == 12) return text_colour(f, attr & 15, mode, palette);
         int c[3];
         for (int k = 0; k < 3; ++k) {
             int fg = platform::dac_to_8bit(f.palette[attr & 15][k]);
@@ -141,13 +169,13 @@ std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMod
                 e = check_cell(vt, top + r, left + x, U'\u2580', upper, lower);
             if (!e.empty()) return "scaled row " + std::to_string(r) + ": " + e;
         }
-    return check_surround(vt, mode, left, top, 80, height);
+    return check_surround(vt, mode, palette, left, top, 80, height);
 }
 
-std::string check_view(const CellGrid& vt, const platform::Frame& f, ColourMode mode)
+std::string check_view(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
 {
-    if (vt.rows >= f.rows || (f.rows == 25 && vt.rows == 24)) return check_direct(vt, f, mode);
-    return check_scaled(vt, f, mode);
+    if (vt.rows >= f.rows || (f.rows == 25 && vt.rows == 24)) return check_direct(vt, f, mode, palette);
+    return check_scaled(vt, f, mode, palette);
 }
 
 }  // namespace quorv_test

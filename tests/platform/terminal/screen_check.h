@@ -26,15 +26,23 @@ void set_default_palette(std::uint8_t palette[16][3]);
 VtColour expected_colour(platform::ColourMode mode, const std::uint8_t rgb6[3]);
 VtColour expected_colour8(platform::ColourMode mode, int r, int g, int b);
 
-// Checks the screen shown cell for cell: centred in a black surround, or cut to 24 rows.
-// Returns a description of the first difference, or an empty string.
-std::string check_direct(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode);
+// With the palette in use the 16 text colours are the terminal's palette entries, whatever
+// the frame's colours; the palette itself is checked apart.
+using platform::PaletteControl;
+
+// Checks the screen shown cell for cell: centred in a black surround, or cut to 24 rows; a
+// full block is a space in the ink's colour.  Returns a description of the first
+// difference, or an empty string.
+std::string check_direct(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode,
+                         PaletteControl palette = PaletteControl::kNone);
 
 // Checks the half-block view: two screen rows a terminal row, each half the mix of its
-// cell's colours by the glyph's ink.
-std::string check_scaled(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode);
+// cell's colours by the glyph's ink (the tall screen in 24 rows without its last line).
+std::string check_scaled(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode,
+                         PaletteControl palette = PaletteControl::kNone);
 
 // Checks whichever view the terminal's size calls for.
-std::string check_view(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode);
+std::string check_view(const CellGrid& vt, const platform::Frame& f, platform::ColourMode mode,
+                       PaletteControl palette = PaletteControl::kNone);
 
 }  // namespace quorv_test

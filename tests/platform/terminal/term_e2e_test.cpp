@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <pty.h>
 #include <set>
 #include <cstring>
@@ -19,6 +22,7 @@ namespace quorv_test {
 namespace {
 
 using platform::ColourMode;
+using platform::PaletteControl;
 
 constexpr char kEnter[] = "\r";
 constexpr char kEsc[] = "\x1b";
@@ -27,11 +31,29 @@ constexpr char kRight[] = "\x1b[C";
 constexpr char kF1[] = "\x1bOP";
 
 // Bytes that are no part of the display's own sequences must be printable: ESC only ever
-// starts a CSI or a reverse index, and no other C0 or C1 control appears but CR and LF.
+// starts a CSI, a reverse index, or an OSC or DCS string of printable characters (the
+// queries, the palette; the Linux console's palette sequences), and no other C0 or C1
+// control appears but CR and LF.
 std::string wire_fault(const std::string& out)
 {
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto b = static_cast<std::uint8_t>(out[i]);
+        if (b == 0x1B && i + 2 < out.size() && out[i + 1] == ']' && (out[i + 2] == 'P' || out[i + 2] == 'R')) {
+            std::size_t n = out[i + 2] == 'R' ? 3 : 10;
+            for (std::size_t k = 3; k < n; ++k)
+                if (i + k >= out.size() || !std::isxdigit(static_cast<unsigned char>(out[i + k])))
+                    return "a Linux palette sequence cut short at byte " + std::to_string(i);
+            i += n - 1;
+            continue;
+        }
+        if (b == 0x1B && i + 1 < out.size() && (out[i + 1] == ']' || out[i + 1] == 'P')) {
+            std::size_t end = out.find("\x1b\\", i + 2);
+            if (end == std::string::npos) return "a string never ended at byte " + std::to_string(i);
+            for (std::size_t k = i + 2; k < end; ++k)
+                if (out[k] < 0x20 || out[k] > 0x7E) return "a control byte inside a string at byte " + std::to_string(k);
+            i = end + 1;
+            continue;
+        }
         if (b == 0x1B && (i + 1 >= out.size() || (out[i + 1] != '[' && out[i + 1] != 'M')))
             return "Esc not starting a CSI or a reverse index at byte " + std::to_string(i);
         if (b < 0x20 && b != 0x1B && b != '\r' && b != '\n') return "control byte " + std::to_string(b);
@@ -42,12 +64,15 @@ std::string wire_fault(const std::string& out)
     return {};
 }
 
-// The terminal after the program: normal screen, cursor shown, pen reset, settings as found.
+// The terminal after the program: normal screen, cursor shown, pen reset, palette and
+// settings as found, and no answer of the terminal's left for the shell to read.
 void expect_terminal_given_back(PtyRun& run)
 {
+    EXPECT_EQ(testing::PrintToString(run.leftover_input()), testing::PrintToString(std::string()));
     EXPECT_FALSE(run.screen().alt_screen());
     EXPECT_TRUE(run.screen().cursor_visible());
     EXPECT_TRUE(run.screen().pen_reset());
+    EXPECT_TRUE(run.screen().palette_as_found());
     termios now = run.current_settings();
     const termios& was = run.initial_settings();
     EXPECT_EQ(now.c_iflag, was.c_iflag);
@@ -57,12 +82,37 @@ void expect_terminal_given_back(PtyRun& run)
     EXPECT_EQ(std::memcmp(now.c_cc, was.c_cc, sizeof now.c_cc), 0);
 }
 
-void expect_shows(PtyRun& run, const std::vector<Snapshot>& shots, ColourMode mode)
+void expect_shows(PtyRun& run, const std::vector<Snapshot>& shots, ColourMode mode,
+                  PaletteControl palette = PaletteControl::kNone)
 {
     for (std::size_t i = 0; i < shots.size(); ++i) {
         FrameData f = run.frame(shots[i].frame);
-        EXPECT_EQ(check_view(shots[i].grid, f, mode), "") << "snapshot " << i << ", frame " << shots[i].frame;
+        EXPECT_EQ(check_view(shots[i].grid, f, mode, palette), "") << "snapshot " << i << ", frame " << shots[i].frame;
     }
+}
+
+// With the palette in use the terminal's palette holds the frame's 16 colours, each at its
+// SGR index (and is the user's own otherwise); empty when it does.
+using Palette = std::vector<std::uint8_t>;  // 16 colours, R G B, by SGR index
+
+Palette palette_of(const VtScreen& vt)
+{
+    Palette p;
+    for (int i = 0; i < 16; ++i) p.insert(p.end(), vt.palette(i), vt.palette(i) + 3);
+    return p;
+}
+
+std::string palette_fault(const Palette& shown, const FrameData& f, PaletteControl palette)
+{
+    for (int vga = 0; vga < 16; ++vga)
+        for (int k = 0; k < 3; ++k) {
+            int want = palette == PaletteControl::kNone ? VtScreen::kUserPalette[vga][k]
+                                                        : platform::dac_to_8bit(f.palette[vga][k]);
+            int index = palette == PaletteControl::kNone ? vga : platform::vga_to_sgr(vga);
+            if (shown[static_cast<std::size_t>(index * 3 + k)] != want)
+                return "palette entry for colour " + std::to_string(vga) + " is not as it should be";
+        }
+    return {};
 }
 
 // Title, menu, a prose article, the roster, an art piece cut short in its scroll-in, the
@@ -122,11 +172,14 @@ TEST(TerminalEndToEnd, ARoadThroughTheReader)
 }
 
 
-// Each family's bytes for the keys the reader uses, and the colour mode its TERM implies.
+// Each family's bytes for the keys the reader uses, the second key for F1 (Shift+F1, or
+// Ctrl+F1 where Shift+F1 is F11), and the colour mode its TERM implies.  The Linux console
+// is one, answering as one, so its palette is the DAC.
 struct Family {
     const char* name;
     const char* term;
     ColourMode mode;
+    bool linux_console;
     const char* enter;
     const char* up;
     const char* down;
@@ -136,15 +189,16 @@ struct Family {
     const char* end;
     const char* pgdn;
     const char* f1;
+    const char* f1_second;
 };
 
 static const Family kFamilies[] = {
-    // name                 TERM                     mode                     enter      up         down       right      left       home       end        pgdn       f1
-    { "xterm",              "xterm-256color",        ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[H",  "\x1b[F",  "\x1b[6~", "\x1bOP" },
-    { "xterm_application",  "xterm-256color",        ColourMode::k256,        "\x1bOM",  "\x1bOA",  "\x1bOB",  "\x1bOC",  "\x1bOD",  "\x1bOH",  "\x1bOF",  "\x1b[6~", "\x1bOP" },
-    { "rxvt",               "rxvt-unicode-256color", ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~" },
-    { "linux",              "linux",                 ColourMode::k16,         "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1b[[A" },
-    { "tmux",               "tmux-256color",         ColourMode::k256,        "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1bOP" },
+    // name                 TERM                     mode               console  enter      up         down       right      left       home       end        pgdn       f1           second F1
+    { "xterm",              "xterm-256color",        ColourMode::k256,  false,   "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[H",  "\x1b[F",  "\x1b[6~", "\x1bOP",    "\x1b[1;2P" },
+    { "xterm_application",  "xterm-256color",        ColourMode::k256,  false,   "\x1bOM",  "\x1bOA",  "\x1bOB",  "\x1bOC",  "\x1bOD",  "\x1bOH",  "\x1bOF",  "\x1b[6~", "\x1bOP",    "\x1b[1;5P" },
+    { "rxvt",               "rxvt-unicode-256color", ColourMode::k256,  false,   "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~",  "\x1b[11^" },
+    { "linux",              "linux",                 ColourMode::k16,   true,    "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1b[[A",   "\x1b[[A" },
+    { "tmux",               "tmux-256color",         ColourMode::k256,  false,   "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1bOP",    "\x1bO2P" },
 };
 
 void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
@@ -161,19 +215,25 @@ bool same_frame(const FrameData& a, const FrameData& b)
 }
 
 // The family's keys move the reader exactly as the same keys do in a headless run: the
-// menu after Right, Down and F1, and an art piece after End, Up, Up, Home, Down and PgDn.
+// menu after Right, Down, F1 and the second F1 key, and an art piece after End, Up, Up,
+// Home, Down and PgDn.
 TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
 {
     const Family& k = GetParam();
     RunOptions options;
     options.term = k.term;
     options.colorterm = "";
+    options.linux_console = k.linux_console;
+    PaletteControl palette = k.linux_console ? PaletteControl::kLinuxConsole : PaletteControl::kNone;
     PtyRun run(options);
     run.settle();
     run.send(k.enter);
     run.settle();
     run.send(std::string(k.right) + k.down + k.f1);
+    run.settle();
+    run.send(k.f1_second);
     Snapshot menu = run.snapshot();
+    Palette menu_palette = palette_of(run.screen());
     run.send(k.enter);
     run.pump(300);
     run.send(std::string(k.end) + k.up + k.up + k.home + k.down + k.pgdn);
@@ -182,13 +242,14 @@ TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
     ASSERT_TRUE(run.wait_exit());
     EXPECT_EQ(run.status().code, 0);
     EXPECT_EQ(run.error_output(), "");
-    expect_shows(run, {menu, art}, k.mode);
+    expect_shows(run, {menu, art}, k.mode, palette);
+    EXPECT_EQ(palette_fault(menu_palette, run.frame(menu.frame), palette), "");
     // On a console without an alternate screen the screen is cleared for the farewell.
     EXPECT_EQ(run.screen().row_text(0), "SHUT UP, QUORV!");
     expect_terminal_given_back(run);
 
-    static const char kMenuScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000\n";
-    static const char kArtScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
+    static const char kMenuScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 F1 wait:1000\n";
+    static const char kArtScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
     int code = 0;
     std::string menu_dir = run_headless(kMenuScript, code);
     EXPECT_EQ(code, 3);
@@ -204,16 +265,21 @@ struct ModeCase {
     const char* name;
     const char* term;
     const char* colorterm;
+    bool asked;             // the terminal reads back a 24-bit colour
+    PaletteControl palette; // the terminal answers for its palette (OSC 4), or is a Linux console
     ColourMode mode;
     const char* sgr;        // the foreground form the mode uses
     int levels;             // distinct brightnesses a fade shows at the least, each way
 };
 
 static const ModeCase kModes[] = {
-    // name          TERM              COLORTERM    mode                     SGR      levels
-    { "truecolour",  "xterm-256color", "truecolor", ColourMode::kTrueColour, "38;2;", 8 },
-    { "colours256",  "xterm-256color", "",          ColourMode::k256,        "38;5;", 4 },
-    { "colours16",   "linux",          "",          ColourMode::k16,         "[9",    3 },
+    // name          TERM              COLORTERM    asked  palette                        mode                     SGR         levels
+    { "truecolour",  "xterm-256color", "truecolor", false, PaletteControl::kNone,         ColourMode::kTrueColour, "38;2;",    8 },
+    { "asked",       "xterm-256color", "",          true,  PaletteControl::kNone,         ColourMode::kTrueColour, "38;2;",    8 },
+    { "colours256",  "xterm-256color", "",          false, PaletteControl::kNone,         ColourMode::k256,        "38;5;",    4 },
+    { "colours16",   "linux",          "",          false, PaletteControl::kNone,         ColourMode::k16,         "[9",       3 },
+    { "palette",     "xterm-256color", "",          false, PaletteControl::kOsc4,         ColourMode::k256,        "\x1b]4;",  8 },
+    { "linux",       "linux",          "",          false, PaletteControl::kLinuxConsole, ColourMode::k16,         "\x1b]P",   8 },
 };
 
 void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
@@ -225,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FadeTest, testing::ValuesIn(kModes),
 
 // The title fades out and the menu fades in.  The terminal claims synchronized output, so
 // every frame comes as one update; each is replayed on its own and must match a recorded
-// frame, in order, and the matched frames' brightness must go down to black and back.
+// frame, in order, its palette too where the palette is the DAC, and the matched frames'
+// brightness must go down to black and back.  An update is never ended twice.
 TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
 {
     const ModeCase& m = GetParam();
@@ -233,6 +300,9 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
     options.term = m.term;
     options.colorterm = m.colorterm;
     options.answer_sync = true;
+    options.answer_direct_colour = m.asked;
+    options.answer_palette = m.palette == PaletteControl::kOsc4;
+    options.linux_console = m.palette == PaletteControl::kLinuxConsole;
     PtyRun run(options);
     run.settle();
     std::size_t from = run.output().size();
@@ -247,6 +317,7 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
 
     static const std::string kBegin = "\x1b[?2026h", kEnd = "\x1b[?2026l";
     VtScreen replay(25, 80);
+    replay.linux_console(options.linux_console);
     VtColour black = expected_colour8(m.mode, 0, 0, 0);
     std::size_t at = 0;
     int next_frame = 0, frames = run.frame_count(), updates = 0;
@@ -264,8 +335,11 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
         if (begin < from) continue;
         CellGrid grid = replay.grid();
         int matched = -1;
-        for (int i = next_frame; i < frames && matched < 0; ++i)
-            if (check_view(grid, run.frame(i), m.mode).empty()) matched = i;
+        for (int i = next_frame; i < frames && matched < 0; ++i) {
+            FrameData f = run.frame(i);
+            if (check_view(grid, f, m.mode, m.palette).empty() && palette_fault(palette_of(replay), f, m.palette).empty())
+                matched = i;
+        }
         ASSERT_GE(matched, 0) << "update " << updates << " shows no recorded frame after frame " << next_frame;
         next_frame = matched;
         FrameData f = run.frame(matched);
@@ -274,8 +348,16 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
         brightness.push_back(bright);
         bool black_screen = true;
         for (const VtCell& c : grid.cells) black_screen = black_screen && c.ch == U' ' && c.bg == black;
-        reached_black = reached_black || black_screen;
+        reached_black = reached_black || black_screen || (m.palette != PaletteControl::kNone && bright == 0);
     }
+    std::size_t begins = 0, ends = 0;
+    for (std::size_t at = 0; (at = out.find("\x1b[?2026", at)) != std::string::npos; at += 8) {
+        if (out[at + 7] != 'h' && out[at + 7] != 'l') continue;  // the query
+        bool begin = out[at + 7] == 'h';
+        ASSERT_EQ(begin ? begins : ends + 1, begin ? ends : begins) << "an update begun twice or ended twice at byte " << at;
+        (begin ? begins : ends) += 1;
+    }
+    EXPECT_EQ(begins, ends);
     ASSERT_FALSE(brightness.empty());
     EXPECT_TRUE(reached_black);
     auto lowest = std::min_element(brightness.begin(), brightness.end());
@@ -288,6 +370,37 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
     EXPECT_TRUE(std::is_sorted(lowest, brightness.end()));
 }
 
+// A terminal that is behind (its answers to the reader's status queries come late) is sent
+// the latest frame once it has caught up, not every frame: a fade keeps its time with fewer
+// steps, and what the terminal ends up showing is the last frame.
+TEST(TerminalEndToEnd, ATerminalBehindGetsTheLatestFrameNotEvery)
+{
+    RunOptions options;
+    options.answer_sync = true;
+    options.status_delay_ms = 120;
+    PtyRun run(options);
+    run.settle();
+    std::size_t from = run.output().size();
+    int first = run.latest_frame();
+    run.send(kEnter);
+    Snapshot menu = run.snapshot();
+    int presented = menu.frame - first;
+    std::size_t updates = 0;
+    for (std::size_t at = run.output().find("\x1b[?2026h", from); at != std::string::npos;
+         at = run.output().find("\x1b[?2026h", at + 1))
+        ++updates;
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    expect_shows(run, {menu}, ColourMode::kTrueColour);
+    // The title's fade-out and the menu's fade-in present some thirty frames in 0.7 s.
+    EXPECT_GT(presented, 25);
+    EXPECT_LT(updates * 4, static_cast<std::size_t>(presented) * 3);
+    EXPECT_GT(updates, 2u);
+}
+
+// 80x24, xterm's own size: the 25-row screens lose their last row, the tall piece is shown
+// scaled without its last scaled line.
 TEST(TerminalEndToEnd, TwentyFourRowsCutTheBottomRow)
 {
     RunOptions options;
@@ -297,9 +410,18 @@ TEST(TerminalEndToEnd, TwentyFourRowsCutTheBottomRow)
     shots.push_back(run.snapshot());
     run.send(kEnter);
     shots.push_back(run.snapshot());
+    std::string to_tall = kRight;
+    for (int i = 0; i < 13; ++i) to_tall += kDown;
+    run.send(to_tall + kEnter);
+    run.pump(300);
+    run.send(kDown);
+    shots.push_back(run.snapshot());  // the tall piece
+    run.send(kEsc);
+    run.settle();
     run.send(kEsc);
     ASSERT_TRUE(run.wait_exit());
     EXPECT_EQ(run.status().code, 0);
+    EXPECT_EQ(run.frame(shots.back().frame).rows, 50);
     expect_shows(run, shots, ColourMode::kTrueColour);
     EXPECT_EQ(run.screen().row_text(0), "SHUT UP, QUORV!");
 }
@@ -387,10 +509,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, WayOutTest, testing::ValuesIn(kWaysOut),
 TEST_P(WayOutTest, GivesTheTerminalBack)
 {
     const WayOut& w = GetParam();
-    PtyRun run;
+    RunOptions options;
+    options.answer_palette = true;  // the palette, too, is given back
+    PtyRun run(options);
     run.send(kEnter);
     run.settle();
     ASSERT_TRUE(run.screen().alt_screen());
+    ASSERT_FALSE(run.screen().palette_as_found());
     if (w.signal)
         run.signal(w.signal);
     else
@@ -426,9 +551,62 @@ TEST(TerminalEndToEnd, ASignalDuringAFadeEndsTheUpdate)
     expect_terminal_given_back(run);
 }
 
+// A terminal that stops reading (a stalled SSH session) while the title fades out, every
+// frame a long write: a signal still ends the program, with the signal's code.  A terminal
+// that reads again at once gets the rest of the frame and is given back whole; one that does
+// not is given up on, and the program ends all the same with the settings as found, the
+// bytes that give the terminal back waiting for it in place of the rest of the frame.
+struct StalledEnd {
+    const char* name;
+    int signal;
+    bool reads_again;
+};
+const StalledEnd kStalledEnds[] = {
+    // name               signal    reads_again
+    {"TermNeverRead",     SIGTERM,  false},
+    {"CtrlCNeverRead",    SIGINT,   false},
+    {"HangUpNeverRead",   SIGHUP,   false},
+    {"TermThenReadAgain", SIGTERM,  true},
+};
+
+TEST(TerminalEndToEnd, ASignalEndsTheProgramWhileTheTerminalStopsReading)
+{
+    using namespace std::chrono;
+    for (const StalledEnd& c : kStalledEnds) {
+        SCOPED_TRACE(c.name);
+        PtyRun run;
+        run.settle();
+        run.send(kEnter);
+        // Nothing is read: the terminal's buffer fills and the reader's write has to wait.
+        std::this_thread::sleep_for(milliseconds(1200));
+        EXPECT_GT(run.unread_bytes(), 0);
+        ASSERT_TRUE(run.status().running);
+        run.signal(c.signal);
+        auto sent = steady_clock::now();
+        bool ended = c.reads_again ? run.wait_exit(5000) : run.wait_exit_unread(5000);
+        auto took = duration_cast<milliseconds>(steady_clock::now() - sent).count();
+        ASSERT_TRUE(ended) << "still running " << took << " ms after the signal";
+        EXPECT_LT(took, 3000);  // a guard against hanging only; the goal is measured apart
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, 128 + c.signal);
+        while (run.pump(50)) {  // the terminal wakes up and reads what is left
+        }
+        if (c.reads_again) {
+            EXPECT_EQ(wire_fault(run.output()), "");
+        } else {
+            // Woken after the program has gone, the terminal answers the status queries it
+            // still held, with no one left to read the answers but the shell.
+            run.leftover_input();
+        }
+        expect_terminal_given_back(run);
+    }
+}
+
 TEST(TerminalEndToEnd, CtrlZStopsWithTheTerminalGivenBackAndContinuingRepaints)
 {
-    PtyRun run;
+    RunOptions options;
+    options.answer_palette = true;
+    PtyRun run(options);
     run.send(kEnter);
     run.settle();
     run.send("\x1a");
@@ -443,10 +621,12 @@ TEST(TerminalEndToEnd, CtrlZStopsWithTheTerminalGivenBackAndContinuingRepaints)
     Snapshot back = run.snapshot();
     EXPECT_TRUE(run.screen().alt_screen());
     EXPECT_FALSE(run.current_settings().c_lflag & ICANON);
+    Palette back_palette = palette_of(run.screen());
     run.send(kEsc);
     ASSERT_TRUE(run.wait_exit());
     EXPECT_EQ(run.status().code, 0);
-    expect_shows(run, {back}, ColourMode::kTrueColour);
+    EXPECT_EQ(palette_fault(back_palette, run.frame(back.frame), PaletteControl::kOsc4), "");
+    expect_shows(run, {back}, ColourMode::kTrueColour, PaletteControl::kOsc4);
     expect_terminal_given_back(run);
 }
 
@@ -501,6 +681,45 @@ TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
     EXPECT_EQ(run.screen().cursor_col(), 0);
     expect_terminal_given_back(run);
     ::rmdir(options.cwd.c_str());
+}
+
+// A terminal that says it has 65535x65535 cells, or 2000x2000: the reader runs in it as in
+// any other and ends promptly on Esc.
+TEST(TerminalEndToEnd, AHugeTerminalRunsAsAnyOther)
+{
+    for (int size : {65535, 2000}) {
+        SCOPED_TRACE(size);
+        RunOptions options;
+        options.said_rows = options.said_cols = size;
+        PtyRun run(options);
+        ASSERT_TRUE(run.settle());
+        run.send(kEnter);
+        ASSERT_TRUE(run.settle());
+        run.send(kEsc);
+        ASSERT_TRUE(run.wait_exit());
+        EXPECT_TRUE(run.status().exited);
+        EXPECT_EQ(run.status().code, 0);
+        expect_terminal_given_back(run);
+    }
+}
+
+// A dumb terminal can neither move the cursor nor show colours: the reader says so in one
+// line and ends with code 2, without a byte to the terminal or a change to its settings.
+TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
+{
+    RunOptions options;
+    options.term = "dumb";
+    options.colorterm = "";
+    PtyRun run(options);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_TRUE(run.status().exited);
+    EXPECT_EQ(run.status().code, 2);
+    std::string said = run.error_output();
+    EXPECT_EQ(said.rfind("quorv: ", 0), 0u) << said;
+    EXPECT_NE(said.find("TERM=dumb"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(run.output(), "");
+    EXPECT_EQ(run.current_settings().c_lflag, run.initial_settings().c_lflag);
 }
 
 // Without a terminal on both standard input and output the reader says what it needs.

@@ -2,6 +2,7 @@
 // Esc timeout, Alt, UTF-8, the terminal's answers, and random input.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,14 +59,17 @@ static const SequenceCase kSequences[] = {
     {"xterm modified",     "\x1b[1;5C",         {0, 116}},
     {"xterm modified",     "\x1b[1;5D",         {0, 115}},
     {"xterm modified",     "\x1b[1;5H",         {0, 119}},
-    {"xterm modified",     "\x1b[1;2P",         {0, 84}},
-    {"xterm modified",     "\x1b[1;5P",         {0, 94}},
+    {"xterm modified",     "\x1b[1;2P",         {0, 59}},  // Shift+F1 and Ctrl+F1 are F1
+    {"xterm modified",     "\x1b[1;5P",         {0, 59}},
+    {"xterm modified",     "\x1b[1;3P",         {0, 104}},
+    {"xterm modified",     "\x1b[1;2Q",         {0, 85}},
     {"xterm modified",     "\x1b[15;3~",        {0, 108}},
     {"xterm modified",     "\x1b[24;2~",        {0, 136}},
     {"xterm modified",     "\x1b[5;5~",         {0, 132}},
     {"xterm modified",     "\x1b[3;6~",         {0, 147}},
     {"xterm modified",     "\x1b[1;9A",         {0, 152}},
-    {"xterm modified",     "\x1bO2P",           {0, 84}},
+    {"xterm modified",     "\x1bO2P",           {0, 59}},
+    {"xterm modified",     "\x1bO5P",           {0, 59}},
     {"xterm modified",     "\x1b[Z",            {0, 15}},
     {"xterm application",  "\x1bOA",            {0, 72}},
     {"xterm application",  "\x1bOB",            {0, 80}},
@@ -90,7 +94,8 @@ static const SequenceCase kSequences[] = {
     {"rxvt",               "\x1bOd",            {0, 115}},
     {"rxvt",               "\x1b[5^",           {0, 132}},
     {"rxvt",               "\x1b[2$",           {0, 82}},
-    {"rxvt",               "\x1b[11^",          {0, 94}},
+    {"rxvt",               "\x1b[11^",          {0, 59}},
+    {"rxvt",               "\x1b[12^",          {0, 95}},
     {"rxvt",               "\x1b[7@",           {0, 119}},
     {"rxvt",               "\x1b\x1b[A",        {0, 152}},
     {"rxvt",               "\x1b\x1b[11~",      {0, 104}},
@@ -268,6 +273,117 @@ TEST(KeyDecoder, RepliesAreRecordedNotDelivered)
     EXPECT_FALSE(unknown.replies().device_attributes);
 }
 
+// The answers to the start-up queries: each recorded, none delivered as a key, whole or cut
+// into pieces of one byte.
+TEST(KeyDecoder, AnswersToTheStartUpQueries)
+{
+    std::string answers = "a\x1bP1$r48:2::1:2:3m\x1b\\b\x1bP1+r524742=38\x1b\\c\x1b]4;3;rgb:cdcd/0000/cdcd\x1b\\"
+                          "\x1b]4;15;rgb:ff/ff/ff\x07" "d\x1b[0n\x1b[?64;1;2c";
+    for (bool bytewise : {false, true}) {
+        KeyDecoder d;
+        std::deque<std::uint8_t> keys;
+        if (bytewise)
+            for (char c : answers) d.feed(&c, 1, 0, keys);
+        else
+            d.feed(answers.data(), answers.size(), 0, keys);
+        EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{'a', 'b', 'c', 'd'})) << bytewise;
+        const TermReplies& r = d.replies();
+        EXPECT_EQ(r.direct_colour, 1);
+        EXPECT_TRUE(r.rgb_capability);
+        EXPECT_EQ(r.palette[3], "rgb:cdcd/0000/cdcd");
+        EXPECT_EQ(r.palette[15], "rgb:ff/ff/ff");
+        EXPECT_EQ(r.palette_answers, 2);
+        EXPECT_EQ(r.status_reports, 1);
+        EXPECT_EQ(r.device_class, 64);
+    }
+}
+
+struct ColourReadBack {
+    const char* answer;
+    int direct;
+};
+
+// A 24-bit background read back: exact in either form, or changed to what the terminal
+// holds instead; an answer that the request is not known says nothing.
+TEST(KeyDecoder, TheColourReadBack)
+{
+    static const ColourReadBack kCases[] = {
+        // answer                                  direct
+        { "\x1bP1$r48;2;1;2;3m\x1b\\",            1 },
+        { "\x1bP1$r0;48:2::1:2:3m\x1b\\",         1 },
+        { "\x1bP1$r48:2:0:1:2:3m\x1b\\",          1 },
+        { "\x1bP1$r48;5;16m\x1b\\",               0 },
+        { "\x1bP1$r0m\x1b\\",                     0 },
+        { "\x1bP1$r48;2;1;2;4m\x1b\\",            0 },
+        { "\x1bP0$r\x1b\\",                       -1 },
+        { "\x1bP1+r524742\x1b\\",                 -1 },
+    };
+    for (const ColourReadBack& c : kCases) {
+        KeyDecoder d;
+        std::deque<std::uint8_t> keys;
+        d.feed(c.answer, std::strlen(c.answer), 0, keys);
+        EXPECT_TRUE(keys.empty()) << testing::PrintToString(std::string(c.answer));
+        EXPECT_EQ(d.replies().direct_colour, c.direct) << testing::PrintToString(std::string(c.answer));
+    }
+}
+
+// Colours that could act as controls when sent back, or that are no colour, are not kept.
+TEST(KeyDecoder, OnlyPlainPaletteAnswersAreKept)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    std::string bytes = "\x1b]4;1;?\x1b\\\x1b]4;2;rgb:1 2\x1b\\\x1b]4;16;rgb:0/0/0\x1b\\\x1b]10;rgb:0/0/0\x1b\\"
+                        "\x1b]4;4;#102030\x1b\\";
+    d.feed(bytes.data(), bytes.size(), 0, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(d.replies().palette_answers, 1);
+    EXPECT_EQ(d.replies().palette[4], "#102030");
+}
+
+// The Esc key followed at once by an answer (the display asks after every frame) is still
+// the Esc key; an overlong string is dropped to its end and nothing of it becomes a key.
+TEST(KeyDecoder, AnEscBeforeAnAnswerAndOverlongStrings)
+{
+    EXPECT_EQ(decode_all("\x1b\x1b[0n"), (Codes{27}));
+    EXPECT_EQ(decode_all("\x1b\x1b[?2026;2$y"), (Codes{27}));
+    EXPECT_EQ(decode_all("\x1b\x1b]4;1;rgb:0/0/0\x1b\\x"), (Codes{'x'}));
+    EXPECT_EQ(decode_all("\x1b]" + std::string(2000, 'z') + "\x07" "q"), (Codes{'q'}));
+    EXPECT_EQ(decode_all("\x1bP" + std::string(2000, 'z') + "\x1b\\q"), (Codes{'q'}));
+    // A lone ESC ] or ESC P is Alt with the key, at the key timeout.
+    EXPECT_EQ(decode_all("\x1b]"), (Codes{0, 27}));
+    EXPECT_EQ(decode_all("\x1bP"), (Codes{0, 25}));
+}
+
+// rxvt-unicode ends each answer with a lone ESC before the next: each is an answer, and no
+// ESC of theirs is taken for the Esc key.
+TEST(KeyDecoder, RxvtEndsItsAnswersWithALoneEsc)
+{
+    std::string urxvt = "\x1b[?2026;0$y\x1b]4;0;rgb:0000/0000/0000\x1b\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[0n\x1b[?1;2c";
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed(urxvt.data(), urxvt.size(), 0, keys);
+    d.expire(kStringTimeoutMs, keys);
+    EXPECT_TRUE(keys.empty()) << testing::PrintToString(Codes(keys.begin(), keys.end()));
+    EXPECT_EQ(d.replies().palette_answers, 2);
+    EXPECT_EQ(d.replies().palette[1], "rgb:cdcd/0000/0000");
+    EXPECT_EQ(d.replies().status_reports, 1);
+    EXPECT_TRUE(d.replies().device_attributes);
+}
+
+// An answer string cut in two waits longer than a key sequence for its rest.
+TEST(KeyDecoder, AnAnswerCutInTwoWaitsForItsRest)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    std::string first = "\x1b]4;1;rgb:00", rest = "/00/00\x1b\\";
+    d.feed(first.data(), first.size(), 0, keys);
+    d.expire(kEscTimeoutMs * 3, keys);
+    EXPECT_EQ(d.deadline(), kStringTimeoutMs);
+    d.feed(rest.data(), rest.size(), kEscTimeoutMs * 3, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(d.replies().palette[1], "rgb:00/00/00");
+}
+
 // Random byte streams, cut into random reads at random times: the decoder never crashes,
 // always finishes, keeps nothing after a timeout, keeps every extended code whole, and gives
 // the Esc key only from an Esc that was the last byte read.
@@ -305,14 +421,18 @@ TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
             std::size_t before = keys.size();
             d.feed(stream.data() + at, n, now, keys);
             at += n;
-            check_units(before, false, "on feed");
+            // An Esc right before an answer of the terminal's is the Esc key.
+            bool esc_before_answer = false;
+            for (const char* a : {"\x1b\x1b["})
+                esc_before_answer = esc_before_answer || stream.find(a) != std::string::npos;
+            check_units(before, esc_before_answer, "on feed");
             now += static_cast<std::int64_t>(rng() % (2 * kEscTimeoutMs));
             before = keys.size();
             d.expire(now, keys);
             check_units(before, stream[at - 1] == '\x1b', "on expire");
         }
         std::size_t before = keys.size();
-        d.expire(now + kEscTimeoutMs, keys);
+        d.expire(now + kStringTimeoutMs, keys);
         check_units(before, !stream.empty() && stream.back() == '\x1b', "at the end");
         ASSERT_EQ(d.deadline(), -1);
     }

@@ -3,6 +3,8 @@
 // ever goes out as a control character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -47,6 +49,17 @@ Wire take_apart(const std::string& out)
         if (b == 0x1B && i + 1 < out.size() && out[i + 1] == 'M') {
             w.sequences.push_back("\x1bM");  // reverse index
             i += 2;
+        } else if (b == 0x1B && out.compare(i, 3, "\x1b]P") == 0 && i + 10 <= out.size()) {
+            w.sequences.push_back(out.substr(i, 10));  // the Linux console's palette
+            i += 10;
+        } else if (b == 0x1B && i + 1 < out.size() && out[i + 1] == ']') {
+            std::size_t end = out.find("\x1b\\", i);
+            if (end == std::string::npos) {
+                w.error = "an OSC string that never ends at byte " + std::to_string(i);
+                break;
+            }
+            w.sequences.push_back(out.substr(i, end + 2 - i));
+            i = end + 2;
         } else if (b == 0x1B) {
             if (i + 1 >= out.size() || out[i + 1] != '[') {
                 w.error = "Esc not starting a CSI at byte " + std::to_string(i);
@@ -54,7 +67,7 @@ Wire take_apart(const std::string& out)
             }
             std::size_t j = i + 2;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?')) ++j;
-            if (j >= out.size() || std::string("mHGCDABJhlr").find(out[j]) == std::string::npos) {
+            if (j >= out.size() || std::string("mHGCDABJhlrP@").find(out[j]) == std::string::npos) {
                 w.error = "unexpected control sequence at byte " + std::to_string(i);
                 break;
             }
@@ -261,6 +274,38 @@ TEST_F(RenderTest, TooSmallATerminalShowsWhatIsNeededAndTheScreenComesBack)
     EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
 }
 
+// The tall screen in 80x24: scaled, its last scaled line (screen rows 48 and 49) cut.
+TEST_F(RenderTest, TheTallScreenIn24RowsIsScaledWithoutItsLastLine)
+{
+    f.rows = 50;
+    std::memset(f.cells, 0, sizeof f.cells);
+    fill_varied();
+    f.text(48, 0, "gone", 0x0E);
+    use(ColourMode::kTrueColour, 80, 24);
+    render();
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::kTrueColour), "");
+    EXPECT_EQ(vt->cell(23, 0).ch, U'\u2580');  // screen rows 46 and 47
+}
+
+// A full block is a space in the ink's colour, so no seam shows between rows of blocks;
+// where a background cannot be bright (16 colours) a bright block stays a glyph.
+TEST_F(RenderTest, AFullBlockIsABackground)
+{
+    f.set(0, 0, 0xDB, 0x1E);  // yellow on blue
+    f.set(0, 1, 0xDB, 0x14);  // red on blue
+    f.set(0, 2, 0xDB, 0x8E);  // blinking, hidden
+    f.blink_shown = false;
+    for (ColourMode mode : {ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16}) {
+        use(mode);
+        render();
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, mode), "");
+        EXPECT_EQ(vt->cell(0, 0).ch, mode == ColourMode::k16 ? U'\u2588' : U' ');
+        EXPECT_EQ(vt->cell(0, 1).ch, U' ');
+        EXPECT_EQ(vt->cell(0, 1).bg, quorv_test::expected_colour(mode, f.palette[4]));
+        EXPECT_EQ(vt->cell(0, 2).bg, quorv_test::expected_colour(mode, f.palette[0]));
+    }
+}
+
 TEST_F(RenderTest, TheSameFrameAgainSendsNothing)
 {
     fill_varied();
@@ -319,6 +364,85 @@ TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
         EXPECT_EQ(down.error, "");
         EXPECT_EQ(ink(down.printed), std::u32string(80, U'a') + std::u32string(80, U'b'));
         EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+    }
+}
+
+// However large the terminal, the renderer keeps and writes no more than the middle of it
+// that holds the screen and its surround: the screen stays centred, a scroll shows as on
+// any terminal, and the same frame again sends nothing.
+TEST_F(RenderTest, AHugeTerminalCostsNoMoreThanItsMiddle)
+{
+    const std::size_t most = 2u * TermRenderer::kMaxAreaCols * TermRenderer::kMaxAreaRows;
+    // Sizes libvterm can hold, so the picture is checked cell for cell: wider than the area,
+    // taller than it, both.
+    for (auto [cols, rows] : {std::pair{600, 60}, std::pair{120, 300}, std::pair{700, 400}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        use(ColourMode::kTrueColour, cols, rows);
+        fill_varied();
+        render();
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        EXPECT_LE(r.kept_cells(), most);
+        auto row = [&](int y) { return f.cells + y * kRowBytes; };
+        std::copy(row(1), row(24), row(0));
+        f.text(23, 0, std::string(80, 'n'), 0x0A);
+        EXPECT_EQ(take_apart(render()).error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        for (int y = 0; y < 25; ++y) {  // every row three columns to the left, as in a push
+            std::copy(row(y) + 6, row(y) + kRowBytes, row(y));
+            f.text(y, 77, "nnn", 0x0A);
+        }
+        EXPECT_EQ(take_apart(render()).error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+        EXPECT_EQ(render(), "");
+    }
+    // Sizes no terminal has: a full picture costs what it costs in 80x25, give or take the
+    // longer numbers of the moves, and is written at the middle.
+    fill_varied();
+    std::string plain;
+    TermRenderer small;
+    small.render(f, plain);
+    for (auto [cols, rows] : {std::pair{65535, 65535}, std::pair{65535, 30}, std::pair{90, 65535}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        TermRenderer big;
+        big.set_size(cols, rows);
+        std::string out;
+        big.render(f, out);
+        EXPECT_LE(big.kept_cells(), most);
+        EXPECT_LT(out.size(), plain.size() + 25 * 16);
+        std::string corner = "\x1b[" + std::to_string((rows - 25) / 2 + 1) + ";" + std::to_string((cols - 80) / 2 + 1) + "H";
+        EXPECT_NE(out.find(corner), std::string::npos) << corner.substr(1);
+        EXPECT_EQ(take_apart(out).error, "");
+        out.clear();
+        big.render(f, out);
+        EXPECT_EQ(out, "");
+    }
+}
+
+// Rows that moved sideways (a push, a shake) are moved with DCH or ICH; only the columns that
+// came in are written, in a centred screen as well.
+TEST_F(RenderTest, ARowMovedSidewaysIsShiftedNotWrittenAgain)
+{
+    for (auto [cols, k] : {std::pair{80, 3}, std::pair{80, -2}, std::pair{96, 4}}) {
+        use(ColourMode::kTrueColour, cols, 25);
+        fill_varied();
+        render();
+        for (int y = 0; y < 25; ++y) {
+            std::uint8_t* row = f.cells + y * kRowBytes;
+            if (k > 0) {
+                std::copy(row + 2 * k, row + 160, row);
+                for (int x = 80 - k; x < 80; ++x) f.set(y, x, 'n', 0x0A);
+            } else {
+                std::copy_backward(row, row + 160 + 2 * k, row + 160);
+                for (int x = 0; x < -k; ++x) f.set(y, x, 'n', 0x0A);
+            }
+        }
+        Wire w = take_apart(render());
+        EXPECT_EQ(w.error, "");
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << " columns, " << k;
+        std::size_t ns = std::count(w.printed.begin(), w.printed.end(), U'n');
+        EXPECT_EQ(ns, 25u * static_cast<std::size_t>(k > 0 ? k : -k)) << cols << " columns, " << k;
+        // The columns that came in, and in a wider terminal the surround's edges on both sides.
+        EXPECT_LE(w.printed.size(), 25u * 5u * static_cast<std::size_t>(k > 0 ? k : -k)) << cols << " columns, " << k;
     }
 }
 
@@ -434,7 +558,8 @@ TEST(Layout, DirectCutScaledOrNoticeBySize)
         { 50,   120,  60,   View::kDirect,  20,  5,  50,   50 },
         { 50,    80,  49,   View::kScaled,  0,  12,  50,   25 },
         { 50,    80,  25,   View::kScaled,  0,   0,  50,   25 },
-        { 50,    80,  24,   View::kNotice,  0,   0,   0,    0 },
+        { 50,    80,  24,   View::kScaled,  0,   0,  48,   24 },
+        { 50,    80,  23,   View::kNotice,  0,   0,   0,    0 },
     };
     for (const LayoutCase& c : kCases) {
         Layout l = choose_layout(c.frame_rows, c.cols, c.rows);
@@ -497,6 +622,80 @@ TEST(GlyphInk, BlocksShadesLettersAndBlanks)
         {0xB0, 3}, {0xB1, 6}, {0xB2, 9}, {'A', 4}, {'7', 4}, {'.', 1},
     };
     for (const auto& c : kCases) EXPECT_EQ(glyph_ink(c.ch), c.ink) << int(c.ch);
+}
+
+// Empty when the test terminal's palette holds the frame's 16 colours, each at its SGR index.
+std::string palette_differs(const VtScreen& vt, const FrameData& f)
+{
+    for (int vga = 0; vga < 16; ++vga)
+        for (int k = 0; k < 3; ++k)
+            if (vt.palette(vga_to_sgr(vga))[k] != dac_to_8bit(f.palette[vga][k]))
+                return "colour " + std::to_string(vga) + " is not the frame's";
+    return {};
+}
+
+class PaletteTest : public RenderTest, public testing::WithParamInterface<PaletteControl> {
+protected:
+    void use_palette(ColourMode mode, int cols = 80, int rows = 25)
+    {
+        use(mode, cols, rows);
+        vt->linux_console(GetParam() == PaletteControl::kLinuxConsole);
+        r.set_palette(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Controls, PaletteTest, testing::Values(PaletteControl::kOsc4, PaletteControl::kLinuxConsole),
+                         [](const testing::TestParamInfo<PaletteControl>& info) {
+                             return std::string(info.param == PaletteControl::kOsc4 ? "osc4" : "linux");
+                         });
+
+// Cells in the 16 indexed colours, the terminal's palette the frame's; a fade step sends
+// the entries that changed and not one cell.
+TEST_P(PaletteTest, AFadeStepSetsThePaletteAndNoCell)
+{
+    use_palette(ColourMode::kTrueColour);
+    fill_varied();
+    render();
+    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour, GetParam()), "");
+    EXPECT_EQ(palette_differs(*vt, f), "");
+    EXPECT_EQ(vt->palette_sets(), 16);
+    for (int step = 0; step < 63; ++step) {
+        for (auto& c : f.palette)
+            for (auto& v : c) v = v > 0 ? v - 1 : 0;
+        std::string out = render();
+        Wire w = take_apart(out);
+        ASSERT_EQ(w.error, "");
+        ASSERT_EQ(w.printed, U"") << "step " << step;
+        ASSERT_EQ(palette_differs(*vt, f), "") << "step " << step;
+        ASSERT_LT(out.size(), 16u * 24u) << "step " << step;
+    }
+    EXPECT_EQ(render(), "");  // all black: nothing changes any more
+}
+
+// The scaled view keeps palette entries where a cell is of one colour and mixes the rest in
+// the mode's own colours, so the mixed cells follow a fade and the others do not move.
+TEST_P(PaletteTest, TheScaledViewMixesInDirectColour)
+{
+    use_palette(ColourMode::k256, 80, 20);
+    fill_varied();
+    render();
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k256, GetParam()), "");
+    f.palette[7][0] = 20;
+    render();
+    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k256, GetParam()), "");
+    EXPECT_EQ(palette_differs(*vt, f), "");
+}
+
+// A repaint (after a stop, when the terminal's palette was given back) sets it again.
+TEST_P(PaletteTest, ARepaintSetsThePaletteAgain)
+{
+    use_palette(ColourMode::kTrueColour);
+    fill_varied();
+    render();
+    vt->feed(GetParam() == PaletteControl::kLinuxConsole ? "\x1b]R" : "\x1b]104\x1b\\");  // given back
+    r.invalidate();
+    render();
+    EXPECT_EQ(palette_differs(*vt, f), "");
 }
 
 class FinalRowsTest : public testing::TestWithParam<ColourMode> {};

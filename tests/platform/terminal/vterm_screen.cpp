@@ -3,6 +3,10 @@
 
 #include <vterm.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace quorv_test {
 namespace {
 
@@ -14,10 +18,43 @@ VtColour to_colour(const VTermColor& c, bool background)
 }
 
 int termprop_callback(VTermProp prop, VTermValue* val, void* user);
+int osc_callback(const char* command, size_t len, void* user) { return VtScreen::on_osc_public(command, len, user); }
 
 const VTermScreenCallbacks kCallbacks = {
     nullptr, nullptr, nullptr, termprop_callback, nullptr, nullptr, nullptr, nullptr,
 };
+
+const VTermParserCallbacks kFallbacks = {
+    nullptr, nullptr, nullptr, nullptr, osc_callback, nullptr, nullptr,
+};
+
+int hex(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// rgb:R/G/B with 1 to 4 hex digits a component, to 8 bits; false if it is no such colour.
+bool parse_rgb(std::string_view spec, std::uint8_t out[3])
+{
+    if (spec.substr(0, 4) != "rgb:") return false;
+    spec.remove_prefix(4);
+    for (int k = 0; k < 3; ++k) {
+        std::size_t end = k < 2 ? spec.find('/') : spec.size();
+        if (end == std::string_view::npos || end == 0 || end > 4) return false;
+        unsigned v = 0;
+        for (char c : spec.substr(0, end)) {
+            if (hex(c) < 0) return false;
+            v = v * 16 + static_cast<unsigned>(hex(c));
+        }
+        unsigned max = (1u << (4 * end)) - 1;
+        out[k] = static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+        spec.remove_prefix(k < 2 ? end + 1 : end);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -49,13 +86,103 @@ int termprop_callback(VTermProp prop, VTermValue* val, void* user)
 }
 }  // namespace
 
+const std::uint8_t VtScreen::kUserPalette[16][3] = {
+    {0x10, 0x10, 0x18}, {0xC0, 0x30, 0x30}, {0x30, 0xB0, 0x40}, {0xC0, 0xA0, 0x20},
+    {0x30, 0x50, 0xC0}, {0xA0, 0x40, 0xB0}, {0x20, 0xA0, 0xB0}, {0xC8, 0xC8, 0xC0},
+    {0x50, 0x50, 0x58}, {0xF0, 0x60, 0x60}, {0x70, 0xE0, 0x70}, {0xF0, 0xE0, 0x60},
+    {0x70, 0x90, 0xF0}, {0xE0, 0x80, 0xF0}, {0x60, 0xE0, 0xF0}, {0xF8, 0xF8, 0xF0},
+};
+
+bool VtScreen::palette_as_found() const
+{
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (palette_[i][k] != kUserPalette[i][k]) return false;
+    return true;
+}
+
+int VtScreen::on_osc_public(const char* command, std::size_t len, void* user)
+{
+    auto* self = static_cast<VtScreen*>(user);
+    std::string_view s(command, len);
+    if (s == "104") {
+        std::memcpy(self->palette_, kUserPalette, sizeof self->palette_);
+        return 1;
+    }
+    if (s.substr(0, 2) != "4;") return 0;
+    s.remove_prefix(2);
+    // index;spec pairs, each a set or, as "?", a query answered in order with libvterm's own.
+    while (!s.empty()) {
+        std::size_t semi = s.find(';');
+        if (semi == std::string_view::npos) break;
+        int index = std::atoi(std::string(s.substr(0, semi)).c_str());
+        s.remove_prefix(semi + 1);
+        std::size_t end = s.find(';');
+        std::string_view spec = s.substr(0, end);
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end + 1);
+        if (index < 0 || index >= 16) continue;
+        if (spec == "?") {
+            if (!self->answer_palette_) continue;
+            char buf[64];
+            const std::uint8_t* c = self->palette_[index];
+            std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\", index, c[0], c[0], c[1], c[1],
+                          c[2], c[2]);
+            char out[256];
+            while (std::size_t n = vterm_output_read(self->vt_, out, sizeof out)) self->answers_.append(out, n);
+            self->answers_ += buf;
+        } else if (parse_rgb(spec, self->palette_[index])) {
+            ++self->palette_sets_;
+        }
+    }
+    return 1;
+}
+
+// The Linux console's palette sequences, which libvterm would take for the start of an OSC
+// string: ESC ] P and seven hex digits set a colour, ESC ] R resets them all.
+std::string VtScreen::strip_linux_palette(std::string_view bytes)
+{
+    std::string in = linux_tail_ + std::string(bytes), out;
+    linux_tail_.clear();
+    for (std::size_t i = 0; i < in.size();) {
+        if (in[i] != '\x1b') {
+            out += in[i++];
+            continue;
+        }
+        std::string_view rest = std::string_view(in).substr(i);
+        if (rest.size() < 3 && std::string_view("\x1b]").substr(0, rest.size()) == rest) {
+            linux_tail_ = std::string(rest);
+            break;
+        }
+        if (rest.substr(0, 3) == "\x1b]R") {
+            std::memcpy(palette_, kUserPalette, sizeof palette_);
+            i += 3;
+            continue;
+        }
+        if (rest.substr(0, 3) == "\x1b]P") {
+            if (rest.size() < 10) {
+                linux_tail_ = std::string(rest);
+                break;
+            }
+            int index = hex(rest[3]);
+            for (int k = 0; k < 3; ++k) palette_[index][k] = static_cast<std::uint8_t>(hex(rest[4 + 2 * k]) * 16 + hex(rest[5 + 2 * k]));
+            ++palette_sets_;
+            i += 10;
+            continue;
+        }
+        out += in[i++];
+    }
+    return out;
+}
+
 VtScreen::VtScreen(int rows, int cols) : rows_(rows), cols_(cols)
 {
+    std::memcpy(palette_, kUserPalette, sizeof palette_);
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     state_ = vterm_obtain_state(vt_);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+    vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
 }
@@ -66,7 +193,10 @@ void VtScreen::feed(std::string_view bytes)
 {
     // libvterm decodes UTF-8 within one write only: a character split across two reads
     // from the pty would show as a replacement character.  Hold back an unfinished tail.
-    utf8_tail_.append(bytes);
+    if (linux_console_)
+        utf8_tail_.append(strip_linux_palette(bytes));
+    else
+        utf8_tail_.append(bytes);
     std::size_t keep = 0;
     for (std::size_t back = 1; back <= 3 && back <= utf8_tail_.size(); ++back) {
         auto b = static_cast<unsigned char>(utf8_tail_[utf8_tail_.size() - back]);
@@ -156,7 +286,8 @@ bool VtScreen::pen_reset() const
 
 std::string VtScreen::take_output()
 {
-    std::string out;
+    std::string out = std::move(answers_);
+    answers_.clear();
     char buf[256];
     while (std::size_t n = vterm_output_read(vt_, buf, sizeof buf)) out.append(buf, n);
     return out;

@@ -59,11 +59,28 @@ public:
     // What the terminal answered (replies to queries), taken out.
     std::string take_output();
 
-private:
-public:
+    // The 16-colour palette, which libvterm does not keep: the test terminal follows OSC 4
+    // (set, and with answer_palette the query), OSC 104, and with linux_console the Linux
+    // console's own ESC ] P and ESC ] R, reading them from the stream itself.  It starts as
+    // a palette of the user's own, unlike any program's, so that giving it back shows.
+    void answer_palette(bool on) { answer_palette_ = on; }
+    void linux_console(bool on) { linux_console_ = on; }
+    const std::uint8_t* palette(int sgr_index) const { return palette_[sgr_index]; }
+    bool palette_as_found() const;
+    int palette_sets() const { return palette_sets_; }
+    static const std::uint8_t kUserPalette[16][3];
+
     static int on_termprop_public(int prop, void* value, void* user);
+    static int on_osc_public(const char* command, std::size_t len, void* user);
 
 private:
+    std::string strip_linux_palette(std::string_view bytes);
+    std::string linux_tail_;
+    std::string answers_;  // answers of the test terminal's own, in order with libvterm's
+    bool answer_palette_ = false;
+    bool linux_console_ = false;
+    std::uint8_t palette_[16][3];
+    int palette_sets_ = 0;
     std::string utf8_tail_;  // the start of a UTF-8 character whose rest has not come yet
     VTerm* vt_;
     VTermScreen* screen_;

@@ -1,0 +1,24 @@
+// Keys pressed in a web page, as the PC's BIOS gives them: the page names a key the way the
+// browser's KeyboardEvent does (its key, such as "ArrowUp", and its code, such as "KeyA"),
+// and this finds the key of the BIOS key table and its codes.  Apart from the browser, so
+// the tests read it natively.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+struct WebKey {
+    std::uint8_t bytes[2] = {0, 0};  // as key_read delivers them: one, or 0 and the extended code
+    int length = 0;                  // 0: the PC gives nothing for it
+    bool keep = false;               // the page keeps it from the browser (no scrolling, no help page)
+};
+
+// The key of a keydown event.  key is KeyboardEvent.key, code KeyboardEvent.code; the named
+// keys are found by key (so the keypad's arrows count as arrows), the others by code, which
+// is where the key sits (the PC's BIOS had the US layout).  With Meta held a key belongs to
+// the browser and the host and gives nothing.
+WebKey web_key(std::string_view key, std::string_view code, bool shift, bool ctrl, bool alt, bool meta);
+
+}  // namespace platform
