@@ -7,12 +7,18 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time,
 # libpng and giflib for the pictures.  Without them the rest still builds.
 PICTURE_DEBS := libfreetype-dev fonts-pc libpng-dev libgif-dev
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(PICTURE_DEBS) vgabios
+# The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
+# take the screen with ImageMagick, and need a window manager (evilwm) for full screen.
+WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc libpng-dev
+WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(PICTURE_DEBS) vgabios \
+              $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc \
+               $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 
 # Fuzzing: clang's libFuzzer under ASan and UBSan, one harness per parser (fuzz/), in its own
@@ -38,8 +44,8 @@ WEB_DEBS   := emscripten $(PICTURE_DEBS)
 WEB_TEST_DEBS := chromium
 WEB_JOBS   ?= 2
 
-.PHONY: all run test build test-deps clean install bench bench-deps bench-smoke gallery picture-deps \
-	web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge
+.PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke \
+	gallery picture-deps web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge
 
 all: build
 
@@ -50,6 +56,13 @@ build:
 # The reader looks for quorv.dat in the current directory; the build leaves one beside the binary.
 run: build
 	cd $(BUILD) && ./quorv
+
+# The reader in a window of its own (installs SDL2 and the picture's libraries if missing).
+window-deps:
+	$(call install_missing,$(WINDOW_DEBS))
+
+run-window: window-deps build
+	cd $(BUILD) && ./quorv --display window
 
 # Installs those of the Debian packages $(1) that are missing.
 define install_missing
@@ -110,7 +123,7 @@ web: web-deps
 install: build
 	cmake --install $(BUILD)
 
-# `make bench` prints the table of figures (about 10 minutes); `make bench QUICK=1` or
+# `make bench` prints the table of figures (about 14 minutes); `make bench QUICK=1` or
 # `make bench-smoke` runs everything once and briefly, with no thresholds, for CI.
 bench-deps:
 	$(call install_missing,$(BENCH_DEBS))

@@ -35,6 +35,16 @@ static const ValueOption kValueOptions[] = {
     {"--data",       "a data file",     &CommandLine::data},
 };
 
+// The options that take no value, and what each one sets.
+struct FlagOption {
+    const char* name;
+    bool CommandLine::*into;
+};
+static const FlagOption kFlagOptions[] = {
+    // name               into
+    {"--square-pixels",   &CommandLine::square_pixels},
+};
+
 }  // namespace
 
 CommandLineResult parse_command_line(const std::vector<std::string>& args, const std::vector<std::string>& displays)
@@ -55,6 +65,16 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, const
         std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
         std::string name = a.substr(0, eq);
         if (name == "--help" || name == "--version") return refuse(name + " takes no value");
+        const FlagOption* flag = nullptr;
+        for (const FlagOption& f : kFlagOptions)
+            if (name == f.name) flag = &f;
+        if (flag) {
+            if (eq != std::string::npos) return refuse(name + " takes no value");
+            bool& into = r.options.*(flag->into);
+            if (into) return refuse(name + " is given twice");
+            into = true;
+            continue;
+        }
         const ValueOption* option = nullptr;
         for (const ValueOption& o : kValueOptions)
             if (name == o.name) option = &o;
@@ -92,24 +112,29 @@ std::string command_line_help(const std::vector<std::string>& displays)
 {
     std::string names = listed(displays, " or ");
     return "Usage: quorv [OPTION]...\n"
-           "Shows issue 7 of QUORV, the ANSI-art magazine, on an emulated VGA PC in this terminal.\n"
+           "Shows issue 7 of QUORV, the ANSI-art magazine, on an emulated VGA PC in this terminal\n"
+           "or in a window.\n"
            "\n"
-           "  --display NAME  " + names + " (" + displays.front() + " unless given);\n"
-           "                  headless shows nothing and lets virtual time run free,\n"
-           "                  for tests and automation\n"
-           "  --keys FILE     press the keys of a key script (see quorv(1))\n"
-           "  --record DIR    write every frame shown to DIR: frames.tsv and NNNNNN.bin\n"
-           "  --data FILE     read the magazine from FILE instead of looking for quorv.dat\n"
-           "  -h, --help      show this help and end\n"
-           "  -V, --version   show the version and end\n"
+           "  --display NAME   " + names + "; unless given, the terminal when\n"
+           "                   started from one, else the window on a desktop; headless\n"
+           "                   shows nothing and lets virtual time run free, for tests\n"
+           "                   and automation\n"
+           "  --square-pixels  show the window's picture in square pixels, not at 4:3\n"
+           "  --keys FILE      press the keys of a key script (see quorv(1))\n"
+           "  --record DIR     write every frame shown to DIR: frames.tsv and NNNNNN.bin\n"
+           "  --data FILE      read the magazine from FILE instead of looking for quorv.dat\n"
+           "  -h, --help       show this help and end\n"
+           "  -V, --version    show the version and end\n"
            "\n"
            "An option's value may also follow an '=': --keys=FILE.  The environment\n"
            "variables QUORV_DISPLAY, QUORV_KEYS and QUORV_RECORD do what the options of\n"
            "those names do, and an option wins over its variable.  QUORV_FREE_MEMORY\n"
            "sets the free memory, QUORV_DATADIR where an installed quorv.dat is found.\n"
            "\n"
-           "Keys: the arrows, Enter, Esc, PgUp, PgDn, Home, End and F1; see quorv(1).\n"
-           "Exit status: 0 after a normal run; 1 when the data file is missing or\n"
-           "damaged or memory is short; 2 for a bad option or setting, no terminal,\n"
-           "or a recording that cannot be written; 3 when a key script ran out.\n";
+           "Keys: the arrows, Enter, Esc, PgUp, PgDn, Home, End and F1; in the window also\n"
+           "Alt+Enter for full screen and PrintScreen for a PNG of the screen; see quorv(1).\n"
+           "Exit status: 0 after a normal run or when the window is closed; 1 when the\n"
+           "data file is missing or damaged or memory is short; 2 for a bad option or\n"
+           "setting, no terminal or window, or a recording that cannot be written; 3 when\n"
+           "a key script ran out; 128 + N when ended by signal N (130 for Ctrl+C).\n";
 }

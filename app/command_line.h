@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<std::string> keys;     // --keys FILE: a key script
     std::optional<std::string> record;   // --record DIR: every frame shown written there
     std::optional<std::string> data;     // --data FILE: the data file, instead of quorv.dat
+    bool square_pixels = false;          // --square-pixels: the window's picture not stretched to 4:3
 };
 
 struct CommandLineResult {

@@ -1,6 +1,6 @@
 // The host's entry: reads the command line and the environment (display, key script,
-// frame recording, data file, free memory), sets up the emulated PC, runs the reader on it,
-// and turns its end into an exit code.
+// frame recording, data file, free memory), picks a display when none is named, sets up
+// the emulated PC, runs the reader on it, and turns its end into an exit code.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::Display> display;
     platform::Recorder recorder;
 
-    std::string mode = names.front();
+    std::string mode;
     if (line.options.display) {
         mode = *line.options.display;
     } else if (const char* m = env("QUORV_DISPLAY")) {
@@ -111,7 +113,16 @@ int main(int argc, char** argv)
 
     {
         std::string error;
-        display = platform::open_display(mode, platform::DisplayOptions{}, error);
+        if (mode.empty()) {
+            platform::DisplayHost host;
+            host.terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+            host.graphical = env("DISPLAY") || env("WAYLAND_DISPLAY");
+            mode = platform::default_display(host, error);
+            if (mode.empty()) return fail(error);
+        }
+        platform::DisplayOptions options;
+        options.square_pixels = line.options.square_pixels;
+        display = platform::open_display(mode, options, error);
         if (!error.empty()) return fail(error);
         config.display = display.get();
     }

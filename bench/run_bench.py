@@ -253,6 +253,41 @@ def main():
             raise SystemExit(f"bench: {n} readers in {m} failed with code {code}")
         many_runs[(n, m)] = figures
 
+    # The window on Xvfb: its own surface (the default) for every figure, and once each the
+    # SDL renderers it does without, for their memory.
+    win_runs, renderer_runs = [], {}
+    win_tool = tool("quorv-bench-window")
+    xvfb = shutil.which("xvfb-run")
+    win_cmd = [tool("quorv-bench-window"), "--binary", os.path.join(build, "quorv"), "--dir", build, "--keys", KEYS]
+    if args.quick:
+        win_cmd.append("--quick")
+    xvfb_cmd = ["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24"]
+    commands["window"] = " ".join(xvfb_cmd[:3] + ['"' + xvfb_cmd[3] + '"'] + win_cmd)
+    if not os.path.exists(os.path.join(ROOT, win_tool)) or not xvfb:
+        notes.append("the window or Xvfb is missing (libsdl2-dev, xvfb, libxdamage-dev, libxtst-dev): "
+                     "the window's figures are skipped")
+    else:
+        for i in range(runs):
+            log(f"real-time run in a window on Xvfb ({i + 1} of {runs})")
+            code, out, err = run(xvfb_cmd + win_cmd, check=False)
+            figures, n = parse_figures(out)
+            notes += [f"window run {i + 1}: {x}" for x in n]
+            if code == 0:
+                win_runs.append(figures)
+            else:
+                log(out + err)
+        for renderer in ["software", "opengl"]:
+            log(f"the window drawn by SDL's {renderer} renderer, once, for its memory")
+            cmd = xvfb_cmd + win_cmd + (["--quick"] if not args.quick else []) + ["--renderer", renderer]
+            commands[f"window_{renderer}"] = " ".join(cmd[:3] + ['"' + cmd[3] + '"'] + cmd[4:])
+            code, out, err = run(cmd, check=False)
+            figures, n = parse_figures(out)
+            notes += [f"window run with the {renderer} renderer: {x}" for x in n]
+            if "peak_rss_kb" in figures:  # its memory, even when its updates could not be timed
+                renderer_runs[renderer] = figures
+        if not win_runs:
+            notes.append("the window did not run: its figures are skipped")
+
     # DOSBox at its prompt, if Debian's dosbox is there.
     dos_runs = []
     dosbox = shutil.which("dosbox")
@@ -486,6 +521,51 @@ def main():
         L.append(f"`{commands['web']}`")
         L.append("")
 
+    L.append("### 10. The window on Xvfb (1440x1080, twice the 4:3 picture), beside the terminal and DOSBox")
+    L.append("")
+    if win_runs:
+        rows = []
+        def idle_row(label, rs):
+            return [label, fmt(med(rs, "idle.seconds"), 1), fmt(med(rs, "idle.cpu_ms"), 3) + " ms",
+                    fmt(med(rs, "idle.cpu_pct"), 4) + " %", fmt(med(rs, "idle.wakeups"), 0),
+                    fmt(med(rs, "peak_rss_kb"), 0) + " KB"]
+        rows.append(idle_row("window, its own surface (the default)", win_runs))
+        for renderer, label in [("software", "window, SDL's software renderer"),
+                                ("opengl", "window, SDL's OpenGL renderer (Mesa llvmpipe)")]:
+            if renderer in renderer_runs:
+                rows.append(idle_row(label + ", one quick run", [renderer_runs[renderer]]))
+        rows.append(idle_row("terminal (section 3)", pty_runs))
+        if dos_runs:
+            rows.append(["DOSBox 0.74 (section 3)", fmt(med(dos_runs, "dosbox.seconds"), 1),
+                         fmt(med(dos_runs, "dosbox.cpu_ms"), 1) + " ms", fmt(med(dos_runs, "dosbox.cpu_pct"), 2) + " %",
+                         fmt(med(dos_runs, "dosbox.wakeups"), 0), fmt(med(dos_runs, "dosbox.peak_rss_kb"), 0) + " KB"])
+        L += table(["program", "idle window (s)", "CPU time while waiting", "share of one core", "context switches",
+                    "peak memory (VmHWM)"], rows)
+        L.append("")
+        rows = []
+        for k, label in EFFECTS:
+            lo, hi = spread(win_runs, f"effect.{k}.deviation_pct")
+            rows.append([label, fmt(med(win_runs, f"effect.{k}.frames"), 0), fmt(med(win_runs, f"effect.{k}.virtual_ms"), 1),
+                         fmt(med(win_runs, f"effect.{k}.wall_ms"), 1), fmt(med(win_runs, f"effect.{k}.deviation_pct"), 2) + " %",
+                         f"{fmt(lo, 2)} .. {fmt(hi, 2)} %", fmt(med(win_runs, f"effect.{k}.cpu_pct"), 2) + " %",
+                         fmt(med(pty_runs, f"effect.{k}.cpu_pct"), 2) + " %"])
+        L += table(["effect", "frames drawn", "virtual ms", "wall ms", "deviation", "range over runs",
+                    "CPU, window", "CPU, terminal"], rows)
+        L.append("")
+        L.append(f"Frames drawn: {fmt(med(win_runs, 'frames_drawn'), 0)} of {fmt(med(win_runs, 'frames'), 0)} presented "
+                 "(a frame that looks as the one before is not drawn again); most in any one second: "
+                 f"{fmt(med(win_runs, 'max_frames_in_1s_wall'), 0)}; first frame "
+                 f"{fmt(med(win_runs, 'first_frame_ms'), 1)} ms after exec; CPU over the whole run "
+                 f"{fmt(med(win_runs, 'cpu_total_s'), 2)} s in {fmt(med(win_runs, 'run_wall_s'), 1)} s.")
+        L.append("")
+        L.append(f"`{commands['window']}`")
+        for renderer in ["software", "opengl"]:
+            if f"window_{renderer}" in commands:
+                L.append(f"`{commands['window_' + renderer]}`")
+    else:
+        L.append("skipped")
+    L.append("")
+
     # Goals.
     L.append("### Goals")
     L.append("")
@@ -519,6 +599,19 @@ def main():
          None if v is None else v <= 71)
     v = med(pty_runs, "first_frame_ms")
     goal("first frame within 20 ms of exec", fmt(v, 2) + " ms", None if v is None else v <= 20)
+    if win_runs:
+        v = med(win_runs, "idle.cpu_pct")
+        goal("window: no CPU while waiting (under 0.1 % of a core)", fmt(v, 4) + " %", None if v is None else v < 0.1)
+        v = med(win_runs, "peak_rss_kb")
+        goal("window: peak memory under 25 MB", fmt(v, 0) + " KB", None if v is None else v < 25 * 1024)
+        worst = None
+        for k, _ in EFFECTS:
+            d = med(win_runs, f"effect.{k}.deviation_pct")
+            if d is not None and (worst is None or abs(d) > abs(worst[1])):
+                worst = (k, d)
+        goal("window: every effect within 1 % of virtual time",
+             f"worst: {labels[worst[0]]}, {worst[1]:+.2f} %" if worst else "n/a",
+             None if worst is None else abs(worst[1]) <= 1)
     worst_raster = max((raster[k] for k in raster if k.startswith("raster/rgba/") or k.startswith("raster/indices/")),
                        default=None)
     goal("a whole frame rasterised in well under 1 ms (worst case)", fmt(worst_raster, 1) + " us",

@@ -31,6 +31,14 @@ struct Frame {
     bool blink_shown = true;           // phase of attribute bit 7: blinking text shown or hidden
 };
 
+// Whether any visible cell has attribute bit 7, which blinks its text.
+inline bool has_blinking_text(const Frame& f)
+{
+    for (int i = 1; i < f.rows * kRowBytes; i += 2)
+        if (f.cells[i] & 0x80) return true;
+    return false;
+}
+
 class Display {
 public:
     virtual ~Display() = default;

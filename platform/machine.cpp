@@ -72,13 +72,6 @@ void build_frame(Frame& f)
     f.blink_shown = blink_shown_now();
 }
 
-bool has_blinking_cell(const Frame& f)
-{
-    for (int i = 1; i < f.rows * kRowBytes; i += 2)
-        if (f.cells[i] & 0x80) return true;
-    return false;
-}
-
 bool differs_from_last(const Frame& f)
 {
     if (!m().presented_any) return true;
@@ -90,7 +83,7 @@ bool differs_from_last(const Frame& f)
     if (f.cursor_visible && (p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col ||
                              p.cursor_start != f.cursor_start || p.cursor_end != f.cursor_end))
         return true;
-    return p.blink_shown != f.blink_shown && has_blinking_cell(f);
+    return p.blink_shown != f.blink_shown && has_blinking_text(f);
 }
 
 // The recording lost a frame: the run ends at once, the display closed, with the reason.
@@ -178,7 +171,7 @@ std::optional<Nanos> next_needed_vsync()
     Frame f;
     build_frame(f);
     if (differs_from_last(f)) return mc.next_vsync;
-    if (!has_blinking_cell(f)) return std::nullopt;
+    if (!has_blinking_text(f)) return std::nullopt;
     std::uint64_t to_flip = kBlinkFrames - (mc.vsyncs % kBlinkFrames);
     return mc.next_vsync + static_cast<Nanos>(to_flip - 1) * kFrameNs;
 }

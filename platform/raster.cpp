@@ -86,6 +86,16 @@ BlinkPhase blink_phase_of(const Frame& f)
     return {f.blink_shown, blink_phase_at(f.time).cursor_shown};
 }
 
+std::optional<Nanos> next_blink_edge(const Frame& f, Nanos t)
+{
+    const int period = f.cursor_visible ? kCursorBlinkFrames : has_blinking_text(f) ? kBlinkFrames : 0;
+    if (period == 0) return std::nullopt;
+    // Vertical sync number n (from 1) starts at kVsyncStartNs + (n - 1) frames; the phase
+    // changes at each one whose number is a multiple of the period.
+    const std::uint64_t next = (vsyncs_by(t) / period + 1) * period;
+    return kVsyncStartNs + static_cast<Nanos>(next - 1) * kFrameNs;
+}
+
 void raster_palette(const Frame& f, std::uint8_t rgba[16][4])
 {
     for (int c = 0; c < 16; ++c) {
@@ -100,13 +110,18 @@ void raster_indices(const Frame& f, BlinkPhase phase, std::uint8_t* pixels)
     draw(f, phase, kIdentity, pixels);
 }
 
+void raster_pixels(const Frame& f, BlinkPhase phase, const std::uint32_t colour[16], std::uint32_t* pixels)
+{
+    draw(f, phase, colour, pixels);
+}
+
 void raster_rgba(const Frame& f, BlinkPhase phase, std::uint32_t* pixels)
 {
     std::uint8_t rgba[16][4];
     raster_palette(f, rgba);
     std::uint32_t colour[16];
     for (int c = 0; c < 16; ++c) std::memcpy(&colour[c], rgba[c], 4);
-    draw(f, phase, colour, pixels);
+    raster_pixels(f, phase, colour, pixels);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/display.h"
 
@@ -30,12 +31,21 @@ BlinkPhase blink_phase_at(Nanos t);
 // The phases a frame was presented in: its own attribute phase, the cursor's from its time.
 BlinkPhase blink_phase_of(const Frame& f);
 
+// The first moment after virtual time t at which the frame's picture changes by blinking
+// alone: the next edge of the cursor's blink when the cursor shows, else of the text's when
+// a cell blinks.  Empty when nothing on the frame blinks.
+std::optional<Nanos> next_blink_edge(const Frame& f, Nanos t);
+
 // The frame's 16 colours in 8-bit RGB, alpha 255: entry c is text colour c.
 void raster_palette(const Frame& f, std::uint8_t rgba[16][4]);
 
 // Draws the frame as kPicturePixels colour numbers (0-15, see raster_palette), row by row
 // from the top left.
 void raster_indices(const Frame& f, BlinkPhase phase, std::uint8_t* pixels);
+
+// Draws the frame as kPicturePixels pixels of the host's own format, row by row from the top
+// left: colour[c] is the pixel for text colour c (see raster_palette).
+void raster_pixels(const Frame& f, BlinkPhase phase, const std::uint32_t colour[16], std::uint32_t* pixels);
 
 // Draws the frame as kPicturePixels RGBA pixels, row by row from the top left.  Each
 // uint32_t holds the bytes R, G, B, A in that order in memory, whatever the host's byte

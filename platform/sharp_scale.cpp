@@ -91,8 +91,10 @@ SharpFit sharp_fit(int src_w, int src_h, int target_w, int target_h, int aspect_
     return fit;
 }
 
-void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h)
+void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h,
+                      int dst_stride)
 {
+    const std::size_t stride = static_cast<std::size_t>(dst_stride > 0 ? dst_stride : dst_w);
     const int whole = sharp_whole(src_w, src_h, dst_w, dst_h);
     const std::vector<Tap> tx = taps(src_w, whole, dst_w, true), ty = taps(src_h, whole, dst_h, true);
     // Each source row is scaled across once and kept while the rows below still use it;
@@ -110,7 +112,7 @@ void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint3
     };
     for (int y = 0; y < dst_h; ++y) {
         const Tap& v = ty[static_cast<std::size_t>(y)];
-        std::uint32_t* out = dst + static_cast<std::size_t>(y) * dst_w;
+        std::uint32_t* out = dst + static_cast<std::size_t>(y) * stride;
         const std::uint32_t* a = row_across(v.s0);
         if (v.w == 0 || v.s0 == v.s1) {
             std::memcpy(out, a, static_cast<std::size_t>(dst_w) * 4);

@@ -23,8 +23,12 @@ SharpFit sharp_fit(int src_w, int src_h, int target_w, int target_h, int aspect_
 // The largest whole multiple of src_w x src_h within dst_w x dst_h, at least 1.
 int sharp_whole(int src_w, int src_h, int dst_w, int dst_h);
 
-// Scales an RGBA picture (see raster.h for the layout) to exactly dst_w x dst_h.
-void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h);
+// Scales an RGBA picture (see raster.h for the layout) to exactly dst_w x dst_h.  Each
+// byte of a pixel is scaled on its own, so any 4-byte pixel format scales the same way.
+// dst_stride is the distance between the starts of two rows of dst, in pixels (0: dst_w),
+// so the picture can be drawn into part of a larger one.
+void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h,
+                      int dst_stride = 0);
 
 // The same for a picture of colour numbers, which has no colours between its own: the last
 // step is nearest neighbour too, from the whole multiple to the final size.

@@ -93,10 +93,40 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
     }
 }
 
+// --square-pixels takes no value: given or not, anywhere among the others.
+TEST(CommandLine, SquarePixelsIsAFlag)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool square;
+        const char* error;  // what the message names; null: good
+    } cases[] = {
+        {{},                                                  false, nullptr},
+        {{"--square-pixels"},                                 true,  nullptr},
+        {{"--display", "window", "--square-pixels"},          true,  nullptr},
+        {{"--square-pixels", "--keys", "k.txt"},              true,  nullptr},
+        {{"--keys", "--square-pixels"},                       false, nullptr},  // the key script's name
+        {{"--square-pixels=yes"},                             false, "--square-pixels takes no value"},
+        {{"--square-pixels", "--square-pixels"},              false, "--square-pixels is given twice"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        CommandLineResult r = parse_command_line(c.args, {"terminal", "window", "headless"});
+        if (c.error) {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+            continue;
+        }
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.square_pixels, c.square);
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndTheBuildsDisplays)
 {
     std::string help = command_line_help({"terminal", "headless", "window"});
-    for (const char* word : {"--display", "--keys", "--record", "--data", "--help", "--version", "QUORV_DISPLAY",
+    for (const char* word : {"--display", "--square-pixels", "--keys", "--record", "--data", "--help", "--version", "QUORV_DISPLAY",
                              "QUORV_KEYS", "QUORV_RECORD", "terminal, headless or window"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

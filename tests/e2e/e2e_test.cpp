@@ -282,7 +282,7 @@ struct BadSetting {
 TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
 {
     const BadSetting cases[] = {
-        {"unknown display", "QUORV_DISPLAY", "window"},
+        {"unknown display", "QUORV_DISPLAY", "windows"},
         {"memory not a number", "QUORV_FREE_MEMORY", "lots"},
         {"negative memory", "QUORV_FREE_MEMORY", "-1"},
         {"memory beyond 32 bits", "QUORV_FREE_MEMORY", "4294967296"},
@@ -345,7 +345,7 @@ TEST(CommandLine, AWrongLineIsRefusedWithCodeTwoAndOneLineNamingIt)
     const Case cases[] = {
         {{"--frob"},                   "'--frob'"},
         {{"--display", "headless", "--keys"}, "--keys"},
-        {{"--display=window"},         "'window'"},
+        {{"--display=vga"},            "'vga'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -356,6 +356,33 @@ TEST(CommandLine, AWrongLineIsRefusedWithCodeTwoAndOneLineNamingIt)
         EXPECT_NE(r.stderr_text.find("--help"), std::string::npos) << r.stderr_text;
         EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1) << r.stderr_text;
         EXPECT_EQ(r.stdout_text, "");
+    }
+}
+
+// Started with neither a terminal (standard input is /dev/null here) nor a desktop, the
+// reader names both ways and the one for automation; a window asked for without a desktop
+// says it cannot open one.
+TEST(CommandLine, NoTerminalAndNoDesktopIsRefusedNamingBothWays)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<const char*> named;
+    } cases[] = {
+        {"no display named", {}, {"interactive terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"}},
+        {"the window named", {"--display", "window"}, {"window"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions o = command(c.args, "Enter");
+        o.env["DISPLAY"] = std::nullopt;
+        o.env["WAYLAND_DISPLAY"] = std::nullopt;
+        RunResult r = run_quorv(o);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
+        for (const char* word : c.named) EXPECT_NE(r.stderr_text.find(word), std::string::npos) << word;
+        EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1) << r.stderr_text;
+        EXPECT_TRUE(r.frames.empty());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/machine.h"
@@ -276,6 +277,44 @@ TEST(BlinkPhase, FollowsTheMachinesCountOfVerticalSyncs)
         EXPECT_EQ(platform::blink_phase_at(t).text_shown, (n / 16) % 2 == 0) << n;
     }
     EXPECT_EQ(platform::vsyncs_by(0), 0u);
+}
+
+// A display that keeps a frame on screen wakes at the next edge of what blinks on it, and
+// the phase there is the other one; nothing blinking, it never wakes.
+TEST(BlinkPhase, NextEdgeIsWhereWhatBlinksChanges)
+{
+    using platform::kFrameNs;
+    using platform::kVsyncStartNs;
+    Fixture plain, text, cursor;
+    text.put(3, 3, 'A', 0x8F);
+    cursor.frame.cursor_visible = true;
+    text.draw();
+    cursor.draw();
+    plain.draw();
+    const platform::Nanos vsync16 = kVsyncStartNs + 15 * kFrameNs, vsync8 = kVsyncStartNs + 7 * kFrameNs;
+    struct Case {
+        const char* name;
+        const Frame& frame;
+        platform::Nanos t;
+        std::optional<platform::Nanos> edge;
+    } cases[] = {
+        {"nothing blinks",            plain.frame,  0,              std::nullopt},
+        {"text from the start",       text.frame,   0,              vsync16},
+        {"text just before an edge",  text.frame,   vsync16 - 1,    vsync16},
+        {"text at an edge: the next", text.frame,   vsync16,        vsync16 + 16 * kFrameNs},
+        {"the cursor, twice as fast", cursor.frame, 0,              vsync8},
+        {"the cursor after an edge",  cursor.frame, vsync8 + 1,     vsync8 + 8 * kFrameNs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<platform::Nanos> edge = platform::next_blink_edge(c.frame, c.t);
+        ASSERT_EQ(edge, c.edge);
+        if (!edge) continue;
+        BlinkPhase before = platform::blink_phase_at(*edge - 1), after = platform::blink_phase_at(*edge);
+        bool changed = c.frame.cursor_visible ? before.cursor_shown != after.cursor_shown
+                                              : before.text_shown != after.text_shown;
+        EXPECT_TRUE(changed);
+    }
 }
 
 }  // namespace

@@ -81,6 +81,26 @@ TEST(SharpScale, OnlyTheSeamsBetweenPixelsBlend)
         }
 }
 
+// Drawn into part of a larger picture (a window), the picture is the same and nothing
+// around it is touched.
+TEST(SharpScale, IntoPartOfALargerPicture)
+{
+    const std::uint32_t src[6] = {rgba(1, 2, 3), rgba(200, 0, 9), rgba(0, 255, 0),
+                                  rgba(9, 9, 9), rgba(40, 80, 120), rgba(255, 255, 255)};
+    std::vector<std::uint32_t> alone(7 * 5);
+    platform::sharp_scale_rgba(src, 3, 2, alone.data(), 7, 5);
+    const std::uint32_t border = rgba(0, 0, 0);
+    const int stride = 10, x0 = 2, y0 = 1;
+    std::vector<std::uint32_t> big(static_cast<std::size_t>(stride) * 8, border);
+    platform::sharp_scale_rgba(src, 3, 2, big.data() + y0 * stride + x0, 7, 5, stride);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < stride; ++x) {
+            bool inside = x >= x0 && x < x0 + 7 && y >= y0 && y < y0 + 5;
+            std::uint32_t want = inside ? alone[static_cast<std::size_t>((y - y0) * 7 + (x - x0))] : border;
+            EXPECT_EQ(big[static_cast<std::size_t>(y * stride + x)], want) << x << "," << y;
+        }
+}
+
 TEST(SharpScale, IndicesTakeTheNearestPixel)
 {
     const std::uint8_t src[2] = {3, 9};

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/png_out.h"
 #include "platform/raster.h"
 #include "platform/recording.h"
 #include "tools/quorv_pack/atomic_write.h"
@@ -9,7 +10,6 @@
 #include "tools/quorv_shot/cli.h"
 #include "tools/quorv_shot/gif_out.h"
 #include "tools/quorv_shot/picture.h"
-#include "tools/quorv_shot/png_out.h"
 #include "tools/quorv_shot/timing.h"
 
 namespace shot {
@@ -81,10 +81,10 @@ int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, con
             std::uint8_t palette[16][4];
             platform::raster_palette(f, palette);
             draw_indices(f, o.scale, o.aspect, indices);
-            ok = encode_png_indexed(indices.data(), size.width, size.height, palette, file, error);
+            ok = platform::encode_png_indexed(indices.data(), size.width, size.height, palette, file, error);
         } else {
             draw_rgba(f, o.scale, o.aspect, rgba);
-            ok = encode_png_rgb(rgba.data(), size.width, size.height, file, error);
+            ok = platform::encode_png_rgb(rgba.data(), size.width, size.height, file, error);
         }
         std::string path = s.first == s.last && !is_frame_pattern(o.output) ? o.output : frame_file_name(o.output, f.index);
         if (!ok) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace shot {
+namespace platform {
 
 // A picture of colour numbers 0-15 with its 16 colours: a 4-bit palette PNG.
 bool encode_png_indexed(const std::uint8_t* pixels, int width, int height, const std::uint8_t palette[16][4],
@@ -15,4 +15,4 @@ bool encode_png_indexed(const std::uint8_t* pixels, int width, int height, const
 bool encode_png_rgb(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
                     std::string& error);
 
-}  // namespace shot
+}  // namespace platform

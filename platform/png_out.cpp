@@ -1,12 +1,12 @@
 // libpng reports errors by longjmp, so the encoding itself holds no C++ object that needs a
 // destructor between setjmp and the end: the rows are prepared before it.
-#include "tools/quorv_shot/png_out.h"
+#include "platform/png_out.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace shot {
+namespace platform {
 namespace {
 
 void append(png_structp png, png_bytep data, png_size_t length)
@@ -82,4 +82,4 @@ bool encode_png_rgb(const std::uint32_t* pixels, int width, int height, std::vec
     return encode(rows, width, height, PNG_COLOR_TYPE_RGB, 8, nullptr, 0, false, out, error);
 }
 
-}  // namespace shot
+}  // namespace platform

@@ -1,0 +1,228 @@
+// The real-time runs' shared measuring: see real_time_run.h.
+#include "bench/real_time_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace bench {
+namespace {
+
+constexpr Nanos kQuiet = 150'000'000;
+constexpr Nanos kQuickLongest = 1'500'000'000;  // a longer effect (a roll-in) is cut short
+constexpr Nanos kIdleFull = 10'000'000'000;
+constexpr Nanos kIdleQuick = 1'000'000'000;
+constexpr Nanos kIdleMargin = 200'000'000;  // after the last frame, before the idle window opens
+
+enum class Part { kWhole, kPaletteChanges, kAfterPaletteChanges };
+
+struct Effect {
+    const char* tag;
+    const char* key;   // figure name
+    Part part;
+};
+// What is timed and what its CPU share is taken over.
+static const Effect kEffects[] = {
+    // tag        figure           part of the burst
+    {"title",     "title_fade_in", Part::kPaletteChanges},
+    {"prose_in",  "prose_fade_in", Part::kPaletteChanges},
+    {"roll_61",   "roll_in_61",    Part::kWhole},
+    {"roll_200",  "roll_in_200",   Part::kWhole},
+    {"roll_tall", "roll_in_tall",  Part::kWhole},
+    {"push",      "push",          Part::kWhole},
+    {"farewell",  "fade_out",      Part::kPaletteChanges},
+    {"farewell",  "shake",         Part::kAfterPaletteChanges},
+};
+
+std::string slurp(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string s;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return s;
+}
+
+long status_field(const std::string& status, const char* name)
+{
+    std::size_t at = status.find(name);
+    if (at == std::string::npos) return 0;
+    return std::strtol(status.c_str() + at + std::strlen(name), nullptr, 10);
+}
+
+}  // namespace
+
+Nanos since(Clock::time_point t0, Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t - t0).count();
+}
+
+double ms(Nanos ns) { return static_cast<double>(ns) / 1e6; }
+
+void figure(const char* name, const std::string& value) { std::printf("%s\t%s\n", name, value.c_str()); }
+void figure(const char* name, double value, int decimals)
+{
+    std::printf("%s\t%.*f\n", name, decimals, value);
+}
+void note(const std::string& text) { std::printf("note\t%s\n", text.c_str()); }
+
+Sample sample(pid_t pid, Nanos t)
+{
+    Sample s;
+    s.t = t;
+    std::string p = "/proc/" + std::to_string(pid);
+    std::string sched = slurp(p + "/schedstat");
+    std::string stat = slurp(p + "/stat");
+    std::string status = slurp(p + "/status");
+    if (stat.empty() || status.empty()) return s;
+    // Fields after the command name, which ends at the last ')': state is field 3, utime 14.
+    std::size_t close = stat.rfind(')');
+    std::istringstream in(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+        if (i == 14) utime = std::atol(field.c_str());
+        if (i == 15) stime = std::atol(field.c_str());
+    }
+    s.ticks = utime + stime;
+    // Without schedstat (a kernel built without it) the ticks are all there is.
+    s.on_cpu = sched.empty() ? s.ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK)) : std::strtoll(sched.c_str(), nullptr, 10);
+    s.switches = status_field(status, "voluntary_ctxt_switches:") + status_field(status, "nonvoluntary_ctxt_switches:");
+    s.hwm_kb = status_field(status, "VmHWM:");
+    s.ok = status.find("VmHWM:") != std::string::npos;
+    return s;
+}
+
+const Sample* sample_before(const std::vector<Sample>& v, Nanos t)
+{
+    const Sample* best = nullptr;
+    for (const Sample& s : v)
+        if (s.ok && s.t <= t) best = &s;
+    return best;
+}
+const Sample* sample_after(const std::vector<Sample>& v, Nanos t)
+{
+    for (const Sample& s : v)
+        if (s.ok && s.t >= t) return &s;
+    return nullptr;
+}
+Nanos KeySchedule::due(std::size_t next, Nanos last_output, Nanos last_key) const
+{
+    const platform::ScriptKey& k = script.keys[next];
+    if (!quick) return k.time;
+    if (next > 0 && k.time == script.keys[next - 1].time) return last_key;  // typed together
+    Nanos due = std::min(std::max(last_output, last_key) + kQuiet, last_key + kQuickLongest);
+    if (static_cast<int>(next) - 1 == idle_key) due = last_output + kIdleMargin + kIdleQuick + kQuiet;
+    return due;
+}
+
+void print_run_figures(const Script& script, const RealTimeRun& run, const BytesBetween& bytes_between)
+{
+    const std::vector<platform::Frame>& frames = run.frames;
+    const std::vector<std::optional<Nanos>>& arrival = run.arrival;
+    const std::vector<Nanos>& key_sent = run.key_sent;
+    const std::vector<Sample>& samples = run.samples;
+    const bench::Tag* idle_tag = script.tag("idle");
+    // The most frames that arrived within any one second, and within any second of virtual time.
+    std::vector<Nanos> wall;
+    for (const auto& a : arrival)
+        if (a) wall.push_back(*a);
+    auto most_in_a_second = [](const std::vector<Nanos>& t) {
+        std::size_t best = 0, j = 0;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            while (t[i] - t[j] >= 1'000'000'000) ++j;
+            best = std::max(best, i - j + 1);
+        }
+        return best;
+    };
+    figure("max_frames_in_1s_wall", std::to_string(most_in_a_second(wall)));
+    // The same without the final state, which is presented when the program ends rather than
+    // at a vertical sync.
+    if (!wall.empty() && arrival.back()) wall.pop_back();
+    figure("max_frames_in_1s_wall_at_vsyncs", std::to_string(most_in_a_second(wall)));
+    figure("max_frames_in_1s_virtual", std::to_string(most_in_a_second(bench::frame_times(frames))));
+    // How much sooner than its virtual time says the final state arrived after the frame before.
+    if (frames.size() >= 2 && arrival[frames.size() - 1] && arrival[frames.size() - 2]) {
+        Nanos v = frames.back().time - frames[frames.size() - 2].time;
+        Nanos w = *arrival[frames.size() - 1] - *arrival[frames.size() - 2];
+        figure("final_frame_early_ms", ms(v - w), 2);
+    }
+
+    // Bursts: from the first frame that arrived after the tagged key was sent.
+    std::vector<Nanos> vtimes = bench::frame_times(frames);
+    auto burst = [&](const bench::Tag& tag) -> std::optional<bench::Span> {
+        Nanos from = tag.key < 0 ? 0 : key_sent[static_cast<std::size_t>(tag.key)];
+        if (from < 0) return std::nullopt;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (arrival[i] && *arrival[i] >= from) return bench::burst_from(vtimes, i);
+        return std::nullopt;
+    };
+
+    // A span narrowed to the frames that reached the screen: a display shows nothing for a
+    // frame that looks as the one before.
+    auto arrived = [&](std::optional<bench::Span> s) -> std::optional<bench::Span> {
+        if (!s) return s;
+        while (s->first < s->last && !arrival[s->first]) ++s->first;
+        while (s->last > s->first && !arrival[s->last]) --s->last;
+        return s;
+    };
+
+    for (const Effect& e : kEffects) {
+        const bench::Tag* tag = script.tag(e.tag);
+        std::optional<bench::Span> b = tag ? burst(*tag) : std::nullopt;
+        std::optional<bench::Span> s = b;
+        if (b && e.part == Part::kPaletteChanges) s = bench::palette_changes(frames, *b);
+        if (b && e.part == Part::kAfterPaletteChanges) s = bench::after_palette_changes(frames, *b);
+        s = arrived(s);
+        if (!s || s->last <= s->first || !arrival[s->first] || !arrival[s->last]) {
+            note(std::string("no ") + e.key + " in this run");
+            continue;
+        }
+        Nanos v = frames[s->last].time - frames[s->first].time;
+        Nanos w = *arrival[s->last] - *arrival[s->first];
+        std::string p = std::string("effect.") + e.key + ".";
+        figure((p + "frames").c_str(), std::to_string(s->last - s->first + 1));
+        figure((p + "virtual_ms").c_str(), ms(v), 2);
+        figure((p + "wall_ms").c_str(), ms(w), 2);
+        figure((p + "deviation_pct").c_str(), v ? 100.0 * static_cast<double>(w - v) / static_cast<double>(v) : 0.0, 2);
+        const Sample* a = sample_after(samples, *arrival[s->first]);
+        const Sample* z = sample_before(samples, *arrival[s->last]);
+        if (a && z && z->t > a->t)
+            figure((p + "cpu_pct").c_str(), 100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 2);
+    }
+
+    // Idle: from shortly after the tagged key's burst has ended until the next key.
+    if (idle_tag) {
+        std::optional<bench::Span> b = arrived(burst(*idle_tag));
+        std::size_t after = static_cast<std::size_t>(idle_tag->key) + 1;
+        if (b && arrival[b->last] && after < key_sent.size()) {
+            Nanos from = *arrival[b->last] + kIdleMargin;
+            Nanos to = std::min(from + (run.quick ? kIdleQuick : kIdleFull), key_sent[after]);
+            const Sample* a = sample_after(samples, from);
+            const Sample* z = sample_before(samples, to);
+            if (a && z && z->t > a->t) {
+                double secs = static_cast<double>(z->t - a->t) / 1e9;
+                figure("idle.seconds", secs, 2);
+                figure("idle.cpu_ms", static_cast<double>(z->on_cpu - a->on_cpu) / 1e6, 3);
+                figure("idle.cpu_pct", 100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 4);
+                figure("idle.ticks", std::to_string(z->ticks - a->ticks));
+                figure("idle.tick_hz", std::to_string(::sysconf(_SC_CLK_TCK)));
+                figure("idle.wakeups", std::to_string(z->switches - a->switches));
+                if (std::optional<std::size_t> bytes = bytes_between(a->t, z->t))
+                    figure("idle.bytes", std::to_string(*bytes));
+            }
+        }
+        if (!b) note("no idle window in this run");
+    } else {
+        note("the key script has no @idle tag");
+    }
+}
+
+}  // namespace bench
