@@ -21,6 +21,18 @@ BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-
                $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 
+# Fuzzing: clang's libFuzzer under ASan and UBSan, one harness per parser (fuzz/), in its own
+# build.  Each harness runs FUZZ_SECONDS on the committed corpus, fuzz/corpus/NAME (read, never
+# written), and its working corpus, FUZZ_BUILD/corpus/NAME, which keeps the new inputs it finds
+# for review from one run to the next; an input that fails is saved in FUZZ_BUILD/found/NAME/
+# and make fuzz fails.  `make fuzz-merge` adds to the committed corpus the fewest, smallest
+# working inputs that reach code it does not (fuzz/merge.sh).  One harness at a time: the
+# machine is shared.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZERS      ?= ans bin txt manifest term_keys key_script
+FUZZ_DEBS    := clang-14 libfuzzer-14-dev cmake make
+
 # The browser build: emscripten (Debian's, offline with its own cache) and a native build
 # ($(WEB_NATIVE)) for the font table, the built-in screens and the data file; the static
 # site lands in $(WEB_BUILD)/site.  A Node.js from elsewhere than Debian finds emscripten's
@@ -33,7 +45,7 @@ WEB_TEST_DEBS := chromium
 WEB_JOBS   ?= 2
 
 .PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke \
-	gallery picture-deps web web-deps web-test web-test-deps
+	gallery picture-deps web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge
 
 all: build
 
@@ -130,5 +142,39 @@ bench: bench-deps
 bench-smoke:
 	$(MAKE) bench QUICK=1
 
+fuzz-deps:
+	$(call install_missing,$(FUZZ_DEBS))
+
+fuzz-build: fuzz-deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUORV_FUZZ=ON -DQUORV_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	@failed=""; for f in $(FUZZERS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/found/$$f; \
+		log=$(FUZZ_BUILD)/fuzz-$$f.log; \
+		$(FUZZ_BUILD)/fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/found/$$f/ $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f >$$log 2>&1; \
+		status=$$?; \
+		runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$log | tail -1); \
+		if [ $$status -eq 0 ]; then \
+			echo "fuzz-$$f: $${runs:-?} runs in $(FUZZ_SECONDS) s, nothing found"; \
+		else \
+			failed="$$failed $$f"; \
+			echo "fuzz-$$f: FAILED after $${runs:-?} runs (log: $$log)"; \
+			grep -E "^(==[0-9]+==ERROR|SUMMARY|.*check failed|artifact_prefix|Test unit written)" $$log | head -8; \
+		fi; \
+	done; \
+	if [ -n "$$failed" ]; then \
+		echo "failed:$$failed; copy each input from $(FUZZ_BUILD)/found/NAME/ into fuzz/corpus/NAME/ and fix it"; \
+		exit 1; \
+	fi
+
+fuzz-merge: fuzz-build
+	@for f in $(FUZZERS); do \
+		fuzz/merge.sh $(FUZZ_BUILD)/fuzz/fuzz-$$f $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,12 @@ KeyScriptResult parse_key_script(std::string_view text)
             Nanos wait = 0;
             if (!parse_wait(name.substr(5), wait)) {
                 fail("bad wait");
+                return result;
+            }
+            // The clock holds some 292 years; a script of a hundred thousand day-long waits
+            // would run it over.
+            if (wait > std::numeric_limits<Nanos>::max() - clock) {
+                fail("waits add up to too long at");
                 return result;
             }
             clock += wait;

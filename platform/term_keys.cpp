@@ -439,7 +439,14 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
                 skipping_string_ = false;
                 ++at;
             } else if (c == kEsc) {
-                if (rest.size() < 2) break;
+                if (rest.size() < 2) {
+                    // Perhaps the start of the terminator: it waits for the next byte, but not
+                    // past the timeout, when it goes with the string.
+                    if (!timed_out) break;
+                    skipping_string_ = false;
+                    ++at;
+                    continue;
+                }
                 skipping_string_ = false;
                 if (rest[1] == '\\') at += 2;
             } else {

@@ -75,6 +75,17 @@ TEST(KeyScript, BadTokensNameTheirLine)
     }
 }
 
+// 106,752 waits of a day pass the end of a 64-bit nanosecond clock.
+TEST(KeyScript, WaitsThatOutlastTheClockAreAnError)
+{
+    std::string script;
+    for (int i = 0; i < 110000; ++i) script += "wait:86400000\n";
+    script += "Esc";
+    auto r = parse_key_script(script);
+    EXPECT_TRUE(r.keys.empty());
+    EXPECT_NE(r.error.find("line 106752: waits add up to too long"), std::string::npos) << r.error;
+}
+
 // A bad token is shown by a short piece of it, every byte that could act on a terminal
 // escaped, whatever the token holds and however long it is.
 TEST(KeyScript, ABadTokenIsShownShortAndEscaped)

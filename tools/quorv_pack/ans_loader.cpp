@@ -25,8 +25,6 @@ constexpr std::uint8_t kEsc = 0x1B;
 
 // Parameters saturate here: no screen needs more, and it keeps the arithmetic in int.
 constexpr int kParamMax = 9999;
-// Art deeper than this is a runaway file, not a picture; it would only exhaust memory.
-constexpr int kRowLimit = 65535;
 
 // The drawing state SGR changes, in ANSI colour numbers; the attribute is built on each print.
 struct Pen {
@@ -96,22 +94,83 @@ void apply_sgr(Pen& pen, const std::vector<int>& params)
     }
 }
 
+// A fill of whole rows with blanks in one attribute, made by an erase in display: rows past
+// `edge` (erase below) or rows before it (erase above).  `time` counts fills in order.
+struct Fill {
+    int edge;
+    std::uint32_t time;
+    std::uint8_t attr;
+};
+
+// The page.  Erasing in display does not touch the rows it covers: it records a fill, and a
+// row takes the latest fill that covers it when it is next written or when the page is done.
+// Each erase thus costs the same however long the page is, and each row is blanked at most
+// once for every time it is written, so a file of many erases plays in time linear in its
+// length (blanking every row at once made a 1 MB file that erases 65,535 rows again and again
+// take minutes).
+//
+// A fill that covers everything an older fill of the same direction covered makes the older
+// one useless, so each direction keeps a stack ordered by time in which every fill covers
+// rows the ones above it do not: `below` has edges rising to the top, `above` edges falling.
+// The fills covering a row are then a run from the bottom of each stack, and the latest of
+// them sits at the run's top.
 struct Page {
     std::vector<Row> rows;
+    std::vector<std::uint32_t> stamp;  // per row: the fill count when it was last brought up to date
+    std::vector<Fill> below;           // fills of rows > edge
+    std::vector<Fill> above;           // fills of rows < edge
+    std::uint32_t fills = 0;
     int drawn = 0;  // rows up to the last one a character was printed on
     int row = 0;
     int col = 0;    // 0-79; printing in column 79 moves the cursor to the next row
     int saved_row = 0;
     int saved_col = 0;
     Pen pen;
+    AnsStats* stats = nullptr;
 
+    int size() const { return static_cast<int>(rows.size()); }
+
+    // The latest fill in the stack that covers row r, or none.
+    static const Fill* latest(const std::vector<Fill>& stack, bool (*covers)(const Fill&, int), int r)
+    {
+        auto first_not = std::partition_point(stack.begin(), stack.end(),
+                                              [&](const Fill& f) { return covers(f, r); });
+        return first_not == stack.begin() ? nullptr : &*(first_not - 1);
+    }
+    static bool covers_below(const Fill& f, int r) { return r > f.edge; }
+    static bool covers_above(const Fill& f, int r) { return r < f.edge; }
+
+    // Applies to row r the latest fill made since it was last written, if any covers it.
+    void bring_up_to_date(int r)
+    {
+        if (stamp[r] == fills) return;
+        const Fill* b = latest(below, covers_below, r);
+        const Fill* a = latest(above, covers_above, r);
+        const Fill* f = !a || (b && b->time > a->time) ? b : a;
+        if (f && f->time > stamp[r]) {
+            fill_row(r, 0, kColumns - 1, f->attr);
+            if (stats) ++stats->rows_erased;
+        }
+        stamp[r] = fills;
+    }
+    void fill_row(int r, int from, int to, std::uint8_t attr)
+    {
+        for (int c = from; c <= to; ++c) {
+            rows[r][c * 2] = kBlankChar;
+            rows[r][c * 2 + 1] = attr;
+        }
+    }
     void ensure(int r)
     {
-        while (static_cast<int>(rows.size()) <= r) rows.push_back(blank_row());
+        while (size() <= r) {
+            rows.push_back(blank_row());
+            stamp.push_back(fills);  // no earlier fill reaches a row made after it
+        }
     }
     void set(int r, int c, std::uint8_t ch, std::uint8_t attr)
     {
         ensure(r);
+        bring_up_to_date(r);
         rows[r][c * 2] = ch;
         rows[r][c * 2 + 1] = attr;
     }
@@ -119,12 +178,35 @@ struct Page {
     // page already has: an erase never makes the picture longer on its own.
     void erase(int r, int from, int to)
     {
-        if (r >= static_cast<int>(rows.size())) return;
-        std::uint8_t attr = attribute_of(pen);
-        for (int c = from; c <= to; ++c) {
-            rows[r][c * 2] = kBlankChar;
-            rows[r][c * 2 + 1] = attr;
-        }
+        if (r >= size()) return;
+        bring_up_to_date(r);
+        fill_row(r, from, to, attribute_of(pen));
+    }
+    // Erases every row past r (below) or before r (above) that the page has.
+    void erase_rows(int r, bool is_below)
+    {
+        int edge = is_below ? r : std::min(r, size());
+        if (is_below ? edge + 1 >= size() : edge <= 0) return;
+        std::vector<Fill>& stack = is_below ? below : above;
+        while (!stack.empty() && (is_below ? stack.back().edge >= edge : stack.back().edge <= edge))
+            stack.pop_back();
+        stack.push_back({edge, ++fills, attribute_of(pen)});
+    }
+    // Empties the page, as 2J does.
+    void clear()
+    {
+        rows.clear();
+        stamp.clear();
+        below.clear();
+        above.clear();
+        drawn = 0;
+    }
+    // The finished rows: every fill applied.
+    Rows finish()
+    {
+        rows.resize(static_cast<std::size_t>(drawn));
+        for (int r = 0; r < drawn; ++r) bring_up_to_date(r);
+        return std::move(rows);
     }
 };
 
@@ -210,12 +292,12 @@ void run_csi(Page& pg, const Csi& csi)
     switch (csi.final_byte) {
     case 'm': apply_sgr(pg.pen, csi.params); break;
     case 'A': pg.row = std::max(0, pg.row - count(csi)); break;
-    case 'B': pg.row = std::min(kRowLimit, pg.row + count(csi)); break;
+    case 'B': pg.row = std::min(kMostRows, pg.row + count(csi)); break;
     case 'C': pg.col = std::min(kColumns - 1, pg.col + count(csi)); break;
     case 'D': pg.col = std::max(0, pg.col - count(csi)); break;
     case 'H':
     case 'f':
-        pg.row = std::min(kRowLimit, std::max(1, param(csi, 0, 1))) - 1;
+        pg.row = std::min(kMostRows, std::max(1, param(csi, 0, 1))) - 1;
         pg.col = std::min(kColumns, std::max(1, param(csi, 1, 1))) - 1;
         break;
     case 's':
@@ -238,18 +320,16 @@ void run_csi(Page& pg, const Csi& csi)
         switch (param(csi, 0, 0)) {
         case 0:
             pg.erase(pg.row, pg.col, kColumns - 1);
-            for (int r = pg.row + 1; r < static_cast<int>(pg.rows.size()); ++r)
-                pg.erase(r, 0, kColumns - 1);
+            pg.erase_rows(pg.row, true);
             break;
         case 1:
-            for (int r = 0; r < pg.row; ++r) pg.erase(r, 0, kColumns - 1);
+            pg.erase_rows(pg.row, false);
             pg.erase(pg.row, 0, pg.col);
             break;
         case 2:
             // Art opens with this to clear whatever screen it is shown on; the page has no
             // screen under it, so it simply starts again, empty, at the top.
-            pg.rows.clear();
-            pg.drawn = 0;
+            pg.clear();
             pg.row = 0;
             pg.col = 0;
             break;
@@ -267,10 +347,11 @@ int ansi_to_vga_colour(int ansi)
     return (ansi & 2) | ((ansi & 1) << 2) | ((ansi >> 2) & 1);
 }
 
-Loaded load_ans(std::span<const std::uint8_t> all, const std::string& file)
+Loaded load_ans(std::span<const std::uint8_t> all, const std::string& file, AnsStats* stats)
 {
     std::span<const std::uint8_t> b = all.first(sauce_content_length(all));
     Page pg;
+    pg.stats = stats;
     std::size_t i = 0;
     while (i < b.size()) {
         std::uint8_t c = b[i];
@@ -287,16 +368,15 @@ Loaded load_ans(std::span<const std::uint8_t> all, const std::string& file)
         if (c == kCr) {
             pg.col = 0;
         } else if (c == kLf) {
-            pg.row = std::min(kRowLimit, pg.row + 1);
+            pg.row = std::min(kMostRows, pg.row + 1);
             pg.col = 0;
         } else if (c == kTab) {
             pg.col = std::min(kColumns - 1, (pg.col / 8 + 1) * 8);
         } else {
-            if (pg.row >= kRowLimit) {
+            if (pg.row >= kMostRows) {
                 Place where;
                 where.offset = static_cast<long long>(i);
-                return loaded_fail(file, where,
-                                   "art runs past row " + std::to_string(kRowLimit));
+                return loaded_fail(file, where, too_many_rows("art"));
             }
             pg.set(pg.row, pg.col, c, attribute_of(pg.pen));
             pg.drawn = std::max(pg.drawn, pg.row + 1);
@@ -307,8 +387,7 @@ Loaded load_ans(std::span<const std::uint8_t> all, const std::string& file)
         }
         ++i;
     }
-    pg.rows.resize(pg.drawn);
-    return loaded_ok(std::move(pg.rows));
+    return loaded_ok(pg.finish());
 }
 
 }  // namespace pack

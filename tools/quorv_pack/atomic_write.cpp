@@ -1,4 +1,12 @@
 // Temporary file, fsync, rename: the standard way to replace a file without a torn state.
+//
+// Where the file system has O_TMPFILE the new file has no name while it is written, so even a
+// kill -9, which no handler sees, leaves nothing behind; it takes a name only when complete,
+// and is renamed over the output at once.  Elsewhere it is written under a hidden name.  A
+// writer holds an flock on its temporary from its creation to the rename; the kernel drops
+// the lock when the process dies, however it dies, so a temporary whose lock can be taken is
+// the leftover of a run that ended without cleaning up, and the next run for the same output
+// removes it.
 #include "tools/quorv_pack/atomic_write.h"
 
 #include <atomic>
@@ -7,13 +15,23 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace pack {
 namespace {
+
+// Temporaries are ".NAME" + kTempTag + six letters or digits, as mkstemp makes them.
+constexpr const char* kTempTag = ".tmp-";
+constexpr std::size_t kSuffixLength = 6;
+constexpr int kAttempts = 16;  // names tried before giving up; a clash is already unlikely
 
 // The temporary being written, for the signal handler; empty when there is none.  A fixed
 // buffer because a handler may not allocate.
@@ -25,6 +43,13 @@ void on_fatal_signal(int sig)
     if (g_has_pending) ::unlink(g_pending);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+void set_pending(const std::string& name)
+{
+    std::memcpy(g_pending, name.c_str(), name.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the name is whole before it is used
+    g_has_pending = 1;
 }
 
 std::string directory_of(const std::string& path)
@@ -48,6 +73,112 @@ mode_t creation_mode()
     return 0666 & ~mask;
 }
 
+// The permission bits the new file gets: those of the file it replaces, so that an output
+// kept private stays private.
+mode_t mode_for(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+    return creation_mode();
+}
+
+bool is_suffix_char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string random_suffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char r[kSuffixLength];
+    if (::getrandom(r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) {
+        // No getrandom (an old kernel): the name need only differ from other runs' names.
+        struct timespec ts;
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        unsigned long long x = static_cast<unsigned long long>(ts.tv_nsec) ^
+                               static_cast<unsigned long long>(::getpid()) << 32;
+        for (unsigned char& b : r) b = static_cast<unsigned char>(x >>= 6);
+    }
+    std::string s;
+    for (unsigned char b : r) s += kChars[b % (sizeof kChars - 1)];
+    return s;
+}
+
+// Removes the temporaries of earlier runs for the output `base` in `dir`: files of ours with
+// a temporary's name whose writer is gone (its lock can be taken).
+void remove_leftovers(const std::string& dir, const std::string& base)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::string lead = "." + base + kTempTag;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() != lead.size() + kSuffixLength || name.substr(0, lead.size()) != lead)
+            continue;
+        bool suffix_ok = true;
+        for (char c : name.substr(lead.size())) suffix_ok = suffix_ok && is_suffix_char(c);
+        if (!suffix_ok) continue;
+        int fd = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        // Checked again by name once locked: the file must still be the one that was locked.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(::dirfd(d), e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+// An unnamed file in dir, locked; -1 where the file system (or the kernel) has none.
+int open_unnamed(const std::string& dir)
+{
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+// A new hidden file named prefix + six characters, locked before anything else can take it.
+// A cleaner that removed it in the moment before the lock leaves it with no name: then the
+// next name is tried.  Where the file system has no locks, no cleaner can lock it either.
+int open_named(const std::string& prefix, std::string& name)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::vector<char> buf(prefix.begin(), prefix.end());
+        buf.insert(buf.end(), {'X', 'X', 'X', 'X', 'X', 'X', '\0'});
+        int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        ::flock(fd, LOCK_EX);
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            name = buf.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the complete unnamed file the name prefix + six characters.  linkat through /proc
+// needs no privilege; AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH but no /proc.
+bool give_name(int fd, const std::string& prefix, std::string& name)
+{
+    std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        name = prefix + random_suffix();
+        set_pending(name);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+            return true;
+        g_has_pending = 0;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 bool write_all(int fd, std::span<const std::uint8_t> bytes)
 {
     std::size_t done = 0;
@@ -63,10 +194,19 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
+// Sets the mode, writes the bytes and flushes them; the step that failed, or nullptr.
+const char* write_and_flush(int fd, std::span<const std::uint8_t> bytes, mode_t mode)
+{
+    if (::fchmod(fd, mode) != 0) return "set the mode of the temporary file";
+    if (!write_all(fd, bytes)) return "write the temporary file";
+    if (::fsync(fd) != 0) return "flush the temporary file to disk";
+    return nullptr;
+}
+
 }  // namespace
 
 bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string& error)
+                      std::string& error, const AtomicWriteHooks* hooks)
 {
     std::string base = base_of(path);
     if (base.empty() || base == "." || base == "..") {
@@ -74,43 +214,49 @@ bool write_atomically(const std::string& path, std::span<const std::uint8_t> byt
         return false;
     }
     std::string dir = directory_of(path);
-    std::string templ = (dir == "/" ? "" : dir) + "/." + base + ".tmp-XXXXXX";
-    if (templ.size() >= sizeof g_pending) {
+    std::string prefix = (dir == "/" ? "" : dir) + "/." + base + kTempTag;
+    if (prefix.size() + kSuffixLength >= sizeof g_pending) {
         error = "path too long";
         return false;
     }
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
+    mode_t mode = mode_for(path);
+    remove_leftovers(dir, base);
 
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = std::string("cannot create a temporary file in ") + dir + ": " + std::strerror(errno);
-        return false;
+    std::string name;  // the temporary's name, once it has one
+    int fd = hooks && hooks->named_temporary ? -1 : open_unnamed(dir);
+    bool unnamed = fd >= 0;
+    if (!unnamed) {
+        fd = open_named(prefix, name);
+        if (fd < 0) {
+            error = std::string("cannot create a temporary file in ") + dir + ": " + std::strerror(errno);
+            return false;
+        }
+        set_pending(name);
     }
-    std::memcpy(g_pending, name.data(), name.size());
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the name is whole before it is used
-    g_has_pending = 1;
 
-    const char* step = nullptr;
-    if (::fchmod(fd, creation_mode()) != 0) step = "set the mode of the temporary file";
-    else if (!write_all(fd, bytes)) step = "write the temporary file";
-    else if (::fsync(fd) != 0) step = "flush the temporary file to disk";
+    const char* step = write_and_flush(fd, bytes, mode);
     int saved = errno;
-    if (::close(fd) != 0 && !step) {
-        step = "close the temporary file";
-        saved = errno;
+    if (!step && hooks && hooks->on_written) hooks->on_written();
+    if (!step && unnamed && !give_name(fd, prefix, name)) {
+        // Neither /proc nor the capability: write it again, under a name from the start.
+        ::close(fd);
+        AtomicWriteHooks named = hooks ? *hooks : AtomicWriteHooks{};
+        named.named_temporary = true;
+        return write_atomically(path, bytes, error, &named);
     }
-    if (!step && ::rename(name.data(), path.c_str()) != 0) {
+    // The lock is held, through fd, until the rename is done; a failed close after a
+    // successful fsync cannot lose what is already on disk.
+    if (!step && ::rename(name.c_str(), path.c_str()) != 0) {
         step = "rename the temporary file into place";
         saved = errno;
     }
+    if (step && !name.empty()) ::unlink(name.c_str());
+    g_has_pending = 0;
+    ::close(fd);
     if (step) {
-        ::unlink(name.data());
-        g_has_pending = 0;
         error = std::string("cannot ") + step + ": " + std::strerror(saved);
         return false;
     }
-    g_has_pending = 0;
 
     // The rename itself lives in the directory; flush that too so a crash cannot undo it.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

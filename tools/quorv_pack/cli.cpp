@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kProgram = "quorv-pack";
 constexpr const char* kVersion = "1.0";
-constexpr long kMostRows = 65535;
 
 constexpr const char* kHelp =
     R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)
@@ -64,6 +63,7 @@ Sources, chosen by extension (in any case):
           {-}     back to light grey on black
           {{      a literal {
         A colour lasts into the following lines until changed.
+A source may make at most 65535 rows.
 
 Exit status: 0 done (warnings allowed); 1 a source, the manifest or the output
 failed; 2 the command line is wrong.

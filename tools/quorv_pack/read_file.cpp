@@ -40,7 +40,9 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out, st
         ::close(fd);
         return false;
     }
-    out.resize(static_cast<std::size_t>(st.st_size));
+    // One byte more than the file, so that the read which finds its end needs no bigger
+    // buffer: growing would copy the whole file and hold it twice.
+    out.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) out.resize(out.size() + 4096);  // the file may have grown

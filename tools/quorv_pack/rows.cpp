@@ -18,10 +18,15 @@ Row blank_row()
 std::string printable_name(const std::string& name)
 {
     std::string out;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        // A C1 control written in UTF-8 (C2 80 to C2 9F) steers a terminal as C0 does.
+        bool c1 = c == 0xC2 && i + 1 < name.size() &&
+                  (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80;
+        if (c < 0x20 || c == 0x7F || c1) {
+            char buf[16];
+            if (c1) std::snprintf(buf, sizeof buf, "\\xC2\\x%02X", static_cast<unsigned char>(name[++i]));
+            else std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;
         } else {
             out += static_cast<char>(c);
@@ -55,6 +60,11 @@ std::string describe(const Problem& p)
         out += ":";
     }
     return out + " " + p.message;
+}
+
+std::string too_many_rows(const std::string& what)
+{
+    return what + " runs past row " + std::to_string(kMostRows);
 }
 
 Loaded loaded_ok(Rows rows)

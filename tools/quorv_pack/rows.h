@@ -22,6 +22,10 @@ using Rows = std::vector<Row>;
 
 Row blank_row();
 
+// The most rows a source may have: one deeper is a runaway file, not a picture or an article,
+// and would only exhaust memory.
+constexpr int kMostRows = 65535;
+
 // Where in a source something went wrong.  Text sources name a line and column (both from 1),
 // escape-coded art names a byte offset (from 0, as a hex dump shows it), raw rows name a row.
 // Unused fields stay 0 or -1 so the message shows only what is known.
@@ -42,7 +46,7 @@ struct Problem {
 // name that could steer a terminal shown as an escape.
 std::string describe(const Problem& p);
 
-// A file name made safe to print: control bytes and DEL become \xNN.
+// A file name made safe to print: control bytes, DEL and C1 controls in UTF-8 become \xNN.
 std::string printable_name(const std::string& name);
 
 struct Loaded {
@@ -50,6 +54,10 @@ struct Loaded {
     Rows rows;
     Problem problem;  // set when !ok
 };
+
+// The message for a source that goes on past kMostRows, the same words for every format;
+// `what` is what the source holds ("art", "text").
+std::string too_many_rows(const std::string& what);
 
 Loaded loaded_ok(Rows rows);
 Loaded loaded_fail(const std::string& file, Place place, std::string message);

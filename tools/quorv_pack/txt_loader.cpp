@@ -14,12 +14,11 @@ constexpr char32_t kTab = 0x09;
 constexpr char32_t kLf = 0x0A;
 constexpr char32_t kCr = 0x0D;
 constexpr std::uint8_t kSub = 0x1A;
-constexpr char32_t kBom = 0xFEFF;
 constexpr int kTabStop = 8;
 constexpr int kMarkupShown = 24;  // longest stretch of bad markup quoted back
 
-// Decodes well-formed UTF-8; returns false at the first byte that breaks it.
-bool decode_utf8(std::span<const std::uint8_t> b, std::vector<char32_t>* out)
+// Walks well-formed UTF-8; returns false at the first byte that breaks it.
+bool check_utf8(std::span<const std::uint8_t> b)
 {
     std::size_t i = 0;
     while (i < b.size()) {
@@ -36,11 +35,27 @@ bool decode_utf8(std::span<const std::uint8_t> b, std::vector<char32_t>* out)
             cp = (cp << 6) | (b[i + k] & 0x3F);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (out) out->push_back(cp);
         i += extra + 1;
     }
     return true;
 }
+
+// One character of the source at byte i, and the byte after it.  The source is either all
+// well-formed UTF-8 (checked beforehand) or CP437 bytes, so there is nothing to check here.
+struct Source {
+    std::span<const std::uint8_t> b;
+    bool utf8;
+
+    char32_t at(std::size_t i, std::size_t& next) const
+    {
+        std::uint8_t c = b[i];
+        int extra = !utf8 || c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
+        next = i + extra + 1;
+        return cp;
+    }
+};
 
 struct Markup {
     bool ok;
@@ -82,7 +97,8 @@ std::string quote(const std::vector<char32_t>& units, bool utf8)
     std::size_t n = 0;
     for (char32_t u : units) {
         if (++n > kMarkupShown) { out += "..."; break; }
-        if (u < 0x20 || u == 0x7F) { out += '?'; continue; }
+        // C0, DEL and the C1 controls (U+0080-U+009F: U+009B is CSI to some terminals).
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) { out += '?'; continue; }
         if (!utf8) {
             char buf[4];
             out.append(buf, static_cast<std::size_t>(platform::cp437_to_utf8(static_cast<std::uint8_t>(u), buf)));
@@ -131,7 +147,7 @@ Place at(long line, long column)
 
 bool is_utf8(std::span<const std::uint8_t> bytes)
 {
-    return decode_utf8(bytes, nullptr);
+    return check_utf8(bytes);
 }
 
 Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
@@ -140,58 +156,68 @@ Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
     // DOS editors end a text file with SUB; it is the end mark, not a character.
     if (!b.empty() && b.back() == kSub) b = b.first(b.size() - 1);
 
-    std::vector<char32_t> units;
-    bool utf8 = decode_utf8(b, &units);
-    if (!utf8) {
-        units.assign(b.begin(), b.end());
-    } else if (!units.empty() && units.front() == kBom) {
-        units.erase(units.begin());
-    }
+    // Characters are decoded where they are read, and only the rows are kept, so memory
+    // follows the rows the text makes, not the length of the file.
+    Source src{b, is_utf8(b)};
+    std::size_t i = 0;
+    if (src.utf8 && b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) i = 3;  // U+FEFF
 
     Rows rows;
     std::uint8_t attr = kBlankAttr;
     long line = 1;
-    std::size_t i = 0;
-    while (i < units.size()) {
+    while (i < b.size()) {
         std::size_t end = i;
-        while (end < units.size() && units[end] != kLf) ++end;
+        while (end < b.size() && b[end] != kLf) ++end;
         std::size_t text_end = end;
-        if (text_end > i && units[text_end - 1] == kCr) --text_end;
+        if (text_end > i && b[text_end - 1] == kCr) --text_end;
+        if (rows.size() == static_cast<std::size_t>(kMostRows))
+            return loaded_fail(file, at(line, 0), too_many_rows("text"));
 
         LineWriter out;
-        for (std::size_t k = i; k < text_end; ++k) {
-            long column = static_cast<long>(k - i) + 1;
-            char32_t u = units[k];
-            if (u == '{' && k + 1 < text_end && units[k + 1] == '{') {
+        long column = 0;  // of the character at k, in characters from 1
+        for (std::size_t k = i, next = 0; k < text_end; k = next) {
+            char32_t u = src.at(k, next);
+            ++column;
+            if (u == '{' && next < text_end && b[next] == '{') {
                 out.put('{', attr);
-                ++k;
+                ++next;
+                ++column;
             } else if (u == '{') {
-                std::size_t close = k + 1;
-                while (close < text_end && units[close] != '}') ++close;
-                if (close == text_end)
-                    return loaded_fail(file, at(line, column),
+                // Only the start of what is inside is kept: well-formed markup is a few
+                // characters, and a message quotes no more than kMarkupShown.
+                std::vector<char32_t> inside;
+                long markup_column = column;
+                bool closed = false;
+                while (next < text_end) {
+                    char32_t v = src.at(next, next);
+                    ++column;
+                    if (v == '}') {
+                        closed = true;
+                        break;
+                    }
+                    if (inside.size() <= static_cast<std::size_t>(kMarkupShown)) inside.push_back(v);
+                }
+                if (!closed)
+                    return loaded_fail(file, at(line, markup_column),
                                        "'{' starts markup that is not closed on this line "
                                        "(write {{ for a literal brace)");
-                std::vector<char32_t> inside(units.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                                             units.begin() + static_cast<std::ptrdiff_t>(close));
                 Markup m = parse_markup(inside);
                 if (!m.ok)
-                    return loaded_fail(file, at(line, column),
-                                       "bad markup " + quote(inside, utf8) + ": " +
+                    return loaded_fail(file, at(line, markup_column),
+                                       "bad markup " + quote(inside, src.utf8) + ": " +
                                            (m.why.empty()
                                                 ? "expected {N}, {N,M}, {-} or {{"
                                                 : m.why));
                 if (m.fg < 0) attr = kBlankAttr;
                 else if (m.bg < 0) attr = static_cast<std::uint8_t>((attr & 0x70) | m.fg);
                 else attr = static_cast<std::uint8_t>((m.bg << 4) | m.fg);
-                k = close;
             } else if (u == kTab) {
                 do out.put(kBlankChar, attr); while (out.width % kTabStop != 0);
             } else if (u == kCr) {
                 return loaded_fail(file, at(line, column),
                                    "carriage return not followed by a line feed");
             } else {
-                int glyph = utf8 ? platform::unicode_to_cp437(u) : static_cast<int>(u);
+                int glyph = src.utf8 ? platform::unicode_to_cp437(u) : static_cast<int>(u);
                 if (glyph < 0) {
                     char buf[64];
                     std::snprintf(buf, sizeof buf, "U+%04X has no CP437 glyph",

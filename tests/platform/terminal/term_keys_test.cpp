@@ -354,6 +354,24 @@ TEST(KeyDecoder, AnEscBeforeAnAnswerAndOverlongStrings)
     EXPECT_EQ(decode_all("\x1bP"), (Codes{0, 25}));
 }
 
+// While an overlong string is being dropped, an ESC that comes last may start its terminator;
+// if nothing follows it by the timeout it goes with the string.  Nothing may stay pending past
+// the timeout: a deadline in the past would have the display's wait spin.
+TEST(KeyDecoder, AnEscLeftAtTheEndOfAnOverlongStringGoesWithIt)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    std::string overlong = "\x1b]" + std::string(600, 'z');
+    d.feed(overlong.data(), overlong.size(), 0, keys);
+    d.feed("\x1b", 1, 0, keys);
+    ASSERT_EQ(d.deadline(), kEscTimeoutMs);
+    d.expire(kEscTimeoutMs, keys);
+    EXPECT_EQ(d.deadline(), -1);
+    EXPECT_TRUE(keys.empty());
+    d.feed("q", 1, 100, keys);
+    EXPECT_EQ(keys, (std::deque<std::uint8_t>{'q'}));
+}
+
 // rxvt-unicode ends each answer with a lone ESC before the next: each is an answer, and no
 // ESC of theirs is taken for the Esc key.
 TEST(KeyDecoder, RxvtEndsItsAnswersWithALoneEsc)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "test_support.h"
 
 namespace {
@@ -190,6 +192,100 @@ TEST(AnsLimits, RunawayDepthIsAnErrorNotAnAllocation)
     pack::Loaded l = pack::load_ans(packtest::bytes_of(s), "deep.ans");
     ASSERT_FALSE(l.ok);
     EXPECT_EQ(l.problem.place.offset, static_cast<long long>(s.size() - 1));
+}
+
+// Erasing in display over a long page: a page of 65,535 rows erased 400 times, above and
+// below the cursor in turn and each time in another colour, must not blank 400 pages' worth
+// of rows.  Every erase may cost a row or so; every row may be blanked once for each time it
+// is written.
+TEST(AnsErase, CostFollowsTheFileNotThePageLength)
+{
+    std::string s;
+    for (int i = 0; i < 6; ++i) s += CSI "9999B";
+    s += CSI "5540BX";  // row 65535, the last there may be
+    for (int i = 0; i < 200; ++i) {
+        s += CSI "4" + std::to_string(i % 8) + "m" CSI "1J";  // all above the last row
+        s += CSI "H" CSI "J";                                 // all below the first
+        for (int k = 0; k < 7; ++k) s += CSI "9999B";        // back to the bottom
+    }
+    pack::AnsStats stats;
+    pack::Loaded l = pack::load_ans(packtest::bytes_of(s), "erase.ans", &stats);
+    ASSERT_TRUE(l.ok) << pack::describe(l.problem);
+    ASSERT_EQ(l.rows.size(), 65535u);
+    EXPECT_LE(stats.rows_erased, static_cast<long long>(l.rows.size() + s.size()));
+    // The last erases were on a white background (SGR 47), grey text on it.
+    for (int r : {0, 40000, 65534}) EXPECT_EQ(cell_at(l.rows, r, 79), (Cell{' ', 0x77})) << r;
+}
+
+// Erases recorded and applied later must leave the page exactly as erasing on the spot does.
+// Random short programs of prints, cursor moves, colours and erases are played both by the
+// loader and by the plain model below, which erases every cell at once.
+TEST(AnsErase, DeferredErasingMatchesErasingAtOnce)
+{
+    std::mt19937 rng(12345);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int program = 0; program < 400; ++program) {
+        pack::Rows model;
+        int row = 0, col = 0;
+        std::uint8_t attr = 0x07;
+        auto erase = [&](int r, int from, int to) {
+            if (r >= static_cast<int>(model.size())) return;
+            for (int c = from; c <= to; ++c) {
+                model[r][c * 2] = ' ';
+                model[r][c * 2 + 1] = attr;
+            }
+        };
+        std::string s;
+        for (int op = 0; op < 60; ++op) {
+            switch (pick(7)) {
+            case 0:
+            case 1: {  // one character; columns stay short of the wrap
+                char ch = static_cast<char>('a' + pick(26));
+                s += ch;
+                while (static_cast<int>(model.size()) <= row) model.push_back(pack::blank_row());
+                model[row][col * 2] = static_cast<std::uint8_t>(ch);
+                model[row][col * 2 + 1] = attr;
+                ++col;
+                break;
+            }
+            case 2:
+                row = pick(9);
+                col = pick(70);
+                s += CSI + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+                break;
+            case 3: {
+                int bg = pick(8);
+                s += CSI "4" + std::to_string(bg) + "m";
+                attr = static_cast<std::uint8_t>(pack::ansi_to_vga_colour(bg) << 4 | 0x07);
+                break;
+            }
+            case 4:
+                s += CSI "J";
+                erase(row, col, 79);
+                for (int r = row + 1; r < static_cast<int>(model.size()); ++r) erase(r, 0, 79);
+                break;
+            case 5:
+                s += CSI "1J";
+                for (int r = 0; r < row; ++r) erase(r, 0, 79);
+                erase(row, 0, col);
+                break;
+            case 6:
+                if (pick(4) == 0) {
+                    s += CSI "2J";
+                    model.clear();
+                    row = col = 0;
+                } else {
+                    s += CSI "K";
+                    erase(row, col, 79);
+                }
+                break;
+            }
+        }
+        pack::Loaded l = pack::load_ans(packtest::bytes_of(s), "r.ans");
+        ASSERT_TRUE(l.ok) << pack::describe(l.problem);
+        ASSERT_EQ(l.rows.size(), model.size()) << "program " << program;
+        ASSERT_EQ(packtest::flatten(l.rows), packtest::flatten(model)) << "program " << program;
+    }
 }
 
 }  // namespace

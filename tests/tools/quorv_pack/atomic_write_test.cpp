@@ -1,8 +1,13 @@
 // Replacing the output: all of the new file or none of it, and never a stray temporary.
 #include "tools/quorv_pack/atomic_write.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "test_support.h"
 
@@ -56,6 +61,107 @@ TEST(AtomicWrite, MissingDirectoryIsReported)
     EXPECT_FALSE(pack::write_atomically(dir.file("no/such/quorv.dat"), packtest::bytes_of("d"), why));
     EXPECT_NE(why.find("temporary"), std::string::npos) << why;
     EXPECT_TRUE(dir.names().empty());
+}
+
+// The two ways a new file is written: unnamed until it is complete, where the file system
+// has O_TMPFILE, and under a hidden name elsewhere.
+enum class Way { unnamed, named };
+
+void PrintTo(Way w, std::ostream* os) { *os << (w == Way::unnamed ? "unnamed" : "named"); }
+
+class AtomicWriteWays : public testing::TestWithParam<Way> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Way::unnamed) {
+            int fd = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+            if (fd < 0) GTEST_SKIP() << "no unnamed temporary files on this file system";
+            ::close(fd);
+        }
+        hooks.named_temporary = GetParam() == Way::named;
+    }
+
+    ScratchDir dir;
+    pack::AtomicWriteHooks hooks;
+};
+
+// A kill -9 at the worst moment: the new bytes written and flushed, not yet in place.  The
+// old file stays as it was; only the named way can leave a temporary, and the next run for
+// the same output removes it.
+TEST_P(AtomicWriteWays, KillNineLeavesTheOldFileAndNoTemporaryForLong)
+{
+    std::string out = dir.file("quorv.dat");
+    packtest::write_text(out, "old");
+    pack::AtomicWriteHooks killed = hooks;
+    killed.on_written = [] { ::raise(SIGKILL); };
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string why;
+        pack::write_atomically(out, packtest::bytes_of("new data"), why, &killed);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    EXPECT_EQ(packtest::read_bytes(out), packtest::bytes_of("old"));
+    std::vector<std::string> names = dir.names();
+    if (GetParam() == Way::unnamed) {
+        EXPECT_EQ(names, std::vector<std::string>{"quorv.dat"});
+    } else {
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0].rfind(".quorv.dat.tmp-", 0), 0u) << names[0];
+    }
+    std::string why;
+    ASSERT_TRUE(pack::write_atomically(out, packtest::bytes_of("newer"), why, &hooks)) << why;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"quorv.dat"});
+    EXPECT_EQ(packtest::read_bytes(out), packtest::bytes_of("newer"));
+}
+
+// The replaced file's permission bits, whatever the umask says.
+TEST_P(AtomicWriteWays, KeepsThePermissionBitsOfTheFileItReplaces)
+{
+    std::string out = dir.file("quorv.dat");
+    mode_t old_mask = ::umask(022);
+    for (mode_t mode : {0600, 0640, 0664, 0444}) {
+        packtest::write_text(out, "old");
+        ASSERT_EQ(::chmod(out.c_str(), mode), 0);
+        std::string why;
+        ASSERT_TRUE(pack::write_atomically(out, packtest::bytes_of("new"), why, &hooks)) << why;
+        struct stat st;
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << std::oct << mode;
+    }
+    ::umask(old_mask);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"quorv.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, AtomicWriteWays, testing::Values(Way::unnamed, Way::named),
+                         [](const testing::TestParamInfo<Way>& info) {
+                             return info.param == Way::unnamed ? "Unnamed" : "Named";
+                         });
+
+// Only a temporary of this output whose writer is gone is removed: one a running pack holds
+// locked, another output's, a name that only looks alike, and a directory all stay.
+TEST(AtomicWrite, RemovesOnlyLeftoversOfEarlierRunsOfTheSameOutput)
+{
+    ScratchDir dir;
+    for (const char* name : {".quorv.dat.tmp-AbC123", ".quorv.dat.tmp-Live42",
+                             ".other.dat.tmp-XyZ987", ".quorv.dat.tmp-notes.txt"})
+        packtest::write_text(dir.file(name), "partial");
+    ASSERT_EQ(::mkdir(dir.file(".quorv.dat.tmp-Dir123").c_str(), 0755), 0);
+    // Locks belong to open files, so this one blocks the writer's lock as another process's would.
+    int live = ::open(dir.file(".quorv.dat.tmp-Live42").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    std::string why;
+    bool ok = pack::write_atomically(dir.file("quorv.dat"), packtest::bytes_of("d"), why);
+    ::close(live);
+    ASSERT_TRUE(ok) << why;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".other.dat.tmp-XyZ987", ".quorv.dat.tmp-Dir123",
+                                                     ".quorv.dat.tmp-Live42", ".quorv.dat.tmp-notes.txt",
+                                                     "quorv.dat"}));
 }
 
 }  // namespace

@@ -159,8 +159,15 @@ const BadSource kBadSources[] = {
     {"part row", 3, "bad.bin", BadSource::content, std::string(161, 'x'), "bad.bin: byte 160 (0xA0): size 161 is not a whole number of 160-byte rows"},
     {"too long", 25, "long.txt", BadSource::content, std::string(12, '\n'),
      "long.txt: has 12 rows but its place holds 11 (shorten it, or pass --crop to cut it) (article 25)"},
+    // The same limit, and the same words, whatever the format: each names its place its own way.
+    {"runaway art", 8, "deep.ans", BadSource::content, "\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999BX",
+     "deep.ans: byte 49 (0x31): art runs past row 65535"},
+    {"runaway text", 25, "deep.txt", BadSource::content, std::string(65536, '\n'),
+     "deep.txt:65536: text runs past row 65535"},
     {"name with an escape", 1, "x\x1b[2J.ans", BadSource::missing, "",
      "x\\x1B[2J.ans: cannot read: No such file or directory"},
+    {"name with a C1 control", 1, "x\xC2\x9B" "2J.ans", BadSource::missing, "",
+     "x\\xC2\\x9B2J.ans: cannot read: No such file or directory"},
 };
 
 void PrintTo(const BadSource& b, std::ostream* os) { *os << b.name; }

@@ -50,6 +50,7 @@ const TxtCase kCases[] = {
     {"byte-order mark skipped", "\xEF\xBB\xBFX", 1, {{0, 0, 'X', 0x07}}},
     {"SUB at the end is the DOS end mark", "A\x1a", 1, {{0, 1, ' ', 0x07}}},
     {"exactly 80 columns fit", std::string(75, 'x') + "\t", 1, {{0, 74, 'x', 0x07}, {0, 79, ' ', 0x07}}},
+    {"the most rows a source may have", std::string(65534, '\n') + "{1}z", 65535, {{65534, 0, 'z', 0x01}}},
 };
 
 void PrintTo(const TxtCase& c, std::ostream* os) { *os << c.name; }
@@ -98,6 +99,11 @@ const TxtError kErrors[] = {
     {"tab past the edge", std::string(73, 'x') + "\tX", "p.txt:1:", "81 columns"},
     {"column counts characters, not bytes", "\xC3\xA9\xC3\xA9{z}", "p.txt:1:3:", "{z}"},
     {"column in a CP437 file", "\x82\x82{z}", "p.txt:1:3:", "{z}"},
+    {"C1 control quoted as ?", "{1\xC2\x9B}", "p.txt:1:1:", "bad markup {1?}"},
+    {"long markup quoted in part", "ab{" + std::string(5000, '1') + "}", "p.txt:1:3:",
+     "bad markup {111111111111111111111111...}: expected"},
+    {"one row more than a source may have", std::string(65535, '\n') + "x", "p.txt:65536:",
+     "text runs past row 65535"},
 };
 
 void PrintTo(const TxtError& e, std::ostream* os) { *os << e.name; }
