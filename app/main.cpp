@@ -127,14 +127,8 @@ int main(int argc, char** argv)
         config.display = display.get();
     }
 
-    int code = 0;
-    try {
-        platform::machine_start(config);
-        quorv_main();
-        platform::machine_finish(0);
-    } catch (const platform::ProgramExit& e) {
-        code = e.code;
-        if (!e.message.empty()) fail(e.message);
-    }
+    std::string last_words;
+    int code = platform::machine_run(config, [] { quorv_main(); }, &last_words);
+    if (!last_words.empty()) fail(last_words);
     return code;
 }

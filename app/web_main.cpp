@@ -16,14 +16,7 @@ int main()
     static std::unique_ptr<platform::Display> display = platform::open_web_display();
     platform::MachineConfig config;
     config.display = display.get();
-    int code = 0;
-    try {
-        platform::machine_start(config);
-        quorv_main();
-        platform::machine_finish(0);
-    } catch (const platform::ProgramExit& e) {
-        code = e.code;
-    }
+    int code = platform::machine_run(config, [] { quorv_main(); });
     quorv_page_ended(code);
     return code;
 }

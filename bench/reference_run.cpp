@@ -91,13 +91,7 @@ Run replay_headless(const Script& script, const std::string& data_dir)
     config.display = &keeper;
     config.script = script.keys;
     config.data_dir = data_dir;
-    try {
-        platform::machine_start(config);
-        quorv_main();
-        platform::machine_finish(0);
-    } catch (const platform::ProgramExit& e) {
-        run.exit_code = e.code;
-    }
+    run.exit_code = platform::machine_run(config, [] { quorv_main(); });
     return run;
 }
 

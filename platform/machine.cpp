@@ -274,6 +274,18 @@ void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written)
     throw ProgramExit{code};
 }
 
+int machine_run(const MachineConfig& config, void (*program)(), std::string* message)
+{
+    try {
+        machine_start(config);
+        program();
+        machine_finish(0);
+    } catch (const ProgramExit& e) {
+        if (message) *message = e.message;
+        return e.code;
+    }
+}
+
 // Blocks until a key is queued.  Headless, virtual time jumps to the script's next key;
 // on a real-time display the process sleeps in the display's input wait, waking only for
 // a vertical sync that has something to show, and virtual time follows the wall clock.

@@ -76,6 +76,12 @@ void machine_start(const MachineConfig& config);
 // display, and throws ProgramExit{code}.
 [[noreturn]] void machine_finish(int code);
 
+// A whole run: starts the machine, runs the program on it and finishes it.  Returns the
+// exit code; a fatal end's message goes to *message when one is asked for.  A plain
+// function pointer, not std::function: the browser build leaves the C++ library out of
+// the stack unwinding that its waits need, so a wait reached through it would never return.
+int machine_run(const MachineConfig& config, void (*program)(), std::string* message = nullptr);
+
 // A fatal end with no display: the rows of the screen that hold something go to standard
 // error, one line each, since no one sees the screen.  Nothing with a display.
 void machine_report_screen();
