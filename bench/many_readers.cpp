@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/real_time_run.h"
 #include "bench/terminal_answers.h"
 
 namespace {
@@ -79,24 +80,7 @@ struct Reader {
     int status = 0;
 };
 
-std::string slurp(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string s;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
-    ::close(fd);
-    return s;
-}
-
-Nanos cpu_ns(pid_t pid) { return std::strtoll(slurp("/proc/" + std::to_string(pid) + "/schedstat").c_str(), nullptr, 10); }
-
-long field_kb(const std::string& text, const char* name)
-{
-    std::size_t at = text.find(name);
-    return at == std::string::npos ? 0 : std::strtol(text.c_str() + at + std::strlen(name), nullptr, 10);
-}
+Nanos cpu_ns(pid_t pid) { return std::strtoll(bench::read_proc_file("/proc/" + std::to_string(pid) + "/schedstat").c_str(), nullptr, 10); }
 
 Nanos total_cpu(const std::vector<Reader>& readers)
 {
@@ -227,9 +211,9 @@ int main(int argc, char** argv)
         }
         if (!pss_taken && now_ms >= kIdleFromMs + idle_ms / 2) {
             for (const Reader& r : readers) {
-                std::string rollup = slurp("/proc/" + std::to_string(r.pid) + "/smaps_rollup");
-                pss_kb += field_kb(rollup, "Pss:");
-                rss_kb += field_kb(rollup, "Rss:");
+                std::string rollup = bench::read_proc_file("/proc/" + std::to_string(r.pid) + "/smaps_rollup");
+                pss_kb += bench::proc_field(rollup, "Pss:");
+                rss_kb += bench::proc_field(rollup, "Rss:");
             }
             pss_taken = true;
         }

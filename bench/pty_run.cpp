@@ -183,19 +183,13 @@ int run_quorv(const Options& o)
         ::unsetenv("QUORV_DISPLAY");
         ::unsetenv("QUORV_KEYS");
         char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        ::execv(binary.c_str(), argv);
-        int e = errno;
-        [[maybe_unused]] ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
-        ::_exit(127);
+        bench::exec_or_report(binary.c_str(), argv, exec_pipe[1]);
     }
-    ::close(exec_pipe[1]);
     // The pipe closes at the exec: that moment is the start of every time below.
-    int exec_errno = 0;
-    ssize_t got = ::read(exec_pipe[0], &exec_errno, sizeof exec_errno);
+    int failed = bench::exec_errno(exec_pipe);
     const Clock::time_point t0 = Clock::now();
-    ::close(exec_pipe[0]);
-    if (got > 0) {
-        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(exec_errno));
+    if (failed) {
+        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(failed));
         ::waitpid(pid, nullptr, 0);
         return 1;
     }
@@ -359,17 +353,10 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
         std::string mount = "mount c " + home;
         const char* argv[] = {binary.c_str(), "-c", mount.c_str(), "-c", "c:", "-c", "echo ready> ready.txt",
                               "-c", "pause", nullptr};
-        ::execvp(binary.c_str(), const_cast<char* const*>(argv));
-        int e = errno;
-        [[maybe_unused]] ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
-        ::_exit(127);
+        bench::exec_or_report(binary.c_str(), const_cast<char* const*>(argv), exec_pipe[1], true);
     }
-    ::close(exec_pipe[1]);
-    int exec_errno = 0;
-    ssize_t got = ::read(exec_pipe[0], &exec_errno, sizeof exec_errno);
-    ::close(exec_pipe[0]);
-    if (got > 0) {
-        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(exec_errno));
+    if (int failed = bench::exec_errno(exec_pipe)) {
+        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(failed));
         ::waitpid(pid, nullptr, 0);
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,27 @@ static const Effect kEffects[] = {
     {"farewell",  "shake",         Part::kAfterPaletteChanges},
 };
 
-std::string slurp(const std::string& path)
+}  // namespace
+
+[[noreturn]] void exec_or_report(const char* path, char* const argv[], int report_fd, bool search_path)
+{
+    if (search_path) ::execvp(path, argv);
+    else ::execv(path, argv);
+    int e = errno;
+    [[maybe_unused]] ssize_t w = ::write(report_fd, &e, sizeof e);
+    ::_exit(127);
+}
+
+int exec_errno(int exec_pipe[2])
+{
+    ::close(exec_pipe[1]);
+    int e = 0;
+    ssize_t got = ::read(exec_pipe[0], &e, sizeof e);
+    ::close(exec_pipe[0]);
+    return got == static_cast<ssize_t>(sizeof e) ? e : 0;
+}
+
+std::string read_proc_file(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
@@ -50,14 +71,12 @@ std::string slurp(const std::string& path)
     return s;
 }
 
-long status_field(const std::string& status, const char* name)
+long proc_field(const std::string& text, const char* name)
 {
-    std::size_t at = status.find(name);
+    std::size_t at = text.find(name);
     if (at == std::string::npos) return 0;
-    return std::strtol(status.c_str() + at + std::strlen(name), nullptr, 10);
+    return std::strtol(text.c_str() + at + std::strlen(name), nullptr, 10);
 }
-
-}  // namespace
 
 Nanos since(Clock::time_point t0, Clock::time_point t)
 {
@@ -78,9 +97,9 @@ Sample sample(pid_t pid, Nanos t)
     Sample s;
     s.t = t;
     std::string p = "/proc/" + std::to_string(pid);
-    std::string sched = slurp(p + "/schedstat");
-    std::string stat = slurp(p + "/stat");
-    std::string status = slurp(p + "/status");
+    std::string sched = read_proc_file(p + "/schedstat");
+    std::string stat = read_proc_file(p + "/stat");
+    std::string status = read_proc_file(p + "/status");
     if (stat.empty() || status.empty()) return s;
     // Fields after the command name, which ends at the last ')': state is field 3, utime 14.
     std::size_t close = stat.rfind(')');
@@ -94,8 +113,8 @@ Sample sample(pid_t pid, Nanos t)
     s.ticks = utime + stime;
     // Without schedstat (a kernel built without it) the ticks are all there is.
     s.on_cpu = sched.empty() ? s.ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK)) : std::strtoll(sched.c_str(), nullptr, 10);
-    s.switches = status_field(status, "voluntary_ctxt_switches:") + status_field(status, "nonvoluntary_ctxt_switches:");
-    s.hwm_kb = status_field(status, "VmHWM:");
+    s.switches = proc_field(status, "voluntary_ctxt_switches:") + proc_field(status, "nonvoluntary_ctxt_switches:");
+    s.hwm_kb = proc_field(status, "VmHWM:");
     s.ok = status.find("VmHWM:") != std::string::npos;
     return s;
 }

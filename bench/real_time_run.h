@@ -29,7 +29,23 @@ void figure(const char* name, const std::string& value);
 void figure(const char* name, double value, int decimals = 3);
 void note(const std::string& text);
 
+// ---- Starting the program under test ---------------------------------------------------
+
+// The child's last step: runs the program (searched on PATH when search_path), and when
+// the exec fails sends errno down report_fd and exits 127.  The pipe is made with O_CLOEXEC,
+// so a successful exec closes it.
+[[noreturn]] void exec_or_report(const char* path, char* const argv[], int report_fd, bool search_path = false);
+
+// The parent's side: closes the write end, waits until the child has exec'd (the pipe
+// closes) or failed, closes the read end, and returns 0 or the child's errno.
+int exec_errno(int exec_pipe[2]);
+
 // ---- What the kernel says about a process ----------------------------------------------
+
+// The whole of a small file such as /proc/PID/status; empty when it cannot be read.
+std::string read_proc_file(const std::string& path);
+// The number after `name` in such a file ("VmHWM:", "Pss:"), 0 when the name is not there.
+long proc_field(const std::string& text, const char* name);
 
 struct Sample {
     Nanos t = 0;          // since exec

@@ -143,18 +143,12 @@ int run_window(const Options& o)
         if (!o.renderer.empty()) ::setenv("SDL_RENDER_DRIVER", o.renderer.c_str(), 1);
         char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("--display"),
                         const_cast<char*>("window"), nullptr};
-        ::execv(binary.c_str(), argv);
-        int e = errno;
-        [[maybe_unused]] ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
-        ::_exit(127);
+        bench::exec_or_report(binary.c_str(), argv, exec_pipe[1]);
     }
-    ::close(exec_pipe[1]);
-    int exec_errno = 0;
-    ssize_t got = ::read(exec_pipe[0], &exec_errno, sizeof exec_errno);
+    int failed = bench::exec_errno(exec_pipe);
     const Clock::time_point t0 = Clock::now();
-    ::close(exec_pipe[0]);
-    if (got > 0) {
-        std::fprintf(stderr, "quorv-bench-window: cannot run %s: %s\n", binary.c_str(), std::strerror(exec_errno));
+    if (failed) {
+        std::fprintf(stderr, "quorv-bench-window: cannot run %s: %s\n", binary.c_str(), std::strerror(failed));
         ::waitpid(pid, nullptr, 0);
         return 1;
     }
