@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "articles/article_table.h"
+#include "tools/quorv_pack/args.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/fit.h"
 #include "tools/quorv_pack/manifest.h"
@@ -191,36 +192,17 @@ int run_to_bin(const Options& o, std::ostream& err)
 ParsedArgs parse_args(const std::vector<std::string>& args)
 {
     Options o;
-    bool help = false, version = false, have_rows = false, options_done = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_done || a.empty() || a[0] != '-' || a == "-") {
-            o.sources.push_back(a);
+    bool help = false, version = false, have_rows = false;
+    ArgWalker w(args);
+    while (w.next()) {
+        if (w.operand()) {
+            o.sources.push_back(w.arg());
             continue;
         }
-        if (a == "--") {
-            options_done = true;
-            continue;
-        }
-        // Options that take a value accept it as the next argument or after '='.
-        std::string name = a, value;
-        bool inline_value = false;
-        if (a.rfind("--", 0) == 0) {
-            std::size_t eq = a.find('=');
-            if (eq != std::string::npos) {
-                name = a.substr(0, eq);
-                value = a.substr(eq + 1);
-                inline_value = true;
-            }
-        }
+        const std::string& name = w.name();
         // Fails when the value is missing or empty, or the option was already given.
         auto take = [&](std::string& into) -> bool {
-            if (!into.empty()) return false;
-            if (!inline_value) {
-                if (i + 1 >= args.size()) return false;
-                value = args[++i];
-            }
-            into = value;
+            if (!into.empty() || !w.value(into)) return false;
             return !into.empty();
         };
         if (name == "-h" || name == "--help") {
@@ -246,7 +228,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
                 return usage_error("--rows needs one count from 1 to " + std::to_string(kMostRows));
             have_rows = true;
         } else {
-            return usage_error("unknown option '" + printable_name(a) + "'");
+            return usage_error("unknown option '" + printable_name(w.arg()) + "'");
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "tools/quorv_pack/args.h"
 #include "tools/quorv_pack/rows.h"
 
 namespace shot {
@@ -205,33 +206,15 @@ Parsed parse_args(const std::vector<std::string>& args)
     Options o;
     std::vector<std::string> operands;
     bool have_frames = false, have_time = false, have_scale = false, have_aspect = false, have_hold = false;
-    bool options_done = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_done || a.empty() || a[0] != '-' || a == "-") {
-            operands.push_back(a);
+    pack::ArgWalker w(args);
+    while (w.next()) {
+        if (w.operand()) {
+            operands.push_back(w.arg());
             continue;
         }
-        if (a == "--") {
-            options_done = true;
-            continue;
-        }
-        std::string name = a, value;
-        bool inline_value = false;
-        if (a.rfind("--", 0) == 0) {
-            std::size_t eq = a.find('=');
-            if (eq != std::string::npos) {
-                name = a.substr(0, eq);
-                value = a.substr(eq + 1);
-                inline_value = true;
-            }
-        }
-        auto take = [&]() -> bool {
-            if (inline_value) return true;
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
-        };
+        const std::string& name = w.name();
+        std::string value;
+        auto take = [&]() { return w.value(value); };
         auto once = [&](bool& given) {
             bool first = !given;
             given = true;
@@ -266,7 +249,7 @@ Parsed parse_args(const std::vector<std::string>& args)
                 return usage_error("--hold needs milliseconds, 0 to 9999999");
             o.hold = std::stoll(value) * 1'000'000;
         } else {
-            return usage_error("unknown option '" + pack::printable_name(a) + "'");
+            return usage_error("unknown option '" + pack::printable_name(w.arg()) + "'");
         }
     }
     Parsed p;
