@@ -55,6 +55,10 @@ public:
     virtual void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
                       std::deque<std::uint8_t>& keys) = 0;
 
+    // A key delivered by the last wait (one code, or 0 and a scan code) entered the keyboard
+    // buffer.  Keys typed while the buffer is full are lost, as on the PC, and not told here.
+    virtual void key_kept(const std::uint8_t* /*codes*/, int /*length*/) {}
+
     // The program ends: the final frame has been presented; give the host its screen back.
     virtual void close(const Frame& last) = 0;
 };
