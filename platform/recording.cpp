@@ -61,9 +61,7 @@ int hex_digit(char c)
 // cut to whole microseconds, so it is rounded back up to count that sync.
 bool blink_shown_at(long long time_us)
 {
-    long long ns = time_us * 1000 + 999;
-    long long syncs = ns < kVsyncStartNs ? 0 : (ns - kVsyncStartNs) / kFrameNs + 1;
-    return (syncs / kBlinkFrames) % 2 == 0;
+    return (vsyncs_by(time_us * 1000 + 999) / kBlinkFrames) % 2 == 0;
 }
 
 // One line of frames.tsv into f; returns the reason when it is malformed.

@@ -41,13 +41,6 @@ double page_ms(HostClock::time_point t)
     return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
-// The virtual time of the first vertical sync after t at which the cursor's blink turns.
-Nanos next_cursor_edge(Nanos t)
-{
-    std::uint64_t edge = (vsyncs_by(t) / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
-    return kVsyncStartNs + static_cast<Nanos>(edge - 1) * kFrameNs;
-}
-
 class WebDisplay final : public Display {
 public:
     WebDisplay() : pixels_(kPicturePixels) { the_display = this; }
@@ -129,7 +122,7 @@ private:
     std::optional<HostClock::time_point> cursor_edge() const
     {
         if (!have_frame_ || !last_.cursor_visible || !origin_) return std::nullopt;
-        return *origin_ + std::chrono::nanoseconds(next_cursor_edge(virtual_now()));
+        return *origin_ + std::chrono::nanoseconds(*next_blink_edge(last_, virtual_now()));
     }
 
     BlinkPhase cursor_phase_now() const
