@@ -4,6 +4,7 @@
 // and draw it again later (a window re-exposed, a canvas repainted).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,14 @@ namespace platform {
 
 using HostClock = std::chrono::steady_clock;
 using Nanos = std::int64_t;
+
+// Milliseconds from now to t, rounded up, for the host's waits that count in them (poll,
+// SDL_WaitEventTimeout): 0 once t has passed, and never more than an int holds.
+inline int ms_until(HostClock::time_point t)
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - HostClock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 1 << 30));
+}
 
 struct Frame {
     std::uint64_t index = 0;           // 0 for the first frame presented

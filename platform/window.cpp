@@ -44,12 +44,6 @@ struct sigaction previous_actions[kEndingSignalCount];
 
 void on_end(int sig) { ::_exit(128 + sig); }
 
-int ms_until(HostClock::time_point t)
-{
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - HostClock::now()).count();
-    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 1 << 30));
-}
-
 // Writes bytes to a new file of that name; never replaces one.  False with errno set.
 bool write_new_file(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
