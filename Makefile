@@ -30,7 +30,7 @@ BENCH_EXTRA := dosbox
 # machine is shared.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 300
-FUZZERS      ?= ans bin txt manifest term_keys key_script
+FUZZERS      ?= $(patsubst fuzz/%_fuzzer.cpp,%,$(wildcard fuzz/*_fuzzer.cpp))
 FUZZ_DEBS    := clang-14 libfuzzer-14-dev cmake make
 
 # The browser build: emscripten (Debian's, offline with its own cache) and a native build

@@ -21,6 +21,8 @@ public:
     const std::string& arg() const { return args_[at_]; }
     // An option's name, without an "=value" part.
     const std::string& name() const { return name_; }
+    // Whether the option came as "--name=value" (a flag refuses that).
+    bool has_inline_value() const { return inline_value_; }
 
     // The option's value: the text after '=', else the next argument (which is then used
     // up); false when there is none.

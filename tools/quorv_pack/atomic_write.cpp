@@ -219,6 +219,14 @@ bool write_atomically(const std::string& path, std::span<const std::uint8_t> byt
         error = "path too long";
         return false;
     }
+    // A pipe or a device named as the output is refused: the rename would put a plain file
+    // in its place (-o /dev/null run as root would replace /dev/null).  A directory fails
+    // at the rename, with nothing left behind.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        error = "not a regular file: a pipe or a device is never replaced";
+        return false;
+    }
     mode_t mode = mode_for(path);
     remove_leftovers(dir, base);
 

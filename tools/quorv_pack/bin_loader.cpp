@@ -18,6 +18,11 @@ Loaded load_bin(std::span<const std::uint8_t> all, const std::string& file)
                            "size " + std::to_string(n) + " is not a whole number of " +
                                std::to_string(kRowBytes) + "-byte rows");
     }
+    if (n / kRowBytes > static_cast<std::size_t>(kMostRows)) {
+        Place where;
+        where.offset = static_cast<long long>(kMostRows) * kRowBytes;  // the first row too many
+        return loaded_fail(file, where, too_many_rows("raw rows"));
+    }
     Rows rows(n / kRowBytes);
     for (std::size_t r = 0; r < rows.size(); ++r)
         std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(r * kRowBytes),

@@ -205,6 +205,9 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             if (!into.empty() || !w.value(into)) return false;
             return !into.empty();
         };
+        bool flag = name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
+                    name == "--crop" || name == "--exact";
+        if (flag && w.has_inline_value()) return usage_error(name + " takes no value");
         if (name == "-h" || name == "--help") {
             help = true;
         } else if (name == "-V" || name == "--version") {

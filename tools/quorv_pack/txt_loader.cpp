@@ -97,8 +97,9 @@ std::string quote(const std::vector<char32_t>& units, bool utf8)
     std::size_t n = 0;
     for (char32_t u : units) {
         if (++n > kMarkupShown) { out += "..."; break; }
-        // C0, DEL and the C1 controls (U+0080-U+009F: U+009B is CSI to some terminals).
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) { out += '?'; continue; }
+        // C0, DEL and, in UTF-8, the C1 controls (U+0080-U+009F: U+009B is CSI to some
+        // terminals).  CP437's bytes 80h-9Fh are letters, shown as their Unicode characters.
+        if (u < 0x20 || u == 0x7F || (utf8 && u >= 0x80 && u <= 0x9F)) { out += '?'; continue; }
         if (!utf8) {
             char buf[4];
             out.append(buf, static_cast<std::size_t>(platform::cp437_to_utf8(static_cast<std::uint8_t>(u), buf)));

@@ -220,6 +220,8 @@ Parsed parse_args(const std::vector<std::string>& args)
             given = true;
             return first;
         };
+        bool flag = name == "-h" || name == "--help" || name == "-V" || name == "--version" || name == "--list";
+        if (flag && w.has_inline_value()) return usage_error(name + " takes no value");
         if (name == "-h" || name == "--help") {
             o.help = true;
         } else if (name == "-V" || name == "--version") {

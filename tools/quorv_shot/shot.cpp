@@ -137,7 +137,8 @@ int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std:
     std::vector<platform::Frame> frames;
     std::string error;
     if (!platform::read_recording(o.recording, frames, error) || frames.empty()) {
-        err << kProgram << ": " << (error.empty() ? pack::printable_name(o.recording) + ": no frames" : error) << "\n";
+        // The message quotes the directory's name and the recording's own text: escaped.
+        err << kProgram << ": " << pack::printable_name(error.empty() ? o.recording + ": no frames" : error) << "\n";
         return kExitUsage;
     }
     if (o.list) {

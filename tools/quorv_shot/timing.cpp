@@ -61,6 +61,10 @@ bool select_frames(const std::vector<platform::Nanos>& times, const Range& r, pl
     } else {
         s.last = n - 1;
         s.end = end_after(n - 1);
+        if (from >= s.end) {
+            error = "nothing is on screen from " + seconds(from) + ": the last frame ends at " + seconds(s.end);
+            return false;
+        }
     }
     return true;
 }

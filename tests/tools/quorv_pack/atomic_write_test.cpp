@@ -54,6 +54,25 @@ TEST(AtomicWrite, FailedRenameRemovesTheTemporary)
     EXPECT_EQ(packtest::read_bytes(dir.file("quorv.dat/keep")), packtest::bytes_of("kept"));
 }
 
+// The rename would put a plain file where a pipe or a device was (-o /dev/null as root).
+TEST(AtomicWrite, APipeNamedAsTheOutputIsNeverReplaced)
+{
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(dir.file("pipe").c_str(), dir.file("link").c_str()), 0);
+    for (const char* name : {"pipe", "link"}) {
+        std::string why;
+        EXPECT_FALSE(pack::write_atomically(dir.file(name), packtest::bytes_of("data"), why)) << name;
+        EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.file("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(dir.file("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"link", "pipe"}));
+}
+
 TEST(AtomicWrite, MissingDirectoryIsReported)
 {
     ScratchDir dir;

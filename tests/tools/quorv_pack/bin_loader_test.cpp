@@ -48,6 +48,15 @@ TEST(BinLoader, PartRowIsAnErrorAtItsFirstByte)
     EXPECT_NE(pack::describe(l.problem).find("321"), std::string::npos);
 }
 
+TEST(BinLoader, MoreRowsThanASourceMayHaveIsAnError)
+{
+    EXPECT_TRUE(pack::load_bin(row_bytes(pack::kMostRows), "s.bin").ok);
+    pack::Loaded l = pack::load_bin(row_bytes(pack::kMostRows + 1), "s.bin");
+    ASSERT_FALSE(l.ok);
+    EXPECT_EQ(l.problem.place.offset, static_cast<long long>(pack::kMostRows) * kRowBytes);
+    EXPECT_NE(pack::describe(l.problem).find("runs past row 65535"), std::string::npos) << pack::describe(l.problem);
+}
+
 TEST(BinLoader, DropsSauceWithOrWithoutComments)
 {
     for (int comments : {0, 2}) {

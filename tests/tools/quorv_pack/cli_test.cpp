@@ -277,6 +277,7 @@ const UsageCase kUsage[] = {
     {"nothing", {}, "no output: give -o FILE"},
     {"too few sources", {"-o", "out.dat", "a.ans", "b.ans"}, "expected 29 sources, one per article, got 2"},
     {"unknown option", {"-o", "out.dat", "--frob"}, "unknown option '--frob'"},
+    {"a flag given a value", {"-o", "out.dat", "--crop=no"}, "--crop takes no value"},
     {"-o without a name", {"-o"}, "-o needs one file name, given once"},
     {"-o twice", {"-o", "a", "-o", "b"}, "-o needs one file name, given once"},
     {"manifest and sources", {"-o", "x", "-m", "list", "a.ans"}, "either a manifest or sources"},

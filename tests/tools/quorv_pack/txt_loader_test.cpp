@@ -100,6 +100,7 @@ const TxtError kErrors[] = {
     {"column counts characters, not bytes", "\xC3\xA9\xC3\xA9{z}", "p.txt:1:3:", "{z}"},
     {"column in a CP437 file", "\x82\x82{z}", "p.txt:1:3:", "{z}"},
     {"C1 control quoted as ?", "{1\xC2\x9B}", "p.txt:1:1:", "bad markup {1?}"},
+    {"CP437 letters 80h-9Fh quoted as letters", "{\x80\x9F}", "p.txt:1:1:", "bad markup {\xC3\x87\xC6\x92}"},
     {"long markup quoted in part", "ab{" + std::string(5000, '1') + "}", "p.txt:1:3:",
      "bad markup {111111111111111111111111...}: expected"},
     {"one row more than a source may have", std::string(65535, '\n') + "x", "p.txt:65536:",

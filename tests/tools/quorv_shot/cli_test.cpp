@@ -86,6 +86,7 @@ TEST(ShotCommandLine, MistakesAreNamedWithExitCode2)
         {{"rec", "out.gif", "--hold"}, "--hold needs milliseconds"},
         {{"rec", "out.gif", "--bogus"}, "unknown option '--bogus'"},
         {{"--list"}, "--list takes the recording alone"},
+        {{"rec", "--list=yes"}, "--list takes no value"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;

@@ -273,6 +273,12 @@ TEST_F(ShotTest, BadRecordingsAndRangesExitWith2AndWriteNothing)
     EXPECT_EQ(shot({rec_, png_path}), shot::kExitUsage);
     EXPECT_NE(err_.str().find("000001.bin"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(png_path));
+
+    // A directory whose name holds an escape: the message shows it escaped, as one line.
+    const std::string odd = dir_ + "/r\x1b]0;x\x07";
+    EXPECT_EQ(shot({odd, png_path}), shot::kExitUsage);
+    EXPECT_NE(err_.str().find("/r\\x1B]0;x\\x07"), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find('\x1b'), std::string::npos);
 }
 
 TEST_F(ShotTest, AnOutputThatCannotBeWrittenExitsWith1AndLeavesNothingBehind)

@@ -50,6 +50,9 @@ TEST(ShotSelection, RangesWithoutFramesAreNamed)
     EXPECT_EQ(error, "frame 5 is past the recording's last, 1");
     EXPECT_FALSE(shot::select_frames(times, {.by_time = true, .to = 50 * kMs}, 0, s, error));
     EXPECT_EQ(error, "nothing is on screen before the first frame, at 0.100 s");
+    // From after the last frame and its hold: an empty GIF, not a frame of no length.
+    EXPECT_FALSE(shot::select_frames(times, {.by_time = true, .from = 5000 * kMs}, 2000 * kMs, s, error));
+    EXPECT_EQ(error, "nothing is on screen from 5.000 s: the last frame ends at 2.200 s");
     EXPECT_FALSE(shot::select_frames({}, {}, 0, s, error));
 }
 
