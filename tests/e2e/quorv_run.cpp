@@ -87,17 +87,10 @@ private:
 
 }  // namespace
 
-std::string RecordedFrame::text(int row, int col, int n) const
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(ch(row, col + i));
-    return s;
-}
-
-std::string RecordedFrame::palette_hex() const
+std::string palette_hex(const platform::Frame& f)
 {
     std::string hex;
-    for (const auto& colour : palette)
+    for (const auto& colour : f.palette)
         for (std::uint8_t v : colour) {
             char digits[3];
             std::snprintf(digits, sizeof digits, "%02X", v);

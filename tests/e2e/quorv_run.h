@@ -10,18 +10,16 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "tests/support/test_machine.h"
 
 namespace e2e {
 
-// A recorded frame, as read_recording gives it back, with ways to read its cells.
-struct RecordedFrame : platform::Frame {
-    RecordedFrame(const platform::Frame& f) : platform::Frame(f) {}
+// A recorded frame, as read_recording gives it back, with the test machine's ways to read
+// its cells.
+using RecordedFrame = testing_support::CapturedFrame;
 
-    std::uint8_t ch(int row, int col) const { return cells[row * kRowBytes + col * 2]; }
-    std::uint8_t attr(int row, int col) const { return cells[row * kRowBytes + col * 2 + 1]; }
-    std::string text(int row, int col, int n) const;
-    std::string palette_hex() const;  // 96 hex digits: colours 0-15, R G B each
-};
+// A frame's palette as 96 hex digits: colours 0-15, R G B each.
+std::string palette_hex(const platform::Frame& f);
 
 // The stand-in data file whole, none, cut short, or in its place a FIFO or a directory.
 enum class DataFile { Complete, Missing, Truncated, Fifo, Directory };

@@ -37,21 +37,21 @@ int hex(char c)
 }
 
 // rgb:R/G/B with 1 to 4 hex digits a component, to 8 bits; false if it is no such colour.
-bool parse_rgb(std::string_view spec, std::uint8_t out[3])
+bool parse_rgb(std::string_view colour, std::uint8_t out[3])
 {
-    if (spec.substr(0, 4) != "rgb:") return false;
-    spec.remove_prefix(4);
+    if (colour.substr(0, 4) != "rgb:") return false;
+    colour.remove_prefix(4);
     for (int k = 0; k < 3; ++k) {
-        std::size_t end = k < 2 ? spec.find('/') : spec.size();
+        std::size_t end = k < 2 ? colour.find('/') : colour.size();
         if (end == std::string_view::npos || end == 0 || end > 4) return false;
         unsigned v = 0;
-        for (char c : spec.substr(0, end)) {
+        for (char c : colour.substr(0, end)) {
             if (hex(c) < 0) return false;
             v = v * 16 + static_cast<unsigned>(hex(c));
         }
         unsigned max = (1u << (4 * end)) - 1;
         out[k] = static_cast<std::uint8_t>((v * 255 + max / 2) / max);
-        spec.remove_prefix(k < 2 ? end + 1 : end);
+        colour.remove_prefix(k < 2 ? end + 1 : end);
     }
     return true;
 }
@@ -111,17 +111,17 @@ int VtScreen::on_osc_public(const char* command, std::size_t len, void* user)
     }
     if (s.substr(0, 2) != "4;") return 0;
     s.remove_prefix(2);
-    // index;spec pairs, each a set or, as "?", a query answered in order with libvterm's own.
+    // index;colour pairs, each a set or, as "?", a query answered in order with libvterm's own.
     while (!s.empty()) {
         std::size_t semi = s.find(';');
         if (semi == std::string_view::npos) break;
         int index = std::atoi(std::string(s.substr(0, semi)).c_str());
         s.remove_prefix(semi + 1);
         std::size_t end = s.find(';');
-        std::string_view spec = s.substr(0, end);
+        std::string_view colour = s.substr(0, end);
         s.remove_prefix(end == std::string_view::npos ? s.size() : end + 1);
         if (index < 0 || index >= 16) continue;
-        if (spec == "?") {
+        if (colour == "?") {
             if (!self->answer_palette_) continue;
             char buf[64];
             const std::uint8_t* c = self->palette_[index];
@@ -130,7 +130,7 @@ int VtScreen::on_osc_public(const char* command, std::size_t len, void* user)
             char out[256];
             while (std::size_t n = vterm_output_read(self->vt_, out, sizeof out)) self->answers_.append(out, n);
             self->answers_ += buf;
-        } else if (parse_rgb(spec, self->palette_[index])) {
+        } else if (parse_rgb(colour, self->palette_[index])) {
             ++self->palette_sets_;
         }
     }

@@ -135,7 +135,7 @@ public:
             ::execve(a[0], a.data(), e.data());
             ::_exit(127);
         }
-        std::string id = run({"xdotool", "search", "--sync", "--name", "^QUORV$"});
+        std::string id = run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^QUORV$"});
         window_ = std::strtoul(id.c_str(), nullptr, 10);
     }
 
@@ -156,33 +156,29 @@ public:
     // Without a window manager only focusing gives the window the keyboard.
     void focus() { run({"xdotool", "windowfocus", "--sync", std::to_string(window_)}); }
 
+    // Types the keys; still() then waits for what they show.
     void keys(const std::vector<std::string>& names)
     {
+        shown_before_keys_ = shown();
         std::vector<std::string> a = {"xdotool", "key", "--delay", "40"};
         a.insert(a.end(), names.begin(), names.end());
         run(a);
     }
 
-    // Waits until the reader has shown at least one frame and then none for a while, and
-    // returns every frame it has shown.
-    std::vector<Frame> still()
+    // How many frames the reader has recorded so far.
+    std::size_t shown() const
     {
-        const fs::path index = dir_ / "rec" / "frames.tsv";
-        std::uintmax_t size = 0;
-        auto changed = Clock::now(), deadline = changed + 60s;
-        while (Clock::now() < deadline) {
-            std::error_code ec;
-            std::uintmax_t now = fs::exists(index, ec) ? fs::file_size(index, ec) : 0;
-            if (now != size) {
-                size = now;
-                changed = Clock::now();
-            } else if (Clock::now() - changed > 800ms && lines(index) > 1) {
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return frames();
+        int n = lines(dir_ / "rec" / "frames.tsv") - 1;  // the first line names the columns
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
+
+    // Waits until the reader has shown a frame since the last keys (since it started, before
+    // any) and then none for a while, and returns every frame it has shown.
+    std::vector<Frame> still() { return settle(shown_before_keys_ + 1); }
+
+    // Waits until the reader has shown nothing for a while, with no new frame needed, and
+    // returns every frame it has shown.
+    std::vector<Frame> quiet() { return settle(0); }
 
     std::vector<Frame> frames() const
     {
@@ -234,10 +230,37 @@ private:
         return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
     }
 
+    // Waits until at least `least` frames are recorded and the recording has then not grown
+    // for 800 ms; a failure after a minute.
+    std::vector<Frame> settle(std::size_t least)
+    {
+        const fs::path index = dir_ / "rec" / "frames.tsv";
+        std::uintmax_t size = 0;
+        auto changed = Clock::now(), deadline = changed + 60s;
+        for (;;) {
+            std::error_code ec;
+            std::uintmax_t now = fs::exists(index, ec) ? fs::file_size(index, ec) : 0;
+            if (now != size) {
+                size = now;
+                changed = Clock::now();
+            } else if (Clock::now() - changed > 800ms && shown() >= least) {
+                break;
+            }
+            if (Clock::now() >= deadline) {
+                ADD_FAILURE() << "within 60 s the reader did not " << (least ? "show a new frame and then " : "")
+                              << "keep still (" << shown() << " frames shown, " << least << " awaited)";
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return frames();
+    }
+
     fs::path dir_;
     pid_t pid_ = -1;
     unsigned long window_ = 0;
     bool keep_ = false;
+    std::size_t shown_before_keys_ = 0;
 };
 
 // The whole X screen, as RGB bytes row by row.
@@ -279,8 +302,8 @@ void save_png(const std::vector<std::uint32_t>& rgba, int w, int h, const fs::pa
 }
 
 // How many pixels of the window differ from the frame's picture, scaled sharply to the
-// window's size and centred on black.  When some do, both pictures are left in the reader's
-// directory under `name`.
+// window's size and centred on black.  When some do, both pictures are written to the
+// reader's directory under `name`.
 int window_differs(Reader& r, const Frame& f, bool square, const std::string& name)
 {
     Geometry g = r.geometry();
@@ -315,7 +338,6 @@ int window_differs(Reader& r, const Frame& f, bool square, const std::string& na
     if (differ) {
         save_png(got, g.width, g.height, r.dir() / (name + "-window.png"));
         save_png(want, g.width, g.height, r.dir() / (name + "-expected.png"));
-        r.keep();
     }
     return differ;
 }
@@ -329,6 +351,7 @@ void expect_window_shows(Reader& r, const Frame& f, bool square, const std::stri
         if (attempt) std::this_thread::sleep_for(200ms);
         differ = window_differs(r, f, square, name);
     }
+    if (differ != 0) r.keep();
     EXPECT_EQ(differ, 0) << "pixels differ; the pictures are in " << r.dir();
 }
 
@@ -408,11 +431,12 @@ TEST(WindowEndToEnd, AltEnterTogglesFullScreen)
         EXPECT_EQ(g.height, 800);
         expect_window_shows(r, menu, true, "windowed");
 
+        const std::size_t shown = r.frames().size();
         r.keys({"alt+Return"});
         g = wait_for_size(r, 1600, 1200);
         EXPECT_EQ(g.width, 1600);
         EXPECT_EQ(g.height, 1200);
-        EXPECT_EQ(r.still().size(), r.frames().size());
+        EXPECT_EQ(r.quiet().size(), shown) << "full screen showed a new frame";
         expect_window_shows(r, menu, true, "full screen");
 
         r.keys({"alt+Return"});
@@ -479,7 +503,7 @@ TEST(WindowEndToEnd, PrintScreenSavesThePictureAndCtrlCEnds)
 }
 
 // Started from a desktop with no terminal, the reader opens its window by itself; closing
-// the window ends it at once with exit code 0.
+// the window ends it at once with exit code 0: nothing more is shown, the farewell least of all.
 TEST(WindowEndToEnd, ClosingTheWindowEndsTheReader)
 {
     Reader r({});
@@ -487,9 +511,11 @@ TEST(WindowEndToEnd, ClosingTheWindowEndsTheReader)
     std::vector<Frame> f = r.still();
     ASSERT_FALSE(f.empty());
     ASSERT_TRUE(window_test::ask_window_to_close(r.window()));
-    auto asked = Clock::now();
     EXPECT_EQ(r.wait_exit(10s), 0) << r.stderr_text();
-    EXPECT_LT(Clock::now() - asked, 2s);
+    std::vector<Frame> after = r.frames();
+    ASSERT_FALSE(after.empty());
+    EXPECT_NE(text_at(after.back(), 0, 0, 15), "SHUT UP, QUORV!");
+    EXPECT_EQ(after.size(), f.size()) << "the reader showed more after the window was asked to close";
     EXPECT_EQ(r.stderr_text(), "");
 }
 

@@ -250,7 +250,7 @@ TEST_F(ShotTest, AGifIsAPaletteAnimationInVirtualTime)
     EXPECT_EQ(gif.canvas[1][2], ((platform::vga_font_8x8['A'][1] << 2) & 0x80) ? 15 : 1);
     EXPECT_EQ(gif.canvas[12][3], 0);
 
-    // A time range: from 0.5 s to 1 s, the 80x50 frame alone.
+    // A time range: from 1.5 s to 2 s, the 80x50 frame alone (on screen from about 1 s), held 0.5 s.
     ASSERT_EQ(shot({rec_, gif_path, "-t", "1.5-2", "-s", "2", "-a", "4:3"}), 0) << err_.str();
     ASSERT_TRUE(read_gif(gif_path, gif));
     EXPECT_EQ(gif.width, 1440);
