@@ -132,14 +132,6 @@ constexpr const BiosKey* bios_key_named(std::string_view name)
     return i < 0 ? nullptr : &kBiosKeys[i];
 }
 
-// The key with that scan code; null if none.
-constexpr const BiosKey* bios_key_by_scan(std::uint8_t scan)
-{
-    for (const BiosKey& k : kBiosKeys)
-        if (k.scan == scan) return &k;
-    return nullptr;
-}
-
 // Every key once: no name and no scan code twice.
 constexpr bool bios_keys_are_distinct()
 {

@@ -4,6 +4,7 @@
 // and draw it again later (a window re-exposed, a canvas repainted).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,14 @@ namespace platform {
 
 using HostClock = std::chrono::steady_clock;
 using Nanos = std::int64_t;
+
+// Milliseconds from now to t, rounded up, for the host's waits that count in them (poll,
+// SDL_WaitEventTimeout): 0 once t has passed, and never more than an int holds.
+inline int ms_until(HostClock::time_point t)
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - HostClock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 1 << 30));
+}
 
 struct Frame {
     std::uint64_t index = 0;           // 0 for the first frame presented
@@ -54,6 +63,10 @@ public:
     // when wake_on_key, until a key arrives.  Key codes that arrive are appended to keys.
     virtual void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
                       std::deque<std::uint8_t>& keys) = 0;
+
+    // A key delivered by the last wait (one code, or 0 and a scan code) entered the keyboard
+    // buffer.  Keys typed while the buffer is full are lost, as on the PC, and not told here.
+    virtual void key_kept(const std::uint8_t* /*codes*/, int /*length*/) {}
 
     // The program ends: the final frame has been presented; give the host its screen back.
     virtual void close(const Frame& last) = 0;

@@ -2,15 +2,11 @@
 #include "platform/key_script.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/bios_keys.h"
+#include "platform/host_file.h"
 #include "platform/shown_text.h"
 
 namespace platform {
@@ -125,42 +121,16 @@ KeyScriptResult load_key_script(const std::string& path)
 {
     KeyScriptResult result;
     std::string name = "the key script " + path;
-    // Not blocking: a FIFO would wait for a writer before it could be told from a file.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = "cannot read " + name + ": " + std::strerror(errno);
+    std::string text, why;
+    switch (read_regular_file(path, kMaxKeyScriptBytes, text, why)) {
+    case HostFile::kOk: break;
+    case HostFile::kFailed: result.error = "cannot read " + name + ": " + why; return result;
+    case HostFile::kDirectory: result.error = name + " is a directory, not a file of keys"; return result;
+    case HostFile::kNotRegular: result.error = name + " " + why; return result;
+    case HostFile::kTooLarge:
+        result.error = name + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
         return result;
     }
-    struct stat st{};
-    std::string text;
-    if (::fstat(fd, &st) != 0) {
-        result.error = "cannot read " + name + ": " + std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        result.error = name + " is a directory, not a file of keys";
-    } else if (!S_ISREG(st.st_mode)) {
-        result.error = name + " is not a regular file";
-    } else if (static_cast<unsigned long long>(st.st_size) > kMaxKeyScriptBytes) {
-        result.error = name + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
-    } else {
-        // Read to the end, but never past the limit, should the file grow meanwhile.
-        char buf[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result.error = "cannot read " + name + ": " + std::strerror(errno);
-                break;
-            }
-            if (n == 0) break;
-            text.append(buf, static_cast<std::size_t>(n));
-            if (text.size() > kMaxKeyScriptBytes) {
-                result.error = name + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    if (!result.error.empty()) return result;
     result = parse_key_script(text);
     if (!result.error.empty()) result.error = path + ": " + result.error;
     return result;

@@ -135,7 +135,8 @@ int keys_queued()
     return n;
 }
 
-// Waits on the display; the keys it delivers enter the queue while there is room.
+// Waits on the display; the keys it delivers enter the queue while there is room, and the
+// display is told each one that did.
 void wait_on_display(std::optional<HostClock::time_point> until, bool wake_on_key)
 {
     Machine& mc = m();
@@ -145,8 +146,9 @@ void wait_on_display(std::optional<HostClock::time_point> until, bool wake_on_ke
     for (std::size_t i = 0; i < mc.typed.size(); ++i) {
         bool extended = mc.typed[i] == 0 && i + 1 < mc.typed.size();
         if (room > 0) {
-            mc.keys.push_back(mc.typed[i]);
-            if (extended) mc.keys.push_back(mc.typed[i + 1]);
+            std::uint8_t codes[2] = {mc.typed[i], extended ? mc.typed[i + 1] : std::uint8_t{0}};
+            mc.keys.insert(mc.keys.end(), codes, codes + (extended ? 2 : 1));
+            mc.config.display->key_kept(codes, extended ? 2 : 1);
             --room;
         }
         if (extended) ++i;

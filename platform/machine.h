@@ -23,6 +23,14 @@ constexpr int kVsyncFirstLine = 412;
 constexpr int kVsyncEndLine = 414;
 constexpr Nanos kVsyncStartNs = kVsyncFirstLine * kLineNs;  // within each frame
 
+// Vertical syncs passed by virtual time t; the machine presents each frame at one.  Here in
+// the header, so that displays that take nothing of the machine (the window) count them too.
+constexpr std::uint64_t vsyncs_by(Nanos t)
+{
+    if (t < kVsyncStartNs) return 0;
+    return static_cast<std::uint64_t>((t - kVsyncStartNs) / kFrameNs) + 1;
+}
+
 // Costs on the virtual clock, as on a fast ISA VGA card of the period.
 constexpr Nanos kPortReadNs = 1000;
 constexpr Nanos kVramWriteNs = 375;

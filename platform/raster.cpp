@@ -69,12 +69,6 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
 
 }  // namespace
 
-std::uint64_t vsyncs_by(Nanos t)
-{
-    if (t < kVsyncStartNs) return 0;
-    return static_cast<std::uint64_t>((t - kVsyncStartNs) / kFrameNs) + 1;
-}
-
 BlinkPhase blink_phase_at(Nanos t)
 {
     std::uint64_t n = vsyncs_by(t);

@@ -22,9 +22,6 @@ struct BlinkPhase {
     bool cursor_shown = true;
 };
 
-// Vertical syncs passed by virtual time t; the machine presents each frame at one.
-std::uint64_t vsyncs_by(Nanos t);
-
 // The phases at virtual time t, for a display that keeps showing a frame while time passes.
 BlinkPhase blink_phase_at(Nanos t);
 

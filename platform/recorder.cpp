@@ -14,26 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host_file.h"
+
 namespace platform {
-namespace {
-
-// Writes all n bytes; false with errno set when the file system takes no more.
-bool write_all(int fd, const char* p, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-}  // namespace
 
 bool Recorder::open(const std::string& dir, std::string& error)
 {
@@ -78,8 +61,7 @@ bool Recorder::record(const Frame& f)
     std::string bin_path = dir_ + "/" + name;
     int bin = ::open(bin_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (bin < 0) return fail(name);
-    bool written = write_all(bin, reinterpret_cast<const char*>(f.cells),
-                             static_cast<std::size_t>(f.rows) * kRowBytes);
+    bool written = write_all(bin, f.cells, static_cast<std::size_t>(f.rows) * kRowBytes);
     int saved = errno;
     if (::close(bin) != 0 && written) {
         written = false;

@@ -3,33 +3,31 @@
 // screen file of exactly the visible rows), and says where a recording goes wrong.
 #include "platform/recording.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/recorder.h"
 
 namespace platform {
 namespace {
 
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& error)
+// A line of frames.tsv is about 150 bytes, so this is some 400,000 frames: over an hour and a
+// half at 70 Hz, each with its own screen file, far beyond any run that is recorded.  A
+// larger file is not a recording, and is not read into memory to find that out.
+constexpr std::size_t kMaxIndexBytes = 64u << 20;
+
+// The whole of a regular file of at most max bytes.  A FIFO or a device is refused: it could
+// block the reader or never end.
+HostFile read_file(const std::string& path, std::size_t max, std::string& bytes, std::string& error)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) error = "cannot read " + path;
-    return !failed;
+    std::string why;
+    HostFile r = read_regular_file(path, max, bytes, why);
+    if (r != HostFile::kOk) error = r == HostFile::kFailed ? "cannot read " + path + ": " + why : path + " " + why;
+    return r;
 }
 
 std::vector<std::string_view> split(std::string_view line, char sep)
@@ -63,9 +61,7 @@ int hex_digit(char c)
 // cut to whole microseconds, so it is rounded back up to count that sync.
 bool blink_shown_at(long long time_us)
 {
-    long long ns = time_us * 1000 + 999;
-    long long syncs = ns < kVsyncStartNs ? 0 : (ns - kVsyncStartNs) / kFrameNs + 1;
-    return (syncs / kBlinkFrames) % 2 == 0;
+    return (vsyncs_by(time_us * 1000 + 999) / kBlinkFrames) % 2 == 0;
 }
 
 // One line of frames.tsv into f; returns the reason when it is malformed.
@@ -140,7 +136,7 @@ bool read_recording(const std::string& dir, std::vector<Frame>& frames, std::str
     error.clear();
     std::string tsv_path = dir + "/frames.tsv";
     std::string tsv;
-    if (!read_whole_file(tsv_path, tsv, error)) return false;
+    if (read_file(tsv_path, kMaxIndexBytes, tsv, error) != HostFile::kOk) return false;
     std::vector<std::string_view> lines = split(tsv, '\n');
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
 
@@ -165,17 +161,22 @@ bool read_recording(const std::string& dir, std::vector<Frame>& frames, std::str
         Frame& f = frames.back();
         std::string why = parse_line(v, n - 1, f);
         if (!why.empty()) return fail(n, why);
+        // Frames are taken in order of time (quorv-shot picks the one shown at a moment).
+        if (frames.size() > 1 && f.time < frames[frames.size() - 2].time)
+            return fail(n, "time_us " + std::to_string(f.time / 1000) + " is earlier than the frame before's " +
+                               std::to_string(frames[frames.size() - 2].time / 1000));
 
         std::string bin_path = dir + "/" + std::string(v[7]);
-        if (!read_whole_file(bin_path, bin, error)) {
-            frames.clear();
-            return false;
-        }
         std::size_t want = static_cast<std::size_t>(f.rows) * kRowBytes;
-        if (bin.size() != want) {
+        // Never more than the screen wants is read: a file that holds more is wrong, however large.
+        HostFile r = read_file(bin_path, want, bin, error);
+        std::string size;  // of a file of the wrong size
+        if (r == HostFile::kTooLarge) size = "more than " + std::to_string(want);
+        else if (r == HostFile::kOk && bin.size() != want) size = std::to_string(bin.size());
+        if (!size.empty())
+            error = bin_path + ": " + size + " bytes where " + std::to_string(f.rows) + " rows take " + std::to_string(want);
+        if (r != HostFile::kOk || !size.empty()) {
             frames.clear();
-            error = bin_path + ": " + std::to_string(bin.size()) + " bytes where " + std::to_string(f.rows) +
-                    " rows take " + std::to_string(want);
             return false;
         }
         std::memcpy(f.cells, bin.data(), want);

@@ -1,15 +1,14 @@
 // The run-time system's keyboard, timer, memory, file and exit services.
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/services.h"
 
@@ -41,17 +40,12 @@ SystemState& sys()
 }
 
 // Opens a regular file to read.  Anything else of the name (a FIFO, a device, a directory)
-// is as good as missing, and opening it never waits: a FIFO would block until a writer came.
+// is as good as missing.
 std::FILE* open_regular(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    int fd = -1;
+    std::string why;
+    if (open_regular_file(path, fd, why) != HostFile::kOk) return nullptr;
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) ::close(fd);
     return f;

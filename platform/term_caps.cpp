@@ -62,11 +62,7 @@ ColourMode colour_mode_for(const char* term, const char* colorterm)
     return ColourMode::k256;
 }
 
-bool has_alternate_screen(const char* term)
-{
-    std::string_view t = name(term);
-    return !(t == "linux" || t.substr(0, 6) == "linux-" || t == "cons25");
-}
+bool has_alternate_screen(const char* term) { return !is_console(term); }
 
 bool is_linux_console(const char* term)
 {

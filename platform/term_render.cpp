@@ -351,19 +351,36 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
         for (int k = 0; k < 3; ++k) rgb[i][k] = dac_to_8bit(f.palette[i][k]);
     // The colour one emulated cell averages to: background and ink mixed by the glyph's ink.
     // With the palette in use a cell of one colour keeps its palette entry, so a fade
-    // recolours it; a mix is in the mode's own colours.
+    // recolours it; a mix is in the mode's own colours.  In 16 colours the mode's own colours
+    // are the palette's entries, which hold the frame's colours, not the standard ones: a mix
+    // takes the entry whose colour is nearest now (its own background, then its ink, where
+    // several are as near), and so follows a fade in the palette as the plain cells do.
     bool indexed = palette_ != PaletteControl::kNone;
+    bool mix_in_palette = indexed && mode_ == ColourMode::k16;
     auto cell_colour = [&](int y, int x) {
         if (y >= f.rows) return black_;
         std::uint8_t ch = f.cells[y * kRowBytes + x * 2], attr = f.cells[y * kRowBytes + x * 2 + 1];
         int ink = ((attr & 0x80) && !f.blink_shown) ? 0 : glyph_ink(ch);
-        if (indexed && ink == 0) return text_colour(f, (attr >> 4) & 0x07);
-        if (indexed && ink == kFullInk) return text_colour(f, attr & 0x0F);
-        const int* fg = rgb[attr & 0x0F];
-        const int* bg = rgb[(attr >> 4) & 0x07];
+        int fg_vga = attr & 0x0F, bg_vga = (attr >> 4) & 0x07;
+        if (indexed && ink == 0) return text_colour(f, bg_vga);
+        if (indexed && ink == kFullInk) return text_colour(f, fg_vga);
+        const int* fg = rgb[fg_vga];
+        const int* bg = rgb[bg_vga];
         int c[3];
         for (int k = 0; k < 3; ++k) c[k] = (bg[k] * (kFullInk - ink) + fg[k] * ink + kFullInk / 2) / kFullInk;
-        return term_colour(mode_, c[0], c[1], c[2]);
+        if (!mix_in_palette) return term_colour(mode_, c[0], c[1], c[2]);
+        int best = bg_vga;
+        int best_d = distance2(c[0], c[1], c[2], bg[0], bg[1], bg[2]);
+        auto consider = [&](int vga) {
+            int d = distance2(c[0], c[1], c[2], rgb[vga][0], rgb[vga][1], rgb[vga][2]);
+            if (d < best_d) {
+                best_d = d;
+                best = vga;
+            }
+        };
+        consider(fg_vga);
+        for (int vga = 0; vga < 16; ++vga) consider(vga);
+        return palette_colour(vga_to_sgr(best));
     };
     for (int r = 0; r < l.term_rows; ++r) {
         TermCell* row = &target_[static_cast<std::size_t>(l.top + r) * static_cast<std::size_t>(cols_) +
@@ -419,14 +436,18 @@ void TermRenderer::repaint_start(std::string& out)
 }
 
 // The palette entries whose colour differs from what the terminal holds, one sequence each
-// (some terminals take only the first of several in one).
+// (some terminals take only the first of several in one).  While the notice stands in for
+// the screen the palette holds the standard colours: nothing of the screen is shown, and the
+// notice, drawn in the palette's grey on its black as everything is in 16 colours, stays
+// readable when the reader fades the screen out.
 void TermRenderer::emit_palette(const Frame& f, std::string& out)
 {
     if (palette_ == PaletteControl::kNone) return;
+    bool notice = choose_layout(f.rows, cols_, rows_).view == View::kNotice;
     for (int vga = 0; vga < 16; ++vga) {
         int s = vga_to_sgr(vga);
         std::uint8_t rgb[3];
-        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(f.palette[vga][k]);
+        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(notice ? kVga16[vga][k] : f.palette[vga][k]);
         if (term_palette_known_ && std::equal(rgb, rgb + 3, term_palette_[s])) continue;
         std::copy(rgb, rgb + 3, term_palette_[s]);
         if (palette_ == PaletteControl::kLinuxConsole) {

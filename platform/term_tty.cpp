@@ -215,7 +215,7 @@ void take_again()
 }
 
 // While the program writes, the signal waits for it: the write finishes or gives up, then
-// ends the program (see end_after_write).
+// ends the program (see ~OwnWrite).
 void on_end(int sig)
 {
     if (st.writing) {

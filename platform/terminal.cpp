@@ -42,12 +42,6 @@ std::int64_t host_ms()
     return std::chrono::duration_cast<std::chrono::milliseconds>(HostClock::now().time_since_epoch()).count();
 }
 
-int ms_until(HostClock::time_point t)
-{
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - HostClock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
-}
-
 class TerminalDisplay final : public Display {
 public:
     bool open(std::string& error)

@@ -22,6 +22,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/png_out.h"
 #include "platform/raster.h"
@@ -43,37 +44,22 @@ struct sigaction previous_actions[kEndingSignalCount];
 
 void on_end(int sig) { ::_exit(128 + sig); }
 
-int ms_until(HostClock::time_point t)
-{
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - HostClock::now()).count();
-    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 1 << 30));
-}
-
 // Writes bytes to a new file of that name; never replaces one.  False with errno set.
 bool write_new_file(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(name.c_str());
-            errno = e;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    bool written = write_all(fd, bytes.data(), bytes.size());
+    int e = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        e = errno;
     }
-    if (::close(fd) != 0) {
-        int e = errno;
+    if (!written) {
         ::unlink(name.c_str());
         errno = e;
-        return false;
     }
-    return true;
+    return written;
 }
 
 class WindowDisplay final : public Display {

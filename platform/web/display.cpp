@@ -41,13 +41,6 @@ double page_ms(HostClock::time_point t)
     return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
-// The virtual time of the first vertical sync after t at which the cursor's blink turns.
-Nanos next_cursor_edge(Nanos t)
-{
-    std::uint64_t edge = (vsyncs_by(t) / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
-    return kVsyncStartNs + static_cast<Nanos>(edge - 1) * kFrameNs;
-}
-
 class WebDisplay final : public Display {
 public:
     WebDisplay() : pixels_(kPicturePixels) { the_display = this; }
@@ -84,6 +77,13 @@ public:
         }
     }
 
+    // The machine's keyboard buffer took the key: it goes in the page's log of keys, which a
+    // headless run replays, so a key the full buffer lost is not noted.
+    void key_kept(const std::uint8_t* codes, int length) override
+    {
+        quorv_page_key_taken(static_cast<double>(taken_at_), codes[0], length == 2 ? codes[1] : 0, length);
+    }
+
     // The machine has presented the final state already; the page keeps showing it.
     void close(const Frame& last) override
     {
@@ -102,21 +102,16 @@ public:
     const Frame& last() const { return last_; }
 
 private:
-    // Hands the keys typed so far to the machine; true when there were any.  Each is noted
-    // with the virtual time at which the machine takes it (for a key wait, the wall clock's
-    // time, where the machine's clock jumps to when the wait ends).
+    // Hands the keys typed so far to the machine; true when there were any.  Those it keeps
+    // (key_kept) are noted with the virtual time at which it takes them (for a key wait, the
+    // wall clock's time, where the machine's clock jumps to when the wait ends).
     bool take_keys(std::deque<std::uint8_t>& keys, bool key_wait)
     {
         if (typed_.empty()) return false;
-        Nanos at = machine_now();
+        taken_at_ = machine_now();
         if (key_wait && origin_)
-            at = std::max(at, static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                      HostClock::now() - *origin_).count()));
-        for (std::size_t i = 0; i < typed_.size();) {
-            int n = typed_[i] == 0 && i + 1 < typed_.size() ? 2 : 1;
-            quorv_page_key_taken(static_cast<double>(at), typed_[i], n == 2 ? typed_[i + 1] : 0, n);
-            i += n;
-        }
+            taken_at_ = std::max(taken_at_, static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                    HostClock::now() - *origin_).count()));
         keys.insert(keys.end(), typed_.begin(), typed_.end());
         typed_.clear();
         return true;
@@ -127,7 +122,7 @@ private:
     std::optional<HostClock::time_point> cursor_edge() const
     {
         if (!have_frame_ || !last_.cursor_visible || !origin_) return std::nullopt;
-        return *origin_ + std::chrono::nanoseconds(next_cursor_edge(virtual_now()));
+        return *origin_ + std::chrono::nanoseconds(*next_blink_edge(last_, virtual_now()));
     }
 
     BlinkPhase cursor_phase_now() const
@@ -156,6 +151,7 @@ private:
     bool have_frame_ = false;
     bool yielded_ = true;
     std::optional<HostClock::time_point> origin_;  // the host time of virtual time 0
+    Nanos taken_at_ = 0;                           // when the machine takes the keys handed last
     std::deque<std::uint8_t> typed_;
 };
 

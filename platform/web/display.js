@@ -1,8 +1,8 @@
 // The page's side of the browser display (display.cpp), linked into quorv.js.  The page
 // (index.html) gives the program an object Module.page with show(pixels, index, time),
-// sleep(ms, wakeOnKey, resume), keyTaken(time, codes) and ended(code); this connects the
-// program's imports to it, puts the data file in place, and gives the page a way to pass
-// keys in while the program sleeps.
+// sleep(untilMs, wakeOnKey, resume) (untilMs a moment of the page's clock, performance.now()),
+// keyTaken(time, codes) and ended(code); this connects the program's imports to it, puts
+// the data file in place, and gives the page a way to pass keys in while the program sleeps.
 mergeInto(LibraryManager.library, {
   // Sleeps until the page's clock reads untilMs (negative: no timer; 0: only a turn for the
   // browser), or until a key when wakeOnKey; ASYNCIFY unwinds the program's stack meanwhile

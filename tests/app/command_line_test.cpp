@@ -82,6 +82,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
         {{"--help=yes"},                              "--help takes no value"},
         {{"story.dat"},                               "unexpected argument 'story.dat'"},
         {{"--\x1b[2J"},                               "unknown option '--\\x1B[2J'"},
+        {{"--\xC2\x9B" "2J"},                          "unknown option '--\\xC2\\x9B2J'"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.names);

@@ -117,7 +117,10 @@ public:
         for (char c : typed_) keys.push_back(static_cast<std::uint8_t>(c));
         typed_.clear();
     }
+    void key_kept(const std::uint8_t* codes, int length) override { kept.append(codes, codes + length); }
     void close(const platform::Frame&) override {}
+
+    std::string kept;  // the codes of the keys the machine said it kept
 
 private:
     std::string typed_;
@@ -133,7 +136,8 @@ std::string times(int n, const std::string& key)
 const std::string kF1("\0\x3B", 2);
 
 // The PC's keyboard buffer holds 15 keys and loses what is typed into it when full; an
-// extended key is one key, and one whose first code the program has read has left it.
+// extended key is one key, and one whose first code the program has read has left it.  The
+// display is told of exactly the keys kept (the page logs them for a replay).
 TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
 {
     struct Case {
@@ -159,11 +163,13 @@ TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
         // Virtual time runs ahead of the wall clock, so the machine waits on the display.
         display.type(c.first);
         delay_ms(1000);
-        for (int i = 0; i < c.read_between; ++i) key_read();
+        std::string read;
+        for (int i = 0; i < c.read_between; ++i) read += static_cast<char>(key_read());
         display.type(c.then);
         delay_ms(1000);
         std::string left(platform::key_queue().begin(), platform::key_queue().end());
         EXPECT_EQ(left, c.left);
+        EXPECT_EQ(display.kept, read + left);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -146,7 +147,8 @@ struct Spoil {
     const char* what;
     const char* file;     // the file the reason must name
     std::string from, to; // replaced in frames.tsv; empty: the .bin is changed instead
-    int bin_bytes = -1;   // frame 1's .bin cut to this many bytes; -2 removes it
+    int bin_bytes = -1;   // frame 1's .bin cut or grown to this many bytes; -2 removes it
+    const char* says = "";  // what else the reason must say
 };
 
 TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
@@ -163,7 +165,10 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
         {"a palette too short",     "frames.tsv", "\t010203", "\t0102"},
         {"a file of another name",  "frames.tsv", "000001.bin", "../000001.bin"},
         {"a screen file cut short", "000001.bin", "", "", 3999},
+        {"a screen file too long",  "000001.bin", "", "", 4001, "more than 4000 bytes"},
         {"a screen file missing",   "000001.bin", "", "", -2},
+        {"a time going back",       "frames.tsv", "\n1\t" + std::to_string(sample(1, 25).time / 1000) + "\t", "\n1\t0\t", -1,
+         "line 3: time_us 0 is earlier than the frame before's"},
     };
     for (const Spoil& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +190,46 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
         EXPECT_FALSE(platform::read_recording(dir(), read, error));
         EXPECT_TRUE(read.empty());
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// What stands in a recording's place is read only if it is a regular file, and no more of it
+// than a recording can hold: a FIFO would wait for a writer for ever, a device never ends.
+TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
+{
+    struct Case {
+        const char* what;
+        const char* file;  // put in the recording's place
+        const char* says;
+    } cases[] = {
+        {"a FIFO for the index",        "frames.tsv", "frames.tsv is not a regular file"},
+        {"a device for a screen",       "000001.bin", "000001.bin is not a regular file"},
+        {"an index of over 64 MB",      "frames.tsv", "frames.tsv holds more than 67108864 bytes"},
+        {"a directory for a screen",    "000000.bin", "000000.bin is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        record({sample(0, 25), sample(1, 25)});
+        fs::path place = dir_ / c.file;
+        fs::remove(place);
+        if (std::string(c.what).find("FIFO") != std::string::npos) {
+            ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+        } else if (std::string(c.what).find("device") != std::string::npos) {
+            fs::create_symlink("/dev/zero", place);
+        } else if (std::string(c.what).find("directory") != std::string::npos) {
+            fs::create_directory(place);
+        } else {
+            std::ofstream(place, std::ios::binary) << "index\n";
+            fs::resize_file(place, (64u << 20) + 1);
+        }
+        std::vector<Frame> read;
+        std::string error;
+        EXPECT_FALSE(platform::read_recording(dir(), read, error));
+        EXPECT_TRUE(read.empty());
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/shown_text.h"
+
 namespace pack {
 
 Row blank_row()
@@ -15,25 +17,7 @@ Row blank_row()
     return r;
 }
 
-std::string printable_name(const std::string& name)
-{
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto c = static_cast<unsigned char>(name[i]);
-        // A C1 control written in UTF-8 (C2 80 to C2 9F) steers a terminal as C0 does.
-        bool c1 = c == 0xC2 && i + 1 < name.size() &&
-                  (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80;
-        if (c < 0x20 || c == 0x7F || c1) {
-            char buf[16];
-            if (c1) std::snprintf(buf, sizeof buf, "\\xC2\\x%02X", static_cast<unsigned char>(name[++i]));
-            else std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
+std::string printable_name(const std::string& name) { return platform::shown_text(name); }
 
 std::string describe(const Problem& p)
 {

@@ -46,7 +46,8 @@ struct Problem {
 // name that could steer a terminal shown as an escape.
 std::string describe(const Problem& p);
 
-// A file name made safe to print: control bytes, DEL and C1 controls in UTF-8 become \xNN.
+// A file name made safe to print: control bytes, DEL and C1 controls become \xNN
+// (platform::shown_text).
 std::string printable_name(const std::string& name);
 
 struct Loaded {

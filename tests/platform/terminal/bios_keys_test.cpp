@@ -120,14 +120,13 @@ TEST(BiosKeys, ATerminalsModifiersPickTheTablesColumn)
     }
 }
 
-TEST(BiosKeys, KeysAreFoundByNameScanCodeAndCode)
+TEST(BiosKeys, KeysAreFoundByNameAndCode)
 {
-    EXPECT_EQ(bios_key_named("pgup"), bios_key_by_scan(0x49));
+    EXPECT_EQ(bios_key_named("pgup")->scan, 0x49);
     EXPECT_EQ(bios_key_named("Enter"), bios_key_by_code(13));
     EXPECT_EQ(bios_key_named("a"), bios_key_by_code('a'));
     EXPECT_EQ(bios_key_named("A"), nullptr);  // a character key is named by its own character
     EXPECT_EQ(bios_key_named("NoSuchKey"), nullptr);
-    EXPECT_EQ(bios_key_by_scan(0x54), nullptr);
     EXPECT_EQ(bios_code(*bios_key_named("3"), false, true, false), 0);  // Ctrl+3: the BIOS gives nothing
 }
 

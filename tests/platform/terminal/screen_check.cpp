@@ -155,7 +155,23 @@ std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMod
             int bg = platform::dac_to_8bit(f.palette[(attr >> 4) & 7][k]);
             c[k] = (bg * (12 - n) + fg * n + 6) / 12;
         }
-        return expected_colour8(mode, c[0], c[1], c[2]);
+        if (palette == PaletteControl::kNone || mode != ColourMode::k16) return expected_colour8(mode, c[0], c[1], c[2]);
+        // In 16 colours every colour is a palette entry: the one nearest the mix now, the
+        // cell's background first, then its ink, where several are as near.
+        auto distance = [&](int vga) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) {
+                int e = platform::dac_to_8bit(f.palette[vga][k]) - c[k];
+                d += e * e;
+            }
+            return d;
+        };
+        int order[18] = {(attr >> 4) & 7, attr & 15};
+        for (int i = 0; i < 16; ++i) order[2 + i] = i;
+        int best = order[0];
+        for (int vga : order)
+            if (distance(vga) < distance(best)) best = vga;
+        return text_colour(f, best, mode, palette);
     };
     for (int r = 0; r < height; ++r)
         for (int x = 0; x < 80; ++x) {

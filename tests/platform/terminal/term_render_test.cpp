@@ -686,6 +686,59 @@ TEST_P(PaletteTest, TheScaledViewMixesInDirectColour)
     EXPECT_EQ(palette_differs(*vt, f), "");
 }
 
+// In 16 colours every colour the terminal shows is a palette entry, and the entries hold the
+// frame's colours: a mixed half is the entry nearest its mix now, so text stays the grey it
+// mixes to all through a fade (the nearest standard colour is black from half brightness).
+TEST_P(PaletteTest, InSixteenColoursAMixIsThePaletteEntryNearestIt)
+{
+    use_palette(ColourMode::k16, 80, 13);
+    fill_varied();
+    f.text(20, 0, std::string(80, 'A'), 0x0F);
+    f.text(21, 0, std::string(80, 'A'), 0x0F);
+    std::uint8_t full[16][3];
+    std::memcpy(full, f.palette, sizeof full);
+    render();
+    for (int level = 63; level >= 0; --level) {
+        for (int i = 0; i < 16; ++i)
+            for (int k = 0; k < 3; ++k) f.palette[i][k] = static_cast<std::uint8_t>(full[i][k] * level / 63);
+        Wire w = take_apart(render());
+        ASSERT_EQ(w.error, "");
+        ASSERT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k16, GetParam()), "") << "level " << level;
+        ASSERT_EQ(palette_differs(*vt, f), "") << "level " << level;
+        // Terminal row 10 holds screen rows 20 and 21: white letters, a third ink, on black.
+        quorv_test::VtCell text = vt->cell(10, 40);
+        ASSERT_EQ(text.bg.kind, quorv_test::VtColour::kIndexed);
+        int mix = (dac_to_8bit(f.palette[15][0]) * 4 + 6) / 12;
+        EXPECT_NEAR(vt->palette(static_cast<int>(text.bg.value))[0], mix, 12) << "level " << level;
+    }
+}
+
+// The notice that the terminal is too small is drawn in the palette's grey and black, which
+// the palette keeps while the notice shows: a fade of the screen behind it leaves it readable.
+TEST_P(PaletteTest, TheNoticeStaysReadableThroughAFade)
+{
+    use_palette(ColourMode::k16, 40, 10);
+    fill_varied();
+    for (auto& c : f.palette)
+        for (auto& v : c) v = 0;
+    render();
+    std::size_t at = vt->row_text(3).find("The screen needs");
+    ASSERT_NE(at, std::string::npos);
+    quorv_test::VtCell c = vt->cell(3, static_cast<int>(at));
+    ASSERT_EQ(c.fg.kind, quorv_test::VtColour::kIndexed);
+    ASSERT_EQ(c.bg.kind, quorv_test::VtColour::kIndexed);
+    const std::uint8_t* fg = vt->palette(static_cast<int>(c.fg.value));
+    const std::uint8_t* bg = vt->palette(static_cast<int>(c.bg.value));
+    EXPECT_EQ(fg[0], 0xAA);
+    EXPECT_EQ(fg[1], 0xAA);
+    EXPECT_EQ(bg[0], 0);
+    // The terminal grows back: the palette is the frame's again.
+    vt->resize(25, 80);
+    r.set_size(80, 25);
+    render();
+    EXPECT_EQ(palette_differs(*vt, f), "");
+}
+
 // A repaint (after a stop, when the terminal's palette was given back) sets it again.
 TEST_P(PaletteTest, ARepaintSetsThePaletteAgain)
 {

@@ -1,0 +1,31 @@
+// The host's files as the platform reads and writes them: only a regular file is read, an
+// open never waits (a FIFO would block until a writer came), a read never takes more than
+// was asked for (a file may grow while it is read), and a write goes in whole or fails.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+enum class HostFile {
+    kOk,
+    kFailed,      // the system's reason (open or read failed)
+    kDirectory,   // a directory, not a file
+    kNotRegular,  // a FIFO, a device, a socket
+    kTooLarge,    // more than the bytes asked for
+};
+
+// Opens path to read if it is a regular file; fd then blocks as usual.  Otherwise -1, and
+// why says in a few words what stood in the way ("No such file or directory", "is a
+// directory", "is not a regular file").
+HostFile open_regular_file(const std::string& path, int& fd, std::string& why);
+
+// The whole of a regular file of at most max bytes.  A larger one is found by reading one
+// byte past max, never the rest: kTooLarge, why "holds more than max bytes".
+HostFile read_regular_file(const std::string& path, std::size_t max, std::string& bytes, std::string& why);
+
+// Writes all n bytes to fd; false with errno set (ENOSPC where nothing more went in).
+bool write_all(int fd, const void* bytes, std::size_t n);
+
+}  // namespace platform
