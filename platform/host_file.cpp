@@ -85,4 +85,21 @@ bool write_all(int fd, const void* bytes, std::size_t n)
     return true;
 }
 
+bool write_whole_file(const std::string& path, int open_flags, const void* bytes, std::size_t n)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | open_flags, 0666);
+    if (fd < 0) return false;
+    bool written = write_all(fd, bytes, n);
+    int saved = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        saved = errno;
+    }
+    if (!written) {
+        ::unlink(path.c_str());
+        errno = saved;
+    }
+    return written;
+}
+
 }  // namespace platform

@@ -28,4 +28,9 @@ HostFile read_regular_file(const std::string& path, std::size_t max, std::string
 // Writes all n bytes to fd; false with errno set (ENOSPC where nothing more went in).
 bool write_all(int fd, const void* bytes, std::size_t n);
 
+// Writes a whole file of n bytes, or leaves none: the file is opened to write and created
+// with open_flags added (O_TRUNC to replace one, O_EXCL never to), and removed again if the
+// write or the close fails.  False with errno set.
+bool write_whole_file(const std::string& path, int open_flags, const void* bytes, std::size_t n);
+
 }  // namespace platform

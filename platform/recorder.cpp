@@ -59,19 +59,8 @@ bool Recorder::record(const Frame& f)
     char name[32];
     std::snprintf(name, sizeof name, "%06llu.bin", static_cast<unsigned long long>(f.index));
     std::string bin_path = dir_ + "/" + name;
-    int bin = ::open(bin_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (bin < 0) return fail(name);
-    bool written = write_all(bin, f.cells, static_cast<std::size_t>(f.rows) * kRowBytes);
-    int saved = errno;
-    if (::close(bin) != 0 && written) {
-        written = false;
-        saved = errno;
-    }
-    if (!written) {
-        ::unlink(bin_path.c_str());
-        errno = saved;
+    if (!write_whole_file(bin_path, O_TRUNC, f.cells, static_cast<std::size_t>(f.rows) * kRowBytes))
         return fail(name);
-    }
 
     char palette[97];
     for (int c = 0; c < 16; ++c)
@@ -83,7 +72,7 @@ bool Recorder::record(const Frame& f)
                           f.cursor_start, f.cursor_end, f.char_height, f.blink_shown ? 1 : 0);
     if (!write_all(index_, line, static_cast<std::size_t>(n))) {
         // Whatever part of the line did go in is taken out again.
-        saved = errno;
+        int saved = errno;
         [[maybe_unused]] int r = ::ftruncate(index_, static_cast<off_t>(index_size_));
         ::lseek(index_, static_cast<off_t>(index_size_), SEEK_SET);
         ::unlink(bin_path.c_str());

@@ -44,24 +44,6 @@ struct sigaction previous_actions[kEndingSignalCount];
 
 void on_end(int sig) { ::_exit(128 + sig); }
 
-// Writes bytes to a new file of that name; never replaces one.  False with errno set.
-bool write_new_file(const std::string& name, const std::vector<std::uint8_t>& bytes)
-{
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool written = write_all(fd, bytes.data(), bytes.size());
-    int e = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        e = errno;
-    }
-    if (!written) {
-        ::unlink(name.c_str());
-        errno = e;
-    }
-    return written;
-}
-
 class WindowDisplay final : public Display {
 public:
     bool open(const WindowOptions& options, std::string& error)
@@ -368,7 +350,7 @@ private:
             else
                 std::snprintf(name_buf, sizeof name_buf, "%s-%d.png", stamp, n);
             std::string name = name_buf;
-            if (write_new_file(name, png)) {
+            if (write_whole_file(name, O_EXCL, png.data(), png.size())) {
                 std::fprintf(stderr, "quorv: screenshot saved as %s\n", name.c_str());
                 return;
             }
