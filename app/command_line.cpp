@@ -2,7 +2,7 @@
 // a line that names it; --help and --version are answered only when nothing is wrong.
 #include "app/command_line.h"
 
-#include "platform/shown_text.h"
+#include "platform/pc/shown_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/work_buffer.h"
 #include "effects/effects.h"
 #include "menu/menu.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 std::int16_t quorv_main()
 {

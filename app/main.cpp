@@ -13,11 +13,11 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
-#include "platform/displays.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
-#include "platform/recorder.h"
-#include "platform/shown_text.h"
+#include "platform/displays/open_display.h"
+#include "platform/pc/key_script.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/recorder.h"
+#include "platform/pc/shown_text.h"
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/lifecycle.h"
-#include "platform/machine.h"
-#include "platform/web/display.h"
+#include "platform/pc/machine.h"
+#include "platform/web/web_display.h"
 
 extern "C" void quorv_page_ended(int code);
 

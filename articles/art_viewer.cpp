@@ -4,7 +4,7 @@
 
 #include "articles/article_rows.h"
 #include "articles/articles.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // time through the file service, at the place the article table gives.
 #include "articles/articles.h"
 #include "common/work_buffer.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 const char kDataFile[] = "quorv.dat";

@@ -3,7 +3,7 @@
 
 #include "articles/article_table.h"
 #include "common/work_buffer.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 const std::uint8_t* article_row(std::uint32_t k) { return work_buffer.cursor + k * kRowBytes; }
 

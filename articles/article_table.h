@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text_mode.h"  // kRowBytes: a row of the data file is a row of the screen
+#include "platform/pc/text_mode.h"  // kRowBytes: a row of the data file is a row of the screen
 
 constexpr int kArticleTableSize = 50;  // room for 50 entries; 0-28 are used
 constexpr int kArticleCount = 29;

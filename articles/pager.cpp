@@ -6,8 +6,8 @@
 #include "articles/article_rows.h"
 #include "articles/article_table.h"
 #include "effects/effects.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/services.h"
 
 namespace {
 

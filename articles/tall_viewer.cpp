@@ -2,7 +2,7 @@
 // VGA switched to 400 scan lines and the 8x8 font, and 80x25 again on leaving.
 #include "articles/art_view.h"
 #include "articles/articles.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 // Rows 0-48; row 49 stays blank, no scroll reaches it.

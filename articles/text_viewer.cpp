@@ -4,7 +4,7 @@
 #include "articles/articles.h"
 #include "common/screens.h"
 #include "effects/effects.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 

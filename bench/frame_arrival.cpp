@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/term_render.h"
+#include "platform/terminal/term_render.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 // ramp, the 16 ANSI colours) so that its bytes are what a simple implementation would send.
 #include "bench/naive_render.h"
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 #include <climits>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/term_render.h"
+#include "platform/pc/display.h"
+#include "platform/terminal/term_render.h"
 
 namespace bench {
 

@@ -53,8 +53,8 @@
 #include "bench/real_time_run.h"
 #include "bench/terminal_answers.h"
 #include "bench/reference_run.h"
-#include "platform/machine.h"
-#include "platform/recording.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/recording.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/reference_run.h"
-#include "platform/raster.h"
-#include "platform/sharp_scale.h"
+#include "platform/picture/raster.h"
+#include "platform/picture/sharp_scale.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/reference_run.h"
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 namespace bench {
 

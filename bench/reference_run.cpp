@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "app/lifecycle.h"
-#include "platform/key_script.h"
+#include "platform/pc/key_script.h"
 
 namespace bench {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/machine.h"
-#include "platform/term_render.h"
+#include "platform/pc/display.h"
+#include "platform/pc/machine.h"
+#include "platform/terminal/term_render.h"
 
 namespace bench {
 

@@ -16,7 +16,7 @@
 
 #include "bench/naive_render.h"
 #include "bench/reference_run.h"
-#include "platform/term_render.h"
+#include "platform/terminal/term_render.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "bench/naive_render.h"
 #include "bench/reference_run.h"
 #include "bench/terminal_answers.h"
-#include "platform/machine.h"
-#include "platform/term_render.h"
+#include "platform/pc/machine.h"
+#include "platform/terminal/term_render.h"
 
 namespace {
 

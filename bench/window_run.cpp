@@ -33,8 +33,8 @@
 
 #include "bench/real_time_run.h"
 #include "bench/reference_run.h"
-#include "platform/raster.h"
-#include "platform/recording.h"
+#include "platform/picture/raster.h"
+#include "platform/pc/recording.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

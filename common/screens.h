@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/text_mode.h"
+#include "platform/pc/text_mode.h"
 
 constexpr std::uint32_t kScreenBytes = 25 * kRowBytes;       // 80 x 25
 constexpr std::uint32_t kViewerHeaderBytes = 12 * kRowBytes;  // 80 x 12

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/text_mode.h"
+#include "platform/pc/text_mode.h"
 
 struct WorkBuffer {
     std::uint8_t* start;   // where articles are loaded; never moves

@@ -2,7 +2,7 @@
 // component per step, so a new screen can come up through the fade.
 #include "common/work_buffer.h"
 #include "effects/effects.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 constexpr int kFadeSteps = 63;  // no 6-bit component is above 63

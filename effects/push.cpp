@@ -1,7 +1,7 @@
 // The background push: the screen moves left one column per step while the new image
 // comes in at the right edge.
 #include "effects/effects.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 constexpr int kRows = 25;

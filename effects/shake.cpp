@@ -1,7 +1,7 @@
 // The farewell shake: the screen jolts one cell right and one cell left twenty times, 12 ms
 // apart, and ends one cell left of where it was.
 #include "effects/effects.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 constexpr int kRows = 25;

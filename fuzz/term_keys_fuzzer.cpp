@@ -11,7 +11,7 @@
 #include <deque>
 
 #include "fuzz/check.h"
-#include "platform/term_keys.h"
+#include "platform/terminal/term_keys.h"
 
 namespace {
 

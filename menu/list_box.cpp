@@ -1,7 +1,7 @@
 // The pull-down list box: a raised magenta panel under the menu's title, lit along its top
 // and left, shadowed along its right and bottom, one label per item.
 #include "menu/menu.h"
-#include "platform/services.h"
+#include "platform/pc/services.h"
 
 namespace {
 

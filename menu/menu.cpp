@@ -5,8 +5,8 @@
 #include "articles/articles.h"
 #include "effects/effects.h"
 #include "menu/menu.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/services.h"
 
 std::int16_t background_index = 0;
 

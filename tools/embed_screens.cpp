@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_mode.h"
+#include "platform/pc/text_mode.h"
 
 int main(int argc, char** argv)
 {

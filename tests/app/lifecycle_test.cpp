@@ -8,8 +8,8 @@
 #include "app/lifecycle.h"
 #include "common/screens.h"
 #include "menu/menu.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/services.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "common/work_buffer.h"
 #include "articles/articles.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/services.h"
 #include "tests/support/test_machine.h"
 
 namespace article_tests {

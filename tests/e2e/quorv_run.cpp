@@ -20,7 +20,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/recording.h"
+#include "platform/pc/recording.h"
 
 extern char** environ;
 

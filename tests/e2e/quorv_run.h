@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 #include "tests/support/test_machine.h"
 
 namespace e2e {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "effects/effects.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/services.h"
 #include "tests/support/test_machine.h"
 
 using namespace testing_support;

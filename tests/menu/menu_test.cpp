@@ -7,8 +7,8 @@
 
 #include "common/screens.h"
 #include "menu/menu.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/services.h"
 #include "tests/support/test_machine.h"
 
 using namespace testing_support;

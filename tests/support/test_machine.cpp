@@ -11,8 +11,8 @@
 #include "common/work_buffer.h"
 #include "articles/article_table.h"
 #include "menu/menu.h"
-#include "platform/key_script.h"
-#include "platform/services.h"
+#include "platform/pc/key_script.h"
+#include "platform/pc/services.h"
 
 namespace testing_support {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/machine.h"
+#include "platform/pc/display.h"
+#include "platform/pc/machine.h"
 
 namespace testing_support {
 

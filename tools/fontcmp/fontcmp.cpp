@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga_font.h"
+#include "platform/picture/vga_font.h"
 #include "tools/fontcmp/rom_fonts.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // quorv-fontgen: renders the IBM VGA's 8x16 font and the 8x8 BIOS font from their outline
 // copies (TrueType, drawn pixel for pixel from the ROMs) into the C++ table that the
 // rasteriser compiles in.  Each CP437 code reaches its glyph through the Unicode code point
-// the terminal shows it as (platform/cp437.h), with one exception that belongs to these
+// the terminal shows it as (platform/pc/cp437.h), with one exception that belongs to these
 // fonts, below.
 //
 //   quorv-fontgen OUT.cpp VGA_8x16.ttf BIOS_8x8.ttf
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
                  "// licensed under CC BY-SA 4.0 (https://creativecommons.org/licenses/by-sa/4.0/).\n"
                  "// Changed from the original: outlines rendered to bitmaps, one byte a scan line, in\n"
                  "// CP437 order; this table is shared under the same licence.\n"
-                 "#include \"platform/vga_font.h\"\n\nnamespace platform {\n",
+                 "#include \"platform/picture/vga_font.h\"\n\nnamespace platform {\n",
                  base_name(argv[2]), base_name(argv[3]));
     for (int i = 0; i < 2; ++i) write_table(out, specs[i], tables[i]);
     std::fprintf(out, "\n}  // namespace platform\n");

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/screens.h"
-#include "platform/machine.h"
-#include "platform/png_out.h"
-#include "platform/raster.h"
-#include "platform/services.h"
-#include "platform/sharp_scale.h"
+#include "platform/pc/machine.h"
+#include "platform/picture/png_out.h"
+#include "platform/picture/raster.h"
+#include "platform/pc/services.h"
+#include "platform/picture/sharp_scale.h"
 
 namespace {
 

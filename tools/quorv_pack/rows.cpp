@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/shown_text.h"
+#include "platform/pc/shown_text.h"
 
 namespace pack {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_mode.h"
+#include "platform/pc/text_mode.h"
 
 namespace pack {
 

@@ -1,7 +1,7 @@
 // Frames drawn at the size of the output.
 #include "tools/quorv_shot/picture.h"
 
-#include "platform/sharp_scale.h"
+#include "platform/picture/sharp_scale.h"
 
 namespace shot {
 

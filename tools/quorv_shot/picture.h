@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/raster.h"
+#include "platform/pc/display.h"
+#include "platform/picture/raster.h"
 #include "tools/quorv_shot/cli.h"
 
 namespace shot {

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/png_out.h"
-#include "platform/raster.h"
-#include "platform/recording.h"
+#include "platform/picture/png_out.h"
+#include "platform/picture/raster.h"
+#include "platform/pc/recording.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/rows.h"
 #include "tools/quorv_shot/cli.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 #include "tools/quorv_shot/cli.h"
 
 namespace shot {

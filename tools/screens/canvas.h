@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/text_mode.h"
+#include "platform/pc/text_mode.h"
 
 struct Screen {
     int rows;

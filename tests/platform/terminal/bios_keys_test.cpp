@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keys.h"
-#include "platform/key_codes.h"
-#include "platform/key_script.h"
-#include "platform/term_keys.h"
+#include "platform/pc/bios_keys.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/key_script.h"
+#include "platform/terminal/term_keys.h"
 
 namespace platform {
 namespace {

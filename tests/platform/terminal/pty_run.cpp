@@ -24,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/recording.h"
+#include "platform/pc/recording.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term_render.h"
+#include "platform/terminal/term_render.h"
 #include "vterm_screen.h"
 
 namespace quorv_test {

@@ -2,7 +2,7 @@
 // terminal's answer.
 #include <gtest/gtest.h>
 
-#include "platform/term_caps.h"
+#include "platform/terminal/term_caps.h"
 
 #include <deque>
 #include <string>

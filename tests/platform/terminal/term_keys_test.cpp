@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term_keys.h"
+#include "platform/terminal/term_keys.h"
 
 namespace platform {
 namespace {

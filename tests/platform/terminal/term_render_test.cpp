@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/term_render.h"
+#include "platform/pc/cp437.h"
+#include "platform/terminal/term_render.h"
 #include "screen_check.h"
 #include "vterm_screen.h"
 

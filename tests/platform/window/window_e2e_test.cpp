@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png_out.h"
-#include "platform/raster.h"
-#include "platform/recording.h"
-#include "platform/sharp_scale.h"
-#include "platform/window_layout.h"
+#include "platform/picture/png_out.h"
+#include "platform/picture/raster.h"
+#include "platform/pc/recording.h"
+#include "platform/picture/sharp_scale.h"
+#include "platform/window/window_layout.h"
 #include "tests/platform/window/x_close.h"
 #include "tests/tools/quorv_pack/png_pixels.h"
 #include "tools/quorv_shot/picture.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/window_keys.h"
+#include "platform/window/window_keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // picture stands in it.
 #include <gtest/gtest.h>
 
-#include "platform/window_layout.h"
+#include "platform/window/window_layout.h"
 
 namespace {
 

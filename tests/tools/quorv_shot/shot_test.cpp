@@ -12,11 +12,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dac.h"
-#include "platform/machine.h"
-#include "platform/recorder.h"
-#include "platform/vga_font.h"
-#include "platform/text_mode.h"
+#include "platform/pc/dac.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/recorder.h"
+#include "platform/picture/vga_font.h"
+#include "platform/pc/text_mode.h"
 #include "tools/quorv_shot/cli.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "tools/quorv_shot/timing.h"
 
 namespace {

@@ -1,0 +1,84 @@
+// What a display is given and what it gives back: frames out, key codes in.
+// The machine hands a frame over at each vertical sync when something visible changed.
+// A frame is a value: it holds its own copy of the visible cells, so a display may keep it
+// and draw it again later (a window re-exposed, a canvas repainted).
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/pc/text_mode.h"
+#include "platform/pc/vga_timing.h"
+
+namespace platform {
+
+using HostClock = std::chrono::steady_clock;
+
+// Milliseconds from now to t, rounded up, for the host's waits that count in them (poll,
+// SDL_WaitEventTimeout): 0 once t has passed, and never more than an int holds.
+inline int ms_until(HostClock::time_point t)
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - HostClock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 1 << 30));
+}
+
+struct Frame {
+    std::uint64_t index = 0;           // 0 for the first frame presented
+    Nanos time = 0;                    // virtual time since the program started
+    int rows = 25;                     // 25 or 50 visible rows of 80 cells
+    std::uint8_t cells[kMaxScreenBytes] = {};  // rows * kRowBytes used: character, attribute; the rest 0
+    std::uint8_t palette[16][3] = {};  // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
+    int cursor_row = 0;
+    int cursor_col = 0;
+    bool cursor_visible = false;
+    int cursor_start = 6;              // cursor shape, in scan lines of the character cell
+    int cursor_end = 7;
+    int char_height = 16;
+    bool blink_shown = true;           // phase of attribute bit 7: blinking text shown or hidden
+};
+
+// Whether any visible cell has attribute bit 7, which blinks its text.
+inline bool has_blinking_text(const Frame& f)
+{
+    for (int i = 1; i < f.rows * kRowBytes; i += 2)
+        if (f.cells[i] & 0x80) return true;
+    return false;
+}
+
+// Thrown by exit_program, when a key script runs out or the recording cannot be written, and
+// by a display whose window is closed, once the machine has shut down; the host's main turns
+// it into the process exit code, and says the message, if any, on standard error.
+struct ProgramExit {
+    int code;
+    std::string message = {};
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Shows a frame.  Called only at a vertical sync, and once more when the program ends.
+    virtual void present(const Frame& frame) = 0;
+
+    // A real-time display keeps virtual time from running ahead of the wall clock;
+    // without one virtual time runs free.
+    virtual bool real_time() const = 0;
+
+    // Sleeps until the host clock reaches `until` (or indefinitely when it is empty), or,
+    // when wake_on_key, until a key arrives.  Key codes that arrive are appended to keys.
+    virtual void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
+                      std::deque<std::uint8_t>& keys) = 0;
+
+    // A key delivered by the last wait (one code, or 0 and a scan code) entered the keyboard
+    // buffer.  Keys typed while the buffer is full are lost, as on the PC, and not told here.
+    virtual void key_kept(const std::uint8_t* /*codes*/, int /*length*/) {}
+
+    // The program ends: the final frame has been presented; give the host its screen back.
+    virtual void close(const Frame& last) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// Opening, reading and writing the host's files with POSIX calls, for the machine's files,
+// key scripts, recordings and the window's screenshots.
+#include "platform/pc/host_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+HostFile open_regular_file(const std::string& path, int& fd, std::string& why)
+{
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return HostFile::kFailed;
+    }
+    struct stat st{};
+    HostFile result = HostFile::kOk;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = HostFile::kFailed;
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "is a directory";
+        result = HostFile::kDirectory;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+        result = HostFile::kNotRegular;
+    }
+    if (result != HostFile::kOk) {
+        ::close(fd);
+        fd = -1;
+        return result;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return HostFile::kOk;
+}
+
+HostFile read_regular_file(const std::string& path, std::size_t max, std::string& bytes, std::string& why)
+{
+    bytes.clear();
+    int fd = -1;
+    HostFile opened = open_regular_file(path, fd, why);
+    if (opened != HostFile::kOk) return opened;
+    HostFile result = HostFile::kOk;
+    char buf[65536];
+    for (;;) {
+        // One byte past max tells a larger file.
+        std::size_t room = max - bytes.size();
+        ssize_t n = ::read(fd, buf, room < sizeof buf ? room + 1 : sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            result = HostFile::kFailed;
+            break;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > max) {
+            why = "holds more than " + std::to_string(max) + " bytes";
+            result = HostFile::kTooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    if (result != HostFile::kOk) bytes.clear();
+    return result;
+}
+
+bool write_all(int fd, const void* bytes, std::size_t n)
+{
+    auto* p = static_cast<const char*>(bytes);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool write_whole_file(const std::string& path, int open_flags, const void* bytes, std::size_t n)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | open_flags, 0666);
+    if (fd < 0) return false;
+    bool written = write_all(fd, bytes, n);
+    int saved = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        saved = errno;
+    }
+    if (!written) {
+        ::unlink(path.c_str());
+        errno = saved;
+    }
+    return written;
+}
+
+}  // namespace platform

@@ -1,0 +1,314 @@
+// The machine's clock and its presentation of frames.  Every service charges its cost to
+// the virtual clock; passing the start of a vertical sync hands the display a frame if
+// anything visible changed, and on a real-time display first sleeps until the wall clock
+// has caught up, so virtual time never runs ahead of it by more than one frame.
+#include "platform/pc/machine.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/recorder.h"
+#include "platform/pc/services.h"
+
+namespace platform {
+namespace {
+
+// The VGA's attribute controller maps the 16 text colours onto these DAC entries after a
+// mode-3 set; the program never changes the map.
+constexpr std::uint8_t kAttributeMap[16] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+};
+
+struct Machine {
+    MachineConfig config;
+    Nanos now = 0;
+    Nanos next_vsync = kVsyncStartNs;
+    std::uint64_t vsyncs = 0;  // vertical syncs passed, for the blink phase
+    std::uint64_t presented = 0;
+    std::size_t next_script_key = 0;
+    HostClock::time_point wall_start;
+    bool presented_any = false;
+    Frame last;  // the frame presented last
+    VideoState video;
+    ConsoleState console;
+    std::deque<std::uint8_t> keys;
+    bool scan_next = false;             // the queue's first code is the scan code of a key half read
+    std::deque<std::uint8_t> typed;     // keys from the display, before they enter the queue
+};
+
+Machine* the_machine = nullptr;
+
+Machine& m()
+{
+    static Machine instance;
+    if (!the_machine) the_machine = &instance;
+    return *the_machine;
+}
+
+bool blink_shown_now() { return (m().vsyncs / kBlinkFrames) % 2 == 0; }
+
+void build_frame(Frame& f)
+{
+    Machine& mc = m();
+    const VideoState& v = mc.video;
+    f.index = mc.presented;
+    f.time = mc.now;
+    f.rows = v.rows;
+    // Page 0 is always the one shown; the cells below the visible rows stay 0.
+    std::size_t used = static_cast<std::size_t>(v.rows) * kRowBytes;
+    std::memcpy(f.cells, text_buffer, used);
+    std::memset(f.cells + used, 0, sizeof f.cells - used);
+    for (int c = 0; c < 16; ++c)
+        for (int k = 0; k < 3; ++k) f.palette[c][k] = v.dac[kAttributeMap[c] * 3 + k];
+    f.cursor_row = v.cursor_row[v.active_page];
+    f.cursor_col = v.cursor_col[v.active_page];
+    f.cursor_start = v.cursor_start & 0x1F;
+    f.cursor_end = v.cursor_end & 0x1F;
+    f.char_height = v.char_height;
+    f.cursor_visible = !(v.cursor_start & 0x20) && f.cursor_start <= f.cursor_end &&
+                       f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < kTextColumns;
+    f.blink_shown = blink_shown_now();
+}
+
+bool differs_from_last(const Frame& f)
+{
+    if (!m().presented_any) return true;
+    const Frame& p = m().last;
+    if (p.rows != f.rows) return true;
+    if (std::memcmp(p.cells, f.cells, static_cast<std::size_t>(f.rows) * kRowBytes) != 0) return true;
+    if (std::memcmp(p.palette, f.palette, sizeof p.palette) != 0) return true;
+    if (p.cursor_visible != f.cursor_visible) return true;
+    if (f.cursor_visible && (p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col ||
+                             p.cursor_start != f.cursor_start || p.cursor_end != f.cursor_end))
+        return true;
+    return p.blink_shown != f.blink_shown && has_blinking_text(f);
+}
+
+// The recording lost a frame: the run ends at once, the display closed, with the reason.
+[[noreturn]] void recording_failed(const Frame& f)
+{
+    Machine& mc = m();
+    Recorder* recorder = mc.config.recorder;
+    mc.config.recorder = nullptr;
+    recorder->close();
+    system_close_files();
+    if (mc.config.display) mc.config.display->close(f);
+    throw ProgramExit{kRecordingFailedExit, recorder->error()};
+}
+
+void present(const Frame& f)
+{
+    Machine& mc = m();
+    if (mc.config.display) mc.config.display->present(f);
+    if (mc.config.recorder && !mc.config.recorder->record(f)) recording_failed(f);
+    mc.last = f;
+    mc.presented_any = true;
+    ++mc.presented;
+}
+
+bool real_time() { return m().config.display && m().config.display->real_time(); }
+
+HostClock::time_point wall_at(Nanos t)
+{
+    return m().wall_start + std::chrono::nanoseconds(t);
+}
+
+void feed_script_keys()
+{
+    Machine& mc = m();
+    const auto& script = mc.config.script;
+    while (mc.next_script_key < script.size() && script[mc.next_script_key].time <= mc.now) {
+        const ScriptKey& k = script[mc.next_script_key++];
+        for (int i = 0; i < k.length; ++i) mc.keys.push_back(k.codes[i]);
+    }
+}
+
+// The keys in the queue, as the BIOS buffer would hold them: an extended key (0 and its scan
+// code) is one, and one whose 0 was already read has left the buffer.
+int keys_queued()
+{
+    const Machine& mc = m();
+    int n = 0;
+    for (std::size_t i = mc.scan_next ? 1 : 0; i < mc.keys.size(); i += mc.keys[i] == 0 ? 2 : 1) ++n;
+    return n;
+}
+
+// Waits on the display; the keys it delivers enter the queue while there is room, and the
+// display is told each one that did.
+void wait_on_display(std::optional<HostClock::time_point> until, bool wake_on_key)
+{
+    Machine& mc = m();
+    mc.typed.clear();
+    mc.config.display->wait(until, wake_on_key, mc.typed);
+    int room = kKeyBufferKeys - keys_queued();
+    for (std::size_t i = 0; i < mc.typed.size(); ++i) {
+        bool extended = mc.typed[i] == 0 && i + 1 < mc.typed.size();
+        if (room > 0) {
+            std::uint8_t codes[2] = {mc.typed[i], extended ? mc.typed[i + 1] : std::uint8_t{0}};
+            mc.keys.insert(mc.keys.end(), codes, codes + (extended ? 2 : 1));
+            mc.config.display->key_kept(codes, extended ? 2 : 1);
+            --room;
+        }
+        if (extended) ++i;
+    }
+}
+
+void vertical_sync()
+{
+    Machine& mc = m();
+    if (real_time() && HostClock::now() < wall_at(mc.now)) wait_on_display(wall_at(mc.now), false);
+    ++mc.vsyncs;
+    Frame f;
+    build_frame(f);
+    if (differs_from_last(f)) present(f);
+}
+
+// Virtual time of the next vertical sync at which a key wait must wake to present
+// something: the next one if the screen changed, the next blink flip if anything blinks.
+std::optional<Nanos> next_needed_vsync()
+{
+    Machine& mc = m();
+    Frame f;
+    build_frame(f);
+    if (differs_from_last(f)) return mc.next_vsync;
+    if (!has_blinking_text(f)) return std::nullopt;
+    std::uint64_t to_flip = kBlinkFrames - (mc.vsyncs % kBlinkFrames);
+    return mc.next_vsync + static_cast<Nanos>(to_flip - 1) * kFrameNs;
+}
+
+}  // namespace
+
+VideoState& video() { return m().video; }
+ConsoleState& console() { return m().console; }
+std::deque<std::uint8_t>& key_queue() { return m().keys; }
+Nanos machine_now() { return m().now; }
+
+std::uint8_t machine_take_key()
+{
+    Machine& mc = m();
+    std::uint8_t code = mc.keys.front();
+    mc.keys.pop_front();
+    mc.scan_next = code == 0 && !mc.scan_next;
+    return code;
+}
+
+void machine_start(const MachineConfig& config)
+{
+    Machine& mc = m();
+    mc.config = config;
+    mc.now = 0;
+    mc.next_vsync = kVsyncStartNs;
+    mc.vsyncs = 0;
+    mc.presented = 0;
+    mc.next_script_key = 0;
+    mc.wall_start = HostClock::now();
+    mc.presented_any = false;
+    mc.keys.clear();
+    mc.scan_next = false;
+    std::memset(&mc.video, 0, sizeof mc.video);
+    mc.video.scan_lines = 400;
+    mc.video.pending_scan_lines = 400;
+    video_reset_mode3();
+    // The console starts over the whole screen, in the attribute of the cell under the
+    // cursor with its blink bit cleared.
+    mc.console = ConsoleState{1, 1, 80, 25, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
+    system_reset(config.free_memory, config.data_dir, config.files);
+    feed_script_keys();
+}
+
+void machine_report_screen()
+{
+    Machine& mc = m();
+    if (mc.config.display) return;
+    auto blank = [](std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; };
+    for (int r = 0; r < mc.video.rows; ++r) {
+        const std::uint8_t* row = text_buffer + r * kRowBytes;
+        int first = 0, end = kTextColumns;
+        while (end > 0 && blank(row[(end - 1) * 2])) --end;
+        while (first < end && blank(row[first * 2])) ++first;
+        if (first == end) continue;
+        std::string line = "quorv: ";
+        for (int c = first; c < end; ++c) {
+            char utf8[4];
+            line.append(utf8, static_cast<std::size_t>(cp437_to_utf8(row[c * 2], utf8)));
+        }
+        line += '\n';
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
+void machine_advance(Nanos ns)
+{
+    Machine& mc = m();
+    Nanos target = mc.now + ns;
+    while (mc.next_vsync <= target) {
+        mc.now = mc.next_vsync;
+        mc.next_vsync += kFrameNs;
+        feed_script_keys();
+        vertical_sync();
+    }
+    mc.now = target;
+    feed_script_keys();
+}
+
+void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written)
+{
+    machine_advance(bytes_read * kVramReadNs + bytes_written * kVramWriteNs);
+}
+
+[[noreturn]] void machine_finish(int code)
+{
+    Machine& mc = m();
+    Frame f;
+    build_frame(f);
+    // On a real-time display the last state, too, waits for its vertical sync, so the last
+    // moves of an effect are seen for as long as they were on the PC.
+    if (real_time() && differs_from_last(f)) {
+        machine_advance(mc.next_vsync - mc.now);
+        build_frame(f);
+    }
+    if (differs_from_last(f)) present(f);
+    system_close_files();
+    if (mc.config.recorder) mc.config.recorder->close();
+    if (mc.config.display) mc.config.display->close(f);
+    throw ProgramExit{code};
+}
+
+int machine_run(const MachineConfig& config, void (*program)(), std::string* message)
+{
+    try {
+        machine_start(config);
+        program();
+        machine_finish(0);
+    } catch (const ProgramExit& e) {
+        if (message) *message = e.message;
+        return e.code;
+    }
+}
+
+// Blocks until a key is queued.  Headless, virtual time jumps to the script's next key;
+// on a real-time display the process sleeps in the display's input wait, waking only for
+// a vertical sync that has something to show, and virtual time follows the wall clock.
+void machine_wait_for_key()
+{
+    Machine& mc = m();
+    while (mc.keys.empty()) {
+        if (!real_time()) {
+            if (mc.next_script_key >= mc.config.script.size()) machine_finish(3);
+            Nanos due = mc.config.script[mc.next_script_key].time;
+            machine_advance(due > mc.now ? due - mc.now : 0);
+            continue;
+        }
+        std::optional<Nanos> wake = next_needed_vsync();
+        std::optional<HostClock::time_point> until;
+        if (wake) until = wall_at(*wake);
+        wait_on_display(until, true);
+        Nanos wall = std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now() -
+                                                                          mc.wall_start).count();
+        if (wall > mc.now) machine_advance(wall - mc.now);
+    }
+}
+
+}  // namespace platform

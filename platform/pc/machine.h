@@ -1,0 +1,121 @@
+// The emulated PC behind the services: one machine state, its virtual clock, and the
+// presentation of frames at each vertical sync.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pc/display.h"
+#include "platform/pc/vga_timing.h"
+
+namespace platform {
+
+// Costs on the virtual clock, as on a fast ISA VGA card of the period.
+constexpr Nanos kPortReadNs = 1000;
+constexpr Nanos kVramWriteNs = 375;
+constexpr Nanos kVramReadNs = 625;
+
+constexpr std::uint32_t kDefaultFreeMemory = 600000;
+
+// The BIOS keyboard buffer (40:1Eh) holds 16 words with one always left free: 15 keys, an
+// extended key one of them.  A key typed into a full buffer is lost.
+constexpr int kKeyBufferKeys = 15;
+
+// A key of a script: its DOS codes (one byte, or 0 and a scan code) and the moment it is pressed.
+struct ScriptKey {
+    Nanos time = 0;
+    std::uint8_t codes[2] = {0, 0};
+    int length = 1;
+};
+
+class Recorder;
+
+struct MachineConfig {
+    Display* display = nullptr;        // null: no display at all (virtual time runs free)
+    Recorder* recorder = nullptr;      // optional: every presented frame is also recorded
+    std::vector<ScriptKey> script;     // keys that enter the queue at their moments
+    std::uint32_t free_memory = kDefaultFreeMemory;
+    std::string data_dir;              // where a bare file name not in the current directory is looked up
+    // Names the program opens that are read from these host paths instead, and only there.
+    std::map<std::string, std::string> files;
+};
+
+// The exit code of a run whose recording could not be written.
+constexpr int kRecordingFailedExit = 2;
+
+// Resets the whole machine to its power-on state in mode 3 and connects it to a display.
+void machine_start(const MachineConfig& config);
+
+// Ends the run: presents the final state if it changed, closes open files, closes the
+// display, and throws ProgramExit{code}.
+[[noreturn]] void machine_finish(int code);
+
+// A whole run: starts the machine, runs the program on it and finishes it.  Returns the
+// exit code; a fatal end's message goes to *message when one is asked for.  A plain
+// function pointer, not std::function: the browser build leaves the C++ library out of
+// the stack unwinding that its waits need, so a wait reached through it would never return.
+int machine_run(const MachineConfig& config, void (*program)(), std::string* message = nullptr);
+
+// A fatal end with no display: the rows of the screen that hold something go to standard
+// error, one line each, since no one sees the screen.  Nothing with a display.
+void machine_report_screen();
+
+// Moves the virtual clock on, presenting a frame at every vertical sync passed.
+void machine_advance(Nanos ns);
+
+// Blocks until the keyboard queue holds a key (see machine.cpp for how each display waits).
+void machine_wait_for_key();
+
+// Virtual time since machine_start.
+Nanos machine_now();
+
+// Cost of a transfer that touches video memory, for the services that move cells.
+void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written);
+
+// The state of the video adapter and BIOS that the services share.
+struct VideoState {
+    std::uint8_t dac[768];
+    int dac_read_index, dac_read_component;
+    int dac_write_index, dac_write_component;
+    int rows;                 // 25, or 50 with the 8x8 font on 400 lines
+    int char_height;          // 16 after a mode set, 8 after loading the 8x8 font
+    int scan_lines;           // 400 (or 350, 200) in effect
+    int pending_scan_lines;   // selected by AH=12h BL=30h, used at the next mode set
+    std::uint8_t mode;
+    std::uint8_t active_page;
+    std::uint8_t cursor_row[8], cursor_col[8];
+    int cursor_start, cursor_end;  // bit 5 of the start register hides the cursor
+};
+VideoState& video();
+
+// Console state: window (columns and rows from 1) and current attribute.
+struct ConsoleState {
+    int left, top, right, bottom;
+    std::uint8_t attr;
+};
+ConsoleState& console();
+
+// Keyboard queue of DOS codes.  Keys typed on a display enter it only while it holds fewer
+// than kKeyBufferKeys keys; a script's keys always enter.
+std::deque<std::uint8_t>& key_queue();
+
+// Takes the next code from the queue (which must hold one).
+std::uint8_t machine_take_key();
+
+// Resets the video adapter to mode 3: memory filled with 20h/07h, DAC reloaded, cursor home.
+void video_reset_mode3();
+
+// Pages are 4 KB apart in 80x25 and 8 KB apart in 80x50.
+std::uint32_t video_page_bytes();
+
+// Frees everything the memory and file services hold (called by machine_start).
+void system_reset(std::uint32_t free_memory, const std::string& data_dir,
+                  const std::map<std::string, std::string>& files);
+void system_close_files();
+
+}  // namespace platform

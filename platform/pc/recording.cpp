@@ -1,0 +1,187 @@
+// The one reader of recordings.  It checks every field it reads, so a test, a benchmark or
+// a tool that gets frames from it may rely on them (rows 25 or 50, colours of 6 bits, a
+// screen file of exactly the visible rows), and says where a recording goes wrong.
+#include "platform/pc/recording.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/pc/host_file.h"
+#include "platform/pc/vga_timing.h"
+#include "platform/pc/recorder.h"
+
+namespace platform {
+namespace {
+
+// A line of frames.tsv is about 150 bytes, so this is some 400,000 frames: over an hour and a
+// half at 70 Hz, each with its own screen file, far beyond any run that is recorded.  A
+// larger file is not a recording, and is not read into memory to find that out.
+constexpr std::size_t kMaxIndexBytes = 64u << 20;
+
+// The whole of a regular file of at most max bytes.  A FIFO or a device is refused: it could
+// block the reader or never end.
+HostFile read_file(const std::string& path, std::size_t max, std::string& bytes, std::string& error)
+{
+    std::string why;
+    HostFile r = read_regular_file(path, max, bytes, why);
+    if (r != HostFile::kOk) error = r == HostFile::kFailed ? "cannot read " + path + ": " + why : path + " " + why;
+    return r;
+}
+
+std::vector<std::string_view> split(std::string_view line, char sep)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        std::size_t at = line.find(sep);
+        parts.push_back(line.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        line.remove_prefix(at + 1);
+    }
+}
+
+// A decimal number of digits only, within 0..max.
+bool number(std::string_view s, long long max, long long& out)
+{
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out <= max;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The phase of attribute bit 7 at the vertical sync a frame was presented at.  The time is
+// cut to whole microseconds, so it is rounded back up to count that sync.
+bool blink_shown_at(long long time_us)
+{
+    return (vsyncs_by(time_us * 1000 + 999) / kBlinkFrames) % 2 == 0;
+}
+
+// One line of frames.tsv into f; returns the reason when it is malformed.
+std::string parse_line(const std::vector<std::string_view>& v, std::size_t expected_index, Frame& f)
+{
+    struct Field {
+        int column;
+        long long max;
+        long long value;
+    };
+    Field fields[] = {
+        // column max                  value
+        {0,       1LL << 40,            0},  // index
+        {1,       1LL << 52,            0},  // time_us
+        {2,       50,                   0},  // rows
+        {3,       255,                  0},  // cursor_row
+        {4,       255,                  0},  // cursor_col
+        {5,       1,                    0},  // cursor_visible
+        {8,       31,                   0},  // cursor_start
+        {9,       31,                   0},  // cursor_end
+        {10,      32,                   0},  // char_height
+        {11,      1,                    0},  // blink_shown
+    };
+    bool extended = v.size() == static_cast<std::size_t>(kRecordingColumnCount);
+    for (Field& c : fields) {
+        if (c.column >= kRecordingFirstColumns && !extended) continue;
+        if (!number(v[static_cast<std::size_t>(c.column)], c.max, c.value))
+            return std::string(kRecordingColumns[c.column]) + " is '" + std::string(v[static_cast<std::size_t>(c.column)]) + "'";
+    }
+    if (fields[0].value != static_cast<long long>(expected_index))
+        return "index " + std::to_string(fields[0].value) + " where " + std::to_string(expected_index) + " was due";
+    if (fields[2].value != 25 && fields[2].value != 50) return "rows is " + std::to_string(fields[2].value);
+    if (extended && fields[8].value == 0) return "char_height is 0";
+    f.index = static_cast<std::uint64_t>(fields[0].value);
+    f.time = static_cast<Nanos>(fields[1].value) * 1000;
+    f.rows = static_cast<int>(fields[2].value);
+    f.cursor_row = static_cast<int>(fields[3].value);
+    f.cursor_col = static_cast<int>(fields[4].value);
+    f.cursor_visible = fields[5].value == 1;
+    if (extended) {
+        f.cursor_start = static_cast<int>(fields[6].value);
+        f.cursor_end = static_cast<int>(fields[7].value);
+        f.char_height = static_cast<int>(fields[8].value);
+        f.blink_shown = fields[9].value == 1;
+    } else {
+        f.cursor_start = 6;
+        f.cursor_end = 7;
+        f.char_height = f.rows == 50 ? 8 : 16;
+        f.blink_shown = blink_shown_at(fields[1].value);
+    }
+
+    std::string_view palette = v[6];
+    if (palette.size() != 96) return "palette has " + std::to_string(palette.size()) + " digits, not 96";
+    for (int i = 0; i < 48; ++i) {
+        int hi = hex_digit(palette[static_cast<std::size_t>(i * 2)]);
+        int lo = hex_digit(palette[static_cast<std::size_t>(i * 2 + 1)]);
+        if (hi < 0 || lo < 0) return "palette is not hex digits";
+        if (hi * 16 + lo > 63) return "palette holds a colour value beyond 6 bits";
+        f.palette[i / 3][i % 3] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%06llu.bin", static_cast<unsigned long long>(f.index));
+    if (v[7] != name) return "file is '" + std::string(v[7]) + "', not " + name;
+    return {};
+}
+
+}  // namespace
+
+bool read_recording(const std::string& dir, std::vector<Frame>& frames, std::string& error)
+{
+    frames.clear();
+    error.clear();
+    std::string tsv_path = dir + "/frames.tsv";
+    std::string tsv;
+    if (read_file(tsv_path, kMaxIndexBytes, tsv, error) != HostFile::kOk) return false;
+    std::vector<std::string_view> lines = split(tsv, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+
+    auto fail = [&](std::size_t line, const std::string& why) {
+        frames.clear();
+        error = tsv_path + " line " + std::to_string(line + 1) + ": " + why;
+        return false;
+    };
+    if (lines.empty()) return fail(0, "no header");
+    std::vector<std::string_view> header = split(lines[0], '\t');
+    bool header_ok = header.size() == static_cast<std::size_t>(kRecordingFirstColumns) ||
+                     header.size() == static_cast<std::size_t>(kRecordingColumnCount);
+    for (std::size_t i = 0; header_ok && i < header.size(); ++i) header_ok = header[i] == kRecordingColumns[i];
+    if (!header_ok) return fail(0, "not the header of a recording");
+
+    std::string bin;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        std::vector<std::string_view> v = split(lines[n], '\t');
+        if (v.size() != header.size())
+            return fail(n, std::to_string(v.size()) + " fields where the header has " + std::to_string(header.size()));
+        frames.emplace_back();
+        Frame& f = frames.back();
+        std::string why = parse_line(v, n - 1, f);
+        if (!why.empty()) return fail(n, why);
+        // Frames are taken in order of time (quorv-shot picks the one shown at a moment).
+        if (frames.size() > 1 && f.time < frames[frames.size() - 2].time)
+            return fail(n, "time_us " + std::to_string(f.time / 1000) + " is earlier than the frame before's " +
+                               std::to_string(frames[frames.size() - 2].time / 1000));
+
+        std::string bin_path = dir + "/" + std::string(v[7]);
+        std::size_t want = static_cast<std::size_t>(f.rows) * kRowBytes;
+        // Never more than the screen wants is read: a file that holds more is wrong, however large.
+        HostFile r = read_file(bin_path, want, bin, error);
+        std::string size;  // of a file of the wrong size
+        if (r == HostFile::kTooLarge) size = "more than " + std::to_string(want);
+        else if (r == HostFile::kOk && bin.size() != want) size = std::to_string(bin.size());
+        if (!size.empty())
+            error = bin_path + ": " + size + " bytes where " + std::to_string(f.rows) + " rows take " + std::to_string(want);
+        if (r != HostFile::kOk || !size.empty()) {
+            frames.clear();
+            return false;
+        }
+        std::memcpy(f.cells, bin.data(), want);
+    }
+    return true;
+}
+
+}  // namespace platform

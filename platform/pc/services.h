@@ -1,0 +1,81 @@
+// The services of the PC that the reader is written against: the VGA text screen and its
+// BIOS, the console, keyboard, timer, memory, files and exit.  platform/ emulates them;
+// the reader sees nothing of the host behind them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc/text_mode.h"
+
+// ---- Video hardware -------------------------------------------------------------------
+
+// Video memory at B800h:0000, 32 KB: one character byte and one attribute byte per cell,
+// kRowBytes a row.  A write shows at the next vertical sync; a read returns what is there.
+constexpr std::uint32_t kVideoMemoryBytes = 32768;
+extern std::uint8_t text_buffer[kVideoMemoryBytes];
+
+// I/O ports: the DAC (3C7h read index, 3C8h write index, 3C9h data) and input status
+// register 1 (3DAh, bit 3 high during the vertical retrace).
+std::uint8_t port_in(std::uint16_t port);
+void port_out(std::uint16_t port, std::uint8_t value);
+
+// The whole DAC, 256 entries of red, green, blue (6 bits each), through the ports.
+void dac_read_all(std::uint8_t* palette);         // 768 bytes
+void dac_write_all(const std::uint8_t* palette);  // 768 bytes
+
+// Nonzero while the vertical retrace is in progress (port 3DAh, bit 3).
+int retrace_active();
+
+// ---- Video BIOS, INT 10h (rows and columns from 0) -------------------------------------
+
+void vid_set_mode(std::uint8_t mode);                                                 // AH=00h
+void vid_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column);       // AH=02h
+void vid_set_page(std::uint8_t page);                                                 // AH=05h
+void vid_scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
+                   std::uint8_t bottom, std::uint8_t right);                          // AH=06h
+void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
+                     std::uint8_t bottom, std::uint8_t right);                        // AH=07h
+void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::uint16_t count);  // AH=09h
+std::uint8_t vid_get_mode();                                                          // AH=0Fh
+void vid_load_rom_font_8x8(std::uint8_t block);                                       // AH=11h AL=12h
+void vid_select_scan_lines(std::uint8_t al);                                          // AH=12h BL=30h
+
+// ---- Console (positions are (column, row) from 1) ----------------------------------------
+
+void con_set_window(int left, int top, int right, int bottom);
+void con_clear();
+void con_set_attr(std::uint8_t attr);
+void con_goto(int column, int row);
+void con_putc(std::uint8_t ch);
+void con_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void con_cursor(int shape);  // 0 hidden, 1 solid block, 2 normal underline
+
+// ---- Keyboard and timer --------------------------------------------------------------------
+
+// Waits for a key without echo.  An extended key gives 0, then its scan code.
+std::uint8_t key_read();
+// Nonzero when a key is waiting; the key stays queued.
+int key_ready();
+// Waits n milliseconds on the hardware timer.
+void delay_ms(std::uint16_t ms);
+
+// ---- Memory ----------------------------------------------------------------------------------
+
+// One contiguous block of conventional memory, or null when there is not enough free.
+std::uint8_t* far_alloc(std::uint32_t size);
+void far_free(std::uint8_t* block);
+// Copies n bytes from the lowest address up, so a destination below an overlapping source is safe.
+void far_copy(void* dest, const void* src, std::uint32_t n);
+
+// ---- Files -------------------------------------------------------------------------------------
+
+struct DosFile;
+DosFile* file_open_read(const char* name, const char* mode);  // null on failure
+void file_seek(DosFile* file, std::uint32_t offset, int whence);
+int file_getc(DosFile* file);  // 0-255, or -1 at end of file or on error
+void file_close(DosFile* file);
+
+// ---- Exit ----------------------------------------------------------------------------------------
+
+// Closes open files and ends the program with the code; the screen stays as it is.
+[[noreturn]] void exit_program(int code);

@@ -1,0 +1,231 @@
+// The VGA in text mode: video memory, the DAC behind ports 3C7h-3C9h, the retrace flag of
+// port 3DAh, and the INT 10h functions the reader calls.
+#include <cstring>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/services.h"
+
+std::uint8_t text_buffer[kVideoMemoryBytes];
+
+namespace platform {
+namespace {
+
+// The DAC after a mode-3 set: entries 0-63 hold the EGA colours, index bits rgbRGB
+// (bit 0 blue, 1 green, 2 red at 2Ah; bit 3 blue, 4 green, 5 red at 15h); 64-255 are 0.
+void load_ega_dac(std::uint8_t* dac)
+{
+    std::memset(dac, 0, 768);
+    for (int i = 0; i < 64; ++i) {
+        dac[i * 3 + 0] = static_cast<std::uint8_t>(((i >> 2) & 1) * 0x2A + ((i >> 5) & 1) * 0x15);
+        dac[i * 3 + 1] = static_cast<std::uint8_t>(((i >> 1) & 1) * 0x2A + ((i >> 4) & 1) * 0x15);
+        dac[i * 3 + 2] = static_cast<std::uint8_t>(((i >> 0) & 1) * 0x2A + ((i >> 3) & 1) * 0x15);
+    }
+}
+
+constexpr std::uint16_t kDacReadIndex = 0x3C7;
+constexpr std::uint16_t kDacWriteIndex = 0x3C8;
+constexpr std::uint16_t kDacData = 0x3C9;
+constexpr std::uint16_t kInputStatus1 = 0x3DA;
+
+int visible_rows() { return video().rows; }
+
+std::uint8_t* cell(int page, int row, int col)
+{
+    return text_buffer + (page * video_page_bytes() + row * kRowBytes + col * 2) % kVideoMemoryBytes;
+}
+
+// The rectangle of a BIOS scroll, clipped to the screen as the BIOS clips it.
+struct Window {
+    int top, left, bottom, right;
+};
+
+Window clip(std::uint8_t top, std::uint8_t left, std::uint8_t bottom, std::uint8_t right)
+{
+    Window w{top, left, bottom, right};
+    if (w.bottom >= visible_rows()) w.bottom = visible_rows() - 1;
+    if (w.right >= 80) w.right = 79;
+    return w;
+}
+
+void blank_row(const Window& w, int row, std::uint8_t attr)
+{
+    for (int c = w.left; c <= w.right; ++c) {
+        std::uint8_t* p = cell(video().active_page, row, c);
+        p[0] = 0x20;
+        p[1] = attr;
+    }
+}
+
+void move_row(const Window& w, int to, int from)
+{
+    std::memmove(cell(video().active_page, to, w.left), cell(video().active_page, from, w.left),
+                 static_cast<std::size_t>(w.right - w.left + 1) * 2);
+}
+
+// Moves the window's rows up or down by `lines` (0 blanks the whole window); the rows
+// that come free are blanks in attr.  Costs the video memory it reads and writes.
+void scroll_window(const Window& w, std::uint8_t lines, std::uint8_t attr, bool up)
+{
+    if (w.top > w.bottom || w.left > w.right) return;
+    int height = w.bottom - w.top + 1;
+    int width = w.right - w.left + 1;
+    int n = (lines == 0 || lines > height) ? height : lines;
+    std::uint32_t moved = static_cast<std::uint32_t>((height - n) * width * 2);
+    machine_charge_vram(moved, moved + static_cast<std::uint32_t>(n * width * 2));
+    if (up) {
+        for (int r = w.top; r + n <= w.bottom; ++r) move_row(w, r, r + n);
+        for (int r = w.bottom - n + 1; r <= w.bottom; ++r) blank_row(w, r, attr);
+    } else {
+        for (int r = w.bottom; r - n >= w.top; --r) move_row(w, r, r - n);
+        for (int r = w.top; r < w.top + n; ++r) blank_row(w, r, attr);
+    }
+}
+
+}  // namespace
+
+std::uint32_t video_page_bytes() { return video().rows > 25 ? 8192 : 4096; }
+
+void video_reset_mode3()
+{
+    VideoState& v = video();
+    for (std::uint32_t i = 0; i < kVideoMemoryBytes; i += 2) {
+        text_buffer[i] = 0x20;
+        text_buffer[i + 1] = 0x07;
+    }
+    load_ega_dac(v.dac);
+    v.mode = 3;
+    v.scan_lines = v.pending_scan_lines;
+    v.char_height = v.scan_lines == 400 ? 16 : v.scan_lines == 350 ? 14 : 8;
+    v.rows = 25;
+    v.active_page = 0;
+    std::memset(v.cursor_row, 0, sizeof v.cursor_row);
+    std::memset(v.cursor_col, 0, sizeof v.cursor_col);
+    v.cursor_start = 6;
+    v.cursor_end = 7;
+    v.dac_read_index = v.dac_read_component = 0;
+    v.dac_write_index = v.dac_write_component = 0;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+std::uint8_t port_in(std::uint16_t port)
+{
+    machine_advance(kPortReadNs);
+    VideoState& v = video();
+    switch (port) {
+    case kDacData: {
+        std::uint8_t value = v.dac[v.dac_read_index * 3 + v.dac_read_component];
+        if (++v.dac_read_component == 3) {
+            v.dac_read_component = 0;
+            v.dac_read_index = (v.dac_read_index + 1) & 0xFF;
+        }
+        return value;
+    }
+    case kInputStatus1: {
+        Nanos in_frame = machine_now() % kFrameNs;
+        bool vsync = in_frame >= kVsyncStartNs && in_frame < kVsyncEndLine * kLineNs;
+        return vsync ? 0x09 : 0x00;  // bit 3 vertical retrace; bit 0 display disabled
+    }
+    default:
+        return 0xFF;
+    }
+}
+
+void port_out(std::uint16_t port, std::uint8_t value)
+{
+    VideoState& v = video();
+    switch (port) {
+    case kDacReadIndex:
+        v.dac_read_index = value;
+        v.dac_read_component = 0;
+        break;
+    case kDacWriteIndex:
+        v.dac_write_index = value;
+        v.dac_write_component = 0;
+        break;
+    case kDacData:
+        v.dac[v.dac_write_index * 3 + v.dac_write_component] = value & 0x3F;
+        if (++v.dac_write_component == 3) {
+            v.dac_write_component = 0;
+            v.dac_write_index = (v.dac_write_index + 1) & 0xFF;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void dac_read_all(std::uint8_t* palette)
+{
+    port_out(kDacReadIndex, 0);
+    for (int i = 0; i < 768; ++i) palette[i] = port_in(kDacData);
+}
+
+void dac_write_all(const std::uint8_t* palette)
+{
+    port_out(kDacWriteIndex, 0);
+    for (int i = 0; i < 768; ++i) port_out(kDacData, palette[i]);
+}
+
+int retrace_active() { return (port_in(kInputStatus1) & 0x08) != 0; }
+
+void vid_set_mode(std::uint8_t mode)
+{
+    (void)mode;  // only the colour text mode exists on this adapter's emulation
+    machine_charge_vram(0, kVideoMemoryBytes);
+    video_reset_mode3();
+}
+
+void vid_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column)
+{
+    VideoState& v = video();
+    v.cursor_row[page & 7] = row;
+    v.cursor_col[page & 7] = column;
+}
+
+void vid_set_page(std::uint8_t page) { video().active_page = page & 7; }
+
+void vid_scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
+                   std::uint8_t bottom, std::uint8_t right)
+{
+    scroll_window(clip(top, left, bottom, right), lines, attr, true);
+}
+
+void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
+                     std::uint8_t bottom, std::uint8_t right)
+{
+    scroll_window(clip(top, left, bottom, right), lines, attr, false);
+}
+
+void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::uint16_t count)
+{
+    machine_charge_vram(0, static_cast<std::uint32_t>(count) * 2);
+    VideoState& v = video();
+    int pos = v.cursor_row[page & 7] * 80 + v.cursor_col[page & 7];
+    for (int i = 0; i < count; ++i, ++pos) {
+        std::uint8_t* p = cell(page & 7, pos / 80, pos % 80);
+        p[0] = ch;
+        p[1] = attr;
+    }
+}
+
+std::uint8_t vid_get_mode() { return video().mode; }
+
+void vid_load_rom_font_8x8(std::uint8_t block)
+{
+    (void)block;  // one font block is shown; the 8x8 font replaces the 16-line one
+    VideoState& v = video();
+    v.char_height = 8;
+    v.rows = v.scan_lines / 8;
+    if (v.rows > 50) v.rows = 50;
+    v.cursor_start = 6;
+    v.cursor_end = 7;
+}
+
+void vid_select_scan_lines(std::uint8_t al)
+{
+    static const int kLines[3] = {200, 350, 400};
+    if (al < 3) video().pending_scan_lines = kLines[al];
+}

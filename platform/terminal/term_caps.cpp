@@ -1,0 +1,127 @@
+// Terminal capabilities: the colour mode from TERM and COLORTERM and the terminal's answers,
+// the palette where the terminal lets it be set, synchronized output.
+#include "platform/terminal/term_caps.h"
+
+#include <string_view>
+
+namespace platform {
+namespace {
+
+// Terminals by the start of their TERM name.  The first match wins, so longer names come
+// before the shorter ones they begin with.
+struct TermFamily {
+    const char* prefix;
+    bool exact;  // the whole name, not its start
+    ColourMode mode;
+};
+static const TermFamily kTermFamilies[] = {
+    // prefix           exact   mode
+    { "linux",          false,  ColourMode::k16 },
+    { "vt",             false,  ColourMode::k16 },
+    { "ansi",           false,  ColourMode::k16 },
+    { "cons25",         false,  ColourMode::k16 },
+    { "dumb",           true,   ColourMode::k16 },
+    { "rxvt",           true,   ColourMode::k16 },
+    { "screen",         true,   ColourMode::k16 },
+    { "xterm-color",    true,   ColourMode::k16 },
+    { "xterm-16color",  true,   ColourMode::k16 },
+    { "xterm-kitty",    false,  ColourMode::kTrueColour },
+    { "alacritty",      false,  ColourMode::kTrueColour },
+    { "foot",           false,  ColourMode::kTrueColour },
+    { "wezterm",        false,  ColourMode::kTrueColour },
+    { "contour",        false,  ColourMode::kTrueColour },
+    { "xterm-ghostty",  false,  ColourMode::kTrueColour },
+};
+
+// The Linux console's device attributes: a VT102.
+constexpr int kLinuxDeviceClass = 6;
+
+std::string_view name(const char* s) { return s ? s : ""; }
+
+// Consoles that print what they do not understand rather than ignore it.
+bool is_console(const char* term)
+{
+    std::string_view t = name(term);
+    return is_linux_console(term) || t == "cons25";
+}
+
+}  // namespace
+
+ColourMode colour_mode_for(const char* term, const char* colorterm)
+{
+    std::string_view t = name(term);
+    std::string_view ct = name(colorterm);
+    for (const TermFamily& f : kTermFamilies) {
+        std::string_view p = f.prefix;
+        bool match = f.exact ? t == p : t.substr(0, p.size()) == p;
+        // A known name decides before COLORTERM, which may be inherited from another terminal.
+        if (match) return f.mode;
+    }
+    if (ct == "truecolor" || ct == "24bit") return ColourMode::kTrueColour;
+    if (t.find("direct") != std::string_view::npos) return ColourMode::kTrueColour;
+    return ColourMode::k256;
+}
+
+bool has_alternate_screen(const char* term) { return !is_console(term); }
+
+bool is_linux_console(const char* term)
+{
+    std::string_view t = name(term);
+    return t == "linux" || t.substr(0, 6) == "linux-";
+}
+
+std::string capability_query(const char* term, const char* colorterm)
+{
+    std::string q = "\x1b[?2026$p";
+    if (!is_console(term)) {
+        if (colour_mode_for(term, colorterm) == ColourMode::k256) {
+            // Set a 24-bit background, read it back, and put the pen back as it was.
+            q += "\x1b[48;2;" + std::to_string(kProbeColour[0]) + ";" + std::to_string(kProbeColour[1]) + ";" +
+                 std::to_string(kProbeColour[2]) + "m\x1bP$qm\x1b\\\x1b[0m";
+            q += "\x1bP+q524742\x1b\\";
+        }
+        for (int i = 0; i < 16; ++i) q += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
+    }
+    q += "\x1b[5n\x1b[c";
+    return q;
+}
+
+bool sync_output_supported(const TermReplies& replies)
+{
+    // DECRQM: 1 set, 2 reset are modes the terminal can switch; 0 unknown, 3 and 4 fixed.
+    return replies.sync_mode == 1 || replies.sync_mode == 2;
+}
+
+ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies, bool in_tmux)
+{
+    std::string_view t = name(term);
+    ColourChoice c{colour_mode_for(term, colorterm), PaletteControl::kNone};
+    if (c.mode == ColourMode::k256 && (replies.direct_colour == 1 || replies.rgb_capability))
+        c.mode = ColourMode::kTrueColour;
+    if (is_linux_console(term)) {
+        if (replies.device_class == kLinuxDeviceClass) c.palette = PaletteControl::kLinuxConsole;
+    } else if (replies.palette_answers == 16) {
+        c.palette = PaletteControl::kOsc4;
+    } else if (in_tmux && (t.substr(0, 4) == "tmux" || t.substr(0, 6) == "screen")) {
+        c.palette = PaletteControl::kOsc4;
+    }
+    return c;
+}
+
+std::string palette_restore(PaletteControl palette, const TermReplies& replies)
+{
+    switch (palette) {
+    case PaletteControl::kNone: return {};
+    case PaletteControl::kLinuxConsole: return "\x1b]R";
+    case PaletteControl::kOsc4: break;
+    }
+    if (replies.palette_answers < 16) return "\x1b]104\x1b\\";
+    // One colour to a sequence: some terminals (st) take only the first of several.
+    std::string out;
+    for (int i = 0; i < 16; ++i) out += "\x1b]4;" + std::to_string(i) + ";" + replies.palette[i] + "\x1b\\";
+    return out;
+}
+
+bool status_reports_supported(const TermReplies& replies) { return replies.status_reports > 0; }
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+// Presentation: frames go to the display only at a vertical sync, only when something
+// visible changed, and with the state the monitor would have scanned out; scripted keys
+// arrive at their moments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/services.h"
+#include "tests/support/test_machine.h"
+
+using namespace testing_support;
+using platform::kFrameNs;
+using platform::kVsyncStartNs;
+using platform::machine_now;
+
+namespace {
+
+TEST(Presentation, FramesOnlyAtVerticalSyncAndOnlyOnChange)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    text_buffer[0] = 'A';
+    delay_ms(100);  // seven vertical syncs pass; only the first has a change to show
+    ASSERT_EQ(log.frames.size(), 1u);
+    EXPECT_EQ(log.frames[0].time, kVsyncStartNs);
+    EXPECT_EQ(log.frames[0].ch(0, 0), 'A');
+
+    text_buffer[0] = 'B';
+    text_buffer[0] = 'C';  // changes between two syncs are never seen
+    delay_ms(15);
+    ASSERT_EQ(log.frames.size(), 2u);
+    EXPECT_EQ(log.frames[1].ch(0, 0), 'C');
+    EXPECT_EQ(log.frames[1].time % kFrameNs, kVsyncStartNs);
+}
+
+TEST(Presentation, PaletteChangesAndTheVisibleCursorAreChanges)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    delay_ms(15);
+    std::size_t n = log.frames.size();
+    std::uint8_t dac[768];
+    dac_read_all(dac);
+    dac[7 * 3] = 10;  // light grey's red component
+    dac_write_all(dac);
+    delay_ms(15);
+    ASSERT_EQ(log.frames.size(), n + 1);
+    EXPECT_EQ(log.frames.back().palette[7][0], 10);
+    // Colour 6 shows DAC entry 20 and colour 8 entry 56.
+    EXPECT_EQ(log.frames.back().palette[6][1], 21);
+    EXPECT_EQ(log.frames.back().palette[8][0], 21);
+
+    con_cursor(0);
+    delay_ms(15);
+    ASSERT_EQ(log.frames.size(), n + 2);
+    EXPECT_FALSE(log.frames.back().cursor_visible);
+    vid_set_cursor(0, 5, 5);  // a hidden cursor's moves show nothing
+    delay_ms(15);
+    EXPECT_EQ(log.frames.size(), n + 2);
+}
+
+TEST(Presentation, BlinkingCellsFlipEverySixteenFrames)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    delay_ms(15);
+    std::size_t n = log.frames.size();
+    delay_ms(1000);
+    EXPECT_EQ(log.frames.size(), n);  // nothing blinks: nothing to present
+    text_buffer[1] = 0x87;
+    delay_ms(1000);  // 70 frames: the phase flips every 16
+    std::size_t blinks = log.frames.size() - n;
+    EXPECT_GE(blinks, 4u);
+    EXPECT_LE(blinks, 6u);
+}
+
+TEST(Presentation, TheFinalStateIsPresentedAtTheEnd)
+{
+    FrameLog log;
+    start_machine({.log = &log});
+    text_buffer[0] = 'Z';
+    EXPECT_EQ(run_until_exit([] { exit_program(0); }), 0);
+    ASSERT_FALSE(log.frames.empty());
+    EXPECT_EQ(log.frames.back().ch(0, 0), 'Z');
+    EXPECT_TRUE(log.closed);
+}
+
+TEST(ScriptedKeys, EnterTheQueueWhenVirtualTimeReachesThem)
+{
+    start_machine({.keys = "a wait:100 b"});
+    EXPECT_TRUE(key_ready());
+    EXPECT_EQ(key_read(), 'a');
+    delay_ms(99);
+    EXPECT_FALSE(key_ready());
+    delay_ms(1);
+    EXPECT_TRUE(key_ready());
+}
+
+TEST(ScriptedKeys, ABlockingReadWaitsInVirtualTimeAndTheEndOfTheScriptEndsTheRun)
+{
+    start_machine({.keys = "wait:2000 x"});
+    EXPECT_EQ(key_read(), 'x');
+    EXPECT_EQ(machine_now(), 2'000'000'000);
+    EXPECT_EQ(run_until_exit([] { key_read(); }), 3);
+}
+
+// A real-time display on which keys are typed: what is typed comes with the next wait.
+class TypingDisplay final : public platform::Display {
+public:
+    void type(const std::string& keys) { typed_ += keys; }
+    void present(const platform::Frame&) override {}
+    bool real_time() const override { return true; }
+    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>& keys) override
+    {
+        for (char c : typed_) keys.push_back(static_cast<std::uint8_t>(c));
+        typed_.clear();
+    }
+    void key_kept(const std::uint8_t* codes, int length) override { kept.append(codes, codes + length); }
+    void close(const platform::Frame&) override {}
+
+    std::string kept;  // the codes of the keys the machine said it kept
+
+private:
+    std::string typed_;
+};
+
+std::string times(int n, const std::string& key)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += key;
+    return s;
+}
+
+const std::string kF1("\0\x3B", 2);
+
+// The PC's keyboard buffer holds 15 keys and loses what is typed into it when full; an
+// extended key is one key, and one whose first code the program has read has left it.  The
+// display is told of exactly the keys kept (the page logs them for a replay).
+TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
+{
+    struct Case {
+        const char* name;
+        std::string first, then;  // typed, then typed again after reading some codes
+        int read_between;
+        std::string left;         // the codes queued at the end
+    };
+    const Case cases[] = {
+        {"ordinary keys", times(20, "a"), "", 0, times(15, "a")},
+        {"extended keys", times(20, kF1), "", 0, times(15, kF1)},
+        {"both", times(10, "a") + times(10, kF1), "", 0, times(10, "a") + times(5, kF1)},
+        {"keys already queued count", times(10, "a"), times(10, "b"), 0, times(10, "a") + times(5, "b")},
+        {"keys read make room", times(15, "a"), times(5, "b"), 3, times(12, "a") + times(3, "b")},
+        {"a key half read has left", times(15, kF1), times(2, "b"), 1, "\x3B" + times(14, kF1) + "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingDisplay display;
+        platform::MachineConfig config;
+        config.display = &display;
+        platform::machine_start(config);
+        // Virtual time runs ahead of the wall clock, so the machine waits on the display.
+        display.type(c.first);
+        delay_ms(1000);
+        std::string read;
+        for (int i = 0; i < c.read_between; ++i) read += static_cast<char>(key_read());
+        display.type(c.then);
+        delay_ms(1000);
+        std::string left(platform::key_queue().begin(), platform::key_queue().end());
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(display.kept, read + left);
+    }
+}
+
+// A script is no keyboard: every key of it is kept, however many come at once.
+TEST(ScriptedKeys, AreNeverLost)
+{
+    start_machine({.keys = times(40, "F1 ")});
+    EXPECT_EQ(platform::key_queue().size(), 80u);
+}
+
+}  // namespace
