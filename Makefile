@@ -11,7 +11,7 @@ PICTURE_DEBS := libfreetype-dev fonts-pc libpng-dev libgif-dev
 # take the screen with ImageMagick, and need a window manager (evilwm) for full screen.
 WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc libpng-dev
 WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make $(PICTURE_DEBS) vgabios \
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) vgabios \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
@@ -44,7 +44,7 @@ WEB_DEBS   := emscripten $(PICTURE_DEBS)
 WEB_TEST_DEBS := chromium
 WEB_JOBS   ?= 2
 
-.PHONY: all run run-window window-deps test build test-deps clean install bench bench-deps bench-smoke \
+.PHONY: all run run-window window-deps test build test-deps clean install format bench bench-deps bench-smoke \
 	gallery picture-deps web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge
 
 all: build
@@ -118,6 +118,15 @@ web: web-deps
 		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
 	@echo "the site is in $(WEB_BUILD)/site"
+
+# The C++ sources as .clang-format describes them (Debian's clang-format 14); make test checks
+# that the tree follows it.
+FORMAT_FILES = $(shell find app articles bench common effects fuzz menu platform tests tools \
+	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+
+format:
+	@command -v clang-format-14 >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang-format-14; }
+	clang-format-14 -i $(FORMAT_FILES)
 
 # The prefix is compiled in (where the data file is found), so the build follows PREFIX.
 install: build
