@@ -27,6 +27,7 @@ struct ValueOption {
     const char* what;  // what the value is, for a message
     std::optional<std::string> CommandLine::*into;
 };
+// clang-format off
 static const ValueOption kValueOptions[] = {
     // name          what               into
     {"--display",    "a display name",  &CommandLine::display},
@@ -34,20 +35,24 @@ static const ValueOption kValueOptions[] = {
     {"--record",     "a directory",     &CommandLine::record},
     {"--data",       "a data file",     &CommandLine::data},
 };
+// clang-format on
 
 // The options that take no value, and what each one sets.
 struct FlagOption {
     const char* name;
     bool CommandLine::*into;
 };
+// clang-format off
 static const FlagOption kFlagOptions[] = {
     // name               into
     {"--square-pixels",   &CommandLine::square_pixels},
 };
+// clang-format on
 
 }  // namespace
 
-CommandLineResult parse_command_line(const std::vector<std::string>& args, const std::vector<std::string>& displays)
+CommandLineResult parse_command_line(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& displays)
 {
     CommandLineResult r;
     bool help = false, version = false;
@@ -115,7 +120,9 @@ std::string command_line_help(const std::vector<std::string>& displays)
            "Shows issue 7 of QUORV, the ANSI-art magazine, on an emulated VGA PC in this terminal\n"
            "or in a window.\n"
            "\n"
-           "  --display NAME   " + names + "; unless given, the terminal when\n"
+           "  --display NAME   " +
+           names +
+           "; unless given, the terminal when\n"
            "                   started from one, else the window on a desktop; headless\n"
            "                   shows nothing and lets virtual time run free, for tests\n"
            "                   and automation\n"

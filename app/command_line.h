@@ -26,7 +26,8 @@ struct CommandLineResult {
 
 // args are the arguments after the program's name; displays the display names this build
 // knows.  Options take their value as the next argument or after '='.
-CommandLineResult parse_command_line(const std::vector<std::string>& args, const std::vector<std::string>& displays);
+CommandLineResult parse_command_line(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& displays);
 
 // Empty when name is one of the displays, else what is wrong: "must be a or b, not 'c'".
 std::string display_name_problem(const std::string& name, const std::vector<std::string>& displays);

@@ -60,7 +60,8 @@ std::optional<std::string> setting(const std::optional<std::string>& option, con
 int main(int argc, char** argv)
 {
     std::vector<std::string> names = platform::display_names();
-    CommandLineResult line = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), names);
+    CommandLineResult line =
+        parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), names);
     if (!line.error.empty()) return fail(line.error);
     if (line.options.action == CommandAction::kHelp) {
         std::fputs(command_line_help(names).c_str(), stdout);
@@ -128,7 +129,8 @@ int main(int argc, char** argv)
     }
 
     std::string last_words;
-    int code = platform::machine_run(config, [] { quorv_main(); }, &last_words);
+    int code = platform::machine_run(
+        config, [] { quorv_main(); }, &last_words);
     if (!last_words.empty()) fail(last_words);
     return code;
 }

@@ -7,7 +7,7 @@
 namespace {
 // Rows 0-48; row 49 stays blank, no scroll reaches it.
 constexpr PagerWindow kTallScreen = {0, 49, 48, 48, false};
-}
+}  // namespace
 
 std::int16_t set_tall_mode()
 {

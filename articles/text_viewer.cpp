@@ -1,7 +1,7 @@
 // The windowed text viewer: prose in an 11-row window under the faded-in viewer header,
 // paged with the cursor keys.  Article 99 is the built-in roster screen.
-#include "articles/pager.h"
 #include "articles/articles.h"
+#include "articles/pager.h"
 #include "common/screens.h"
 #include "effects/effects.h"
 #include "platform/pc/services.h"

@@ -8,8 +8,9 @@
 
 namespace bench {
 
-bool find_frames(const std::vector<platform::Frame>& frames, const std::string& stream, const std::vector<Chunk>& chunks,
-                 int cols, int rows, std::vector<std::optional<platform::Nanos>>& arrival)
+bool find_frames(const std::vector<platform::Frame>& frames, const std::string& stream,
+                 const std::vector<Chunk>& chunks, int cols, int rows,
+                 std::vector<std::optional<platform::Nanos>>& arrival)
 {
     platform::TermRenderer renderer(platform::ColourMode::kTrueColour);
     renderer.set_size(cols, rows);

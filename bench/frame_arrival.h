@@ -29,7 +29,8 @@ constexpr std::size_t kMostDropped = 8;
 // Fills arrival with the arrival time of each frame's last byte, empty where a frame wrote
 // nothing or was left out, for a terminal of cols x rows in 24-bit colour.  Returns false
 // when a frame's bytes are not where they should be in the stream.
-bool find_frames(const std::vector<platform::Frame>& frames, const std::string& stream, const std::vector<Chunk>& chunks,
-                 int cols, int rows, std::vector<std::optional<platform::Nanos>>& arrival);
+bool find_frames(const std::vector<platform::Frame>& frames, const std::string& stream,
+                 const std::vector<Chunk>& chunks, int cols, int rows,
+                 std::vector<std::optional<platform::Nanos>>& arrival);
 
 }  // namespace bench

@@ -37,7 +37,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Nanos = std::int64_t;
 
-Nanos since(Clock::time_point t0) { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count(); }
+Nanos since(Clock::time_point t0)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+}
 
 struct ModeEnv {
     const char* name;
@@ -45,6 +48,7 @@ struct ModeEnv {
     const char* colorterm;  // null: unset
     bool palette;           // the terminal answers for its palette
 };
+// clang-format off
 static const ModeEnv kModes[] = {
     // name       TERM              COLORTERM    palette
     { "24bit",    "xterm-256color", "truecolor", false },
@@ -52,12 +56,14 @@ static const ModeEnv kModes[] = {
     { "16",       "xterm-16color",  nullptr,     false },
     { "palette",  "xterm-256color", "truecolor", true },
 };
+// clang-format on
 
 // The road, in milliseconds from the start: keys as xterm sends them.
 struct RoadKey {
     int at_ms;
     const char* bytes;
 };
+// clang-format off
 static const RoadKey kRoad[] = {
     // at     key
     { 1200,   "\r" },       // the title fades out, the menu fades in
@@ -66,8 +72,9 @@ static const RoadKey kRoad[] = {
     { 3200,   "\r" },       // rolls in, 1.75 s
     { 5300,   "\x1b" },     // back to the menu
 };
-constexpr int kMovingEndMs = 5500;   // the menu is back
-constexpr int kIdleFromMs = 6000;    // sitting at the menu, where nothing blinks
+// clang-format on
+constexpr int kMovingEndMs = 5500;  // the menu is back
+constexpr int kIdleFromMs = 6000;   // sitting at the menu, where nothing blinks
 constexpr int kIdleMs = 3000, kIdleQuickMs = 1000;
 constexpr int kLeaveAfterIdleMs = 200;  // then Esc to the farewell
 
@@ -80,7 +87,11 @@ struct Reader {
     int status = 0;
 };
 
-Nanos cpu_ns(pid_t pid) { return std::strtoll(bench::read_proc_file("/proc/" + std::to_string(pid) + "/schedstat").c_str(), nullptr, 10); }
+Nanos cpu_ns(pid_t pid)
+{
+    return std::strtoll(bench::read_proc_file("/proc/" + std::to_string(pid) + "/schedstat").c_str(), nullptr,
+                        10);
+}
 
 Nanos total_cpu(const std::vector<Reader>& readers)
 {
@@ -91,7 +102,9 @@ Nanos total_cpu(const std::vector<Reader>& readers)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorv-bench-many --binary PATH --dir DIR --readers N --mode 24bit|256|16|palette [--quick]\n");
+    std::fprintf(
+        stderr,
+        "usage: quorv-bench-many --binary PATH --dir DIR --readers N --mode 24bit|256|16|palette [--quick]\n");
     return 2;
 }
 
@@ -110,11 +123,16 @@ int main(int argc, char** argv)
         }
         if (i + 1 >= argc) return usage();
         std::string v = argv[++i];
-        if (a == "--binary") binary = std::filesystem::absolute(v).string();
-        else if (a == "--dir") dir = v;
-        else if (a == "--readers") n = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--mode") mode_name = v;
-        else return usage();
+        if (a == "--binary")
+            binary = std::filesystem::absolute(v).string();
+        else if (a == "--dir")
+            dir = v;
+        else if (a == "--readers")
+            n = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--mode")
+            mode_name = v;
+        else
+            return usage();
     }
     const ModeEnv* mode = nullptr;
     for (const ModeEnv& m : kModes)
@@ -141,8 +159,7 @@ int main(int argc, char** argv)
                 if (got > 0) {
                     r.bytes += static_cast<std::size_t>(got);
                     std::string owed = r.answers.answer(std::string_view(buf, static_cast<std::size_t>(got)));
-                    if (!owed.empty() && ::write(r.master, owed.data(), owed.size()) < 0) {
-                    }
+                    if (!owed.empty() && ::write(r.master, owed.data(), owed.size()) < 0) {}
                     continue;
                 }
                 if (got < 0 && errno == EAGAIN) break;
@@ -169,8 +186,10 @@ int main(int argc, char** argv)
         if (r.pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             ::setenv("TERM", mode->term, 1);
-            if (mode->colorterm) ::setenv("COLORTERM", mode->colorterm, 1);
-            else ::unsetenv("COLORTERM");
+            if (mode->colorterm)
+                ::setenv("COLORTERM", mode->colorterm, 1);
+            else
+                ::unsetenv("COLORTERM");
             for (const char* v : {"QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD", "TMUX"}) ::unsetenv(v);
             char* args[] = {const_cast<char*>(binary.c_str()), nullptr};
             ::execv(binary.c_str(), args);
@@ -196,11 +215,12 @@ int main(int argc, char** argv)
         int now_ms = static_cast<int>(now / 1'000'000);
         auto send_all = [&](const char* bytes) {
             for (Reader& r : readers)
-                if (!r.done && ::write(r.master, bytes, std::strlen(bytes)) < 0) {
-                }
+                if (!r.done && ::write(r.master, bytes, std::strlen(bytes)) < 0) {}
         };
-        while (next_key < std::size(kRoad) && kRoad[next_key].at_ms <= now_ms) send_all(kRoad[next_key++].bytes);
-        while (next_leave < std::size(leave) && leave[next_leave].at_ms <= now_ms) send_all(leave[next_leave++].bytes);
+        while (next_key < std::size(kRoad) && kRoad[next_key].at_ms <= now_ms)
+            send_all(kRoad[next_key++].bytes);
+        while (next_leave < std::size(leave) && leave[next_leave].at_ms <= now_ms)
+            send_all(leave[next_leave++].bytes);
         if (cpu_moving < 0 && now_ms >= kMovingEndMs) {
             cpu_moving = total_cpu(readers);
             moving_wall = now;
@@ -211,7 +231,8 @@ int main(int argc, char** argv)
         }
         if (!pss_taken && now_ms >= kIdleFromMs + idle_ms / 2) {
             for (const Reader& r : readers) {
-                std::string rollup = bench::read_proc_file("/proc/" + std::to_string(r.pid) + "/smaps_rollup");
+                std::string rollup =
+                    bench::read_proc_file("/proc/" + std::to_string(r.pid) + "/smaps_rollup");
                 pss_kb += bench::proc_field(rollup, "Pss:");
                 rss_kb += bench::proc_field(rollup, "Rss:");
             }
@@ -242,10 +263,12 @@ int main(int argc, char** argv)
     std::printf("start_ms\t%.1f\n", static_cast<double>(started) / 1e6);
     std::printf("run_s\t%.2f\n", static_cast<double>(since(t0)) / 1e9);
     if (cpu_moving >= 0 && moving_wall > 0)
-        std::printf("cpu_moving_cores_per_reader\t%.5f\n", static_cast<double>(cpu_moving) / static_cast<double>(moving_wall) * per);
+        std::printf("cpu_moving_cores_per_reader\t%.5f\n",
+                    static_cast<double>(cpu_moving) / static_cast<double>(moving_wall) * per);
     if (cpu_idle_to >= 0 && idle_wall_to > idle_wall_from)
         std::printf("cpu_idle_cores_per_reader\t%.6f\n",
-                    static_cast<double>(cpu_idle_to - cpu_idle_from) / static_cast<double>(idle_wall_to - idle_wall_from) * per);
+                    static_cast<double>(cpu_idle_to - cpu_idle_from) /
+                        static_cast<double>(idle_wall_to - idle_wall_from) * per);
     std::printf("pss_kb_per_reader\t%.0f\n", static_cast<double>(pss_kb) * per);
     std::printf("rss_kb_per_reader\t%.0f\n", static_cast<double>(rss_kb) * per);
     std::printf("bytes_per_reader\t%.0f\n", static_cast<double>(bytes) * per);

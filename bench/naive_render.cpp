@@ -47,8 +47,8 @@ void append_colour(platform::ColourMode mode, const std::uint8_t rgb[3], bool ba
     char buf[32];
     switch (mode) {
     case platform::ColourMode::kTrueColour:
-        std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", background ? 48 : 38, to_8bit(rgb[0]), to_8bit(rgb[1]),
-                      to_8bit(rgb[2]));
+        std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", background ? 48 : 38, to_8bit(rgb[0]),
+                      to_8bit(rgb[1]), to_8bit(rgb[2]));
         break;
     case platform::ColourMode::k256:
         std::snprintf(buf, sizeof buf, "%d;5;%d", background ? 48 : 38, cube_256(rgb));
@@ -56,7 +56,8 @@ void append_colour(platform::ColourMode mode, const std::uint8_t rgb[3], bool ba
     case platform::ColourMode::k16: {
         int vga = nearest_16(rgb);
         int ansi = (vga & 2) | ((vga & 1) << 2) | ((vga & 4) >> 2);
-        std::snprintf(buf, sizeof buf, "%d", (vga >= 8 ? (background ? 100 : 90) : (background ? 40 : 30)) + ansi);
+        std::snprintf(buf, sizeof buf, "%d",
+                      (vga >= 8 ? (background ? 100 : 90) : (background ? 40 : 30)) + ansi);
         break;
     }
     }
@@ -79,7 +80,10 @@ Look look_of(const platform::Frame& f, int i)
     return Look{f.cells[i * 2], f.palette[fg], f.palette[bg]};
 }
 
-bool same_rgb(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool same_rgb(const std::uint8_t* a, const std::uint8_t* b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 }  // namespace
 

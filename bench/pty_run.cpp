@@ -51,8 +51,8 @@
 
 #include "bench/frame_arrival.h"
 #include "bench/real_time_run.h"
-#include "bench/terminal_answers.h"
 #include "bench/reference_run.h"
+#include "bench/terminal_answers.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/recording.h"
 
@@ -77,11 +77,10 @@ std::string key_bytes(const platform::ScriptKey& k)
     };
     static const Seq kSeqs[] = {
         // scan  xterm sequence
-        {72,  "\x1b[A"},   {80,  "\x1b[B"},   {77,  "\x1b[C"},   {75,  "\x1b[D"},
-        {71,  "\x1b[H"},   {79,  "\x1b[F"},   {73,  "\x1b[5~"},  {81,  "\x1b[6~"},
-        {82,  "\x1b[2~"},  {83,  "\x1b[3~"},  {59,  "\x1bOP"},   {60,  "\x1bOQ"},
-        {61,  "\x1bOR"},   {62,  "\x1bOS"},   {63,  "\x1b[15~"}, {64,  "\x1b[17~"},
-        {65,  "\x1b[18~"}, {66,  "\x1b[19~"}, {67,  "\x1b[20~"}, {68,  "\x1b[21~"},
+        {72, "\x1b[A"},    {80, "\x1b[B"},    {77, "\x1b[C"},   {75, "\x1b[D"},   {71, "\x1b[H"},
+        {79, "\x1b[F"},    {73, "\x1b[5~"},   {81, "\x1b[6~"},  {82, "\x1b[2~"},  {83, "\x1b[3~"},
+        {59, "\x1bOP"},    {60, "\x1bOQ"},    {61, "\x1bOR"},   {62, "\x1bOS"},   {63, "\x1b[15~"},
+        {64, "\x1b[17~"},  {65, "\x1b[18~"},  {66, "\x1b[19~"}, {67, "\x1b[20~"}, {68, "\x1b[21~"},
         {133, "\x1b[23~"}, {134, "\x1b[24~"},
     };
     static_assert(sizeof kSeqs / sizeof kSeqs[0] == 22);
@@ -97,9 +96,9 @@ struct Options {
     std::string dump;  // where to write each frame's virtual and arrival time
     int cols = 80, rows = 50;
     bool quick = false;
-    double rate = 0;              // bytes a second the terminal's side reads at; 0: as fast as it can
-    bool status_answers = true;   // the terminal answers the reader's status queries
-    bool palette = false;         // the terminal answers for its palette, so the reader sets it
+    double rate = 0;             // bytes a second the terminal's side reads at; 0: as fast as it can
+    bool status_answers = true;  // the terminal answers the reader's status queries
+    bool palette = false;        // the terminal answers for its palette, so the reader sets it
 };
 
 // Over a link, or with the palette set, the frames written are not those presented: a
@@ -108,12 +107,13 @@ struct Options {
 // and set against the effect's own length in virtual time (a headless replay of the same
 // keys): the lag is how much later than on the PC the effect ends on the reader's screen.
 int link_figures(const Options& o, const bench::Script& script, const std::vector<platform::Frame>& frames,
-                 const std::string& stream, const std::vector<bench::Chunk>& chunks, const std::vector<Nanos>& key_sent,
-                 Nanos end)
+                 const std::string& stream, const std::vector<bench::Chunk>& chunks,
+                 const std::vector<Nanos>& key_sent, Nanos end)
 {
     constexpr Nanos kQuietGap = 100'000'000;
     std::size_t updates = 0;
-    for (std::size_t at = stream.find("\x1b[?2026h"); at != std::string::npos; at = stream.find("\x1b[?2026h", at + 1))
+    for (std::size_t at = stream.find("\x1b[?2026h"); at != std::string::npos;
+         at = stream.find("\x1b[?2026h", at + 1))
         ++updates;
     figure("link.rate_bytes_per_s", o.rate, 0);
     figure("link.frames_presented", std::to_string(frames.size()));
@@ -243,7 +243,8 @@ int run_quorv(const Options& o)
             room = std::min(room, link_allows(now));
             if (room < 256) wake = std::min(wake, now + 2'000'000);  // the link has nothing to give yet
         }
-        int timeout = static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
+        int timeout =
+            static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
         pollfd pfd{master, POLLIN, 0};
         int r = room < 256 ? (::poll(nullptr, 0, timeout), 0) : ::poll(&pfd, 1, timeout);
         if (r < 0 && errno != EINTR) break;
@@ -301,7 +302,8 @@ int run_quorv(const Options& o)
     if (chunks.empty() || !arrival[0]) return 1;
     // Frames that reached the terminal (the rest changed nothing it shows, or were left out
     // while it was behind).
-    figure("frames_arrived", std::to_string(std::count_if(arrival.begin(), arrival.end(), [](const auto& a) { return a.has_value(); })));
+    figure("frames_arrived", std::to_string(std::count_if(arrival.begin(), arrival.end(),
+                                                          [](const auto& a) { return a.has_value(); })));
     if (!o.dump.empty()) {
         if (std::FILE* f = std::fopen(o.dump.c_str(), "w")) {
             std::fprintf(f, "index\tvirtual_us\tarrival_us\n");
@@ -351,8 +353,8 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The shell writes a file just before it pauses: the sign that it is at its prompt.
         std::string mount = "mount c " + home;
-        const char* argv[] = {binary.c_str(), "-c", mount.c_str(), "-c", "c:", "-c", "echo ready> ready.txt",
-                              "-c", "pause", nullptr};
+        const char* argv[] = {binary.c_str(),          "-c", mount.c_str(), "-c",   "c:", "-c",
+                              "echo ready> ready.txt", "-c", "pause",       nullptr};
         bench::exec_or_report(binary.c_str(), const_cast<char* const*>(argv), exec_pipe[1], true);
     }
     if (int failed = bench::exec_errno(exec_pipe)) {
@@ -389,7 +391,8 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
     figure("dosbox.ready_s", ready_s, 2);
     figure("dosbox.seconds", static_cast<double>(z.t - a.t) / 1e9, 2);
     figure("dosbox.cpu_ms", static_cast<double>(z.on_cpu - a.on_cpu) / 1e6, 1);
-    figure("dosbox.cpu_pct", 100.0 * static_cast<double>(z.on_cpu - a.on_cpu) / static_cast<double>(z.t - a.t), 2);
+    figure("dosbox.cpu_pct",
+           100.0 * static_cast<double>(z.on_cpu - a.on_cpu) / static_cast<double>(z.t - a.t), 2);
     figure("dosbox.ticks", std::to_string(z.ticks - a.ticks));
     figure("dosbox.wakeups", std::to_string(z.switches - a.switches));
     figure("dosbox.peak_rss_kb", std::to_string(z.hwm_kb));
@@ -398,10 +401,11 @@ int run_dosbox(const std::string& binary, double seconds, int settle_ms)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: quorv-bench-pty quorv --binary PATH --dir DIR --keys FILE [--size COLSxROWS] [--quick]\n"
-                 "                             [--dump FILE] [--palette] [--rate BITS_PER_S] [--no-status-answers]\n"
-                 "       quorv-bench-pty dosbox [--binary PATH] [--seconds N] [--settle-ms N]\n");
+    std::fprintf(
+        stderr,
+        "usage: quorv-bench-pty quorv --binary PATH --dir DIR --keys FILE [--size COLSxROWS] [--quick]\n"
+        "                             [--dump FILE] [--palette] [--rate BITS_PER_S] [--no-status-answers]\n"
+        "       quorv-bench-pty dosbox [--binary PATH] [--seconds N] [--settle-ms N]\n");
     return 2;
 }
 
@@ -425,13 +429,20 @@ int main(int argc, char** argv)
         }
         if (i + 1 >= argc) return usage();
         std::string v = argv[++i];
-        if (a == "--binary") o.binary = dosbox = v;
-        else if (a == "--dir") o.dir = v;
-        else if (a == "--keys") o.keys = v;
-        else if (a == "--dump") o.dump = v;
-        else if (a == "--seconds") seconds = std::atof(v.c_str());
-        else if (a == "--rate") o.rate = std::atof(v.c_str()) / 8;  // bits a second on the command line
-        else if (a == "--settle-ms") settle_ms = std::atoi(v.c_str());
+        if (a == "--binary")
+            o.binary = dosbox = v;
+        else if (a == "--dir")
+            o.dir = v;
+        else if (a == "--keys")
+            o.keys = v;
+        else if (a == "--dump")
+            o.dump = v;
+        else if (a == "--seconds")
+            seconds = std::atof(v.c_str());
+        else if (a == "--rate")
+            o.rate = std::atof(v.c_str()) / 8;  // bits a second on the command line
+        else if (a == "--settle-ms")
+            settle_ms = std::atoi(v.c_str());
         else if (a == "--size") {
             if (std::sscanf(v.c_str(), "%dx%d", &o.cols, &o.rows) != 2) return usage();
         } else

@@ -56,7 +56,8 @@ void scale_4_3(benchmark::State& state, std::size_t index)
     std::vector<std::uint32_t> pixels(platform::kPicturePixels), out(1440 * 1080);
     platform::raster_rgba(f, platform::blink_phase_of(f), pixels.data());
     for (auto _ : state) {
-        platform::sharp_scale_rgba(pixels.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(), 1440, 1080);
+        platform::sharp_scale_rgba(pixels.data(), platform::kPictureWidth, platform::kPictureHeight,
+                                   out.data(), 1440, 1080);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     auto title = bench::tagged_burst(g_run, script, "title");
     auto roll = bench::tagged_burst(g_run, script, "roll_200");
     auto tall = bench::tagged_burst(g_run, script, "roll_tall");
-    if (!menu || !title || !roll || !tall) return fail("the key script lacks @menu_step, @title, @roll_200 or @roll_tall");
+    if (!menu || !title || !roll || !tall)
+        return fail("the key script lacks @menu_step, @title, @roll_200 or @roll_tall");
     auto fade = bench::palette_changes(g_run.frames, *title);
     if (!fade) return fail("the title burst has no palette change");
     if (g_run.frames[tall->last].rows != 50) return fail("the tall piece's frame is not of 50 rows");
@@ -95,14 +97,17 @@ int main(int argc, char** argv)
     };
     for (const Case& c : cases) {
         std::size_t i = c.frame;
-        benchmark::RegisterBenchmark(("raster/rgba/" + c.name).c_str(), [i](benchmark::State& st) { raster_rgba(st, i); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("raster/indices/" + c.name).c_str(), [i](benchmark::State& st) { raster_indices(st, i); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("raster/rgba/" + c.name).c_str(), [i](benchmark::State& st) {
+            raster_rgba(st, i);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("raster/indices/" + c.name).c_str(), [i](benchmark::State& st) {
+            raster_indices(st, i);
+        })->Unit(benchmark::kMicrosecond);
     }
     std::size_t m = menu->last;
-    benchmark::RegisterBenchmark("raster/scale_4_3_1440x1080/menu", [m](benchmark::State& st) { scale_4_3(st, m); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("raster/scale_4_3_1440x1080/menu", [m](benchmark::State& st) {
+        scale_4_3(st, m);
+    })->Unit(benchmark::kMicrosecond);
 
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());

@@ -24,28 +24,26 @@ enum class Part { kWhole, kPaletteChanges, kAfterPaletteChanges };
 
 struct Effect {
     const char* tag;
-    const char* key;   // figure name
+    const char* key;  // figure name
     Part part;
 };
 // What is timed and what its CPU share is taken over.
 static const Effect kEffects[] = {
     // tag        figure           part of the burst
-    {"title",     "title_fade_in", Part::kPaletteChanges},
-    {"prose_in",  "prose_fade_in", Part::kPaletteChanges},
-    {"roll_61",   "roll_in_61",    Part::kWhole},
-    {"roll_200",  "roll_in_200",   Part::kWhole},
-    {"roll_tall", "roll_in_tall",  Part::kWhole},
-    {"push",      "push",          Part::kWhole},
-    {"farewell",  "fade_out",      Part::kPaletteChanges},
-    {"farewell",  "shake",         Part::kAfterPaletteChanges},
+    {"title", "title_fade_in", Part::kPaletteChanges}, {"prose_in", "prose_fade_in", Part::kPaletteChanges},
+    {"roll_61", "roll_in_61", Part::kWhole},           {"roll_200", "roll_in_200", Part::kWhole},
+    {"roll_tall", "roll_in_tall", Part::kWhole},       {"push", "push", Part::kWhole},
+    {"farewell", "fade_out", Part::kPaletteChanges},   {"farewell", "shake", Part::kAfterPaletteChanges},
 };
 
 }  // namespace
 
 [[noreturn]] void exec_or_report(const char* path, char* const argv[], int report_fd, bool search_path)
 {
-    if (search_path) ::execvp(path, argv);
-    else ::execv(path, argv);
+    if (search_path)
+        ::execvp(path, argv);
+    else
+        ::execv(path, argv);
     int e = errno;
     [[maybe_unused]] ssize_t w = ::write(report_fd, &e, sizeof e);
     ::_exit(127);
@@ -112,8 +110,10 @@ Sample sample(pid_t pid, Nanos t)
     }
     s.ticks = utime + stime;
     // Without schedstat (a kernel built without it) the ticks are all there is.
-    s.on_cpu = sched.empty() ? s.ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK)) : std::strtoll(sched.c_str(), nullptr, 10);
-    s.switches = proc_field(status, "voluntary_ctxt_switches:") + proc_field(status, "nonvoluntary_ctxt_switches:");
+    s.on_cpu = sched.empty() ? s.ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK))
+                             : std::strtoll(sched.c_str(), nullptr, 10);
+    s.switches =
+        proc_field(status, "voluntary_ctxt_switches:") + proc_field(status, "nonvoluntary_ctxt_switches:");
     s.hwm_kb = proc_field(status, "VmHWM:");
     s.ok = status.find("VmHWM:") != std::string::npos;
     return s;
@@ -210,11 +210,13 @@ void print_run_figures(const Script& script, const RealTimeRun& run, const Bytes
         figure((p + "frames").c_str(), std::to_string(s->last - s->first + 1));
         figure((p + "virtual_ms").c_str(), ms(v), 2);
         figure((p + "wall_ms").c_str(), ms(w), 2);
-        figure((p + "deviation_pct").c_str(), v ? 100.0 * static_cast<double>(w - v) / static_cast<double>(v) : 0.0, 2);
+        figure((p + "deviation_pct").c_str(),
+               v ? 100.0 * static_cast<double>(w - v) / static_cast<double>(v) : 0.0, 2);
         const Sample* a = sample_after(samples, *arrival[s->first]);
         const Sample* z = sample_before(samples, *arrival[s->last]);
         if (a && z && z->t > a->t)
-            figure((p + "cpu_pct").c_str(), 100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 2);
+            figure((p + "cpu_pct").c_str(),
+                   100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 2);
     }
 
     // Idle: from shortly after the tagged key's burst has ended until the next key.
@@ -230,7 +232,9 @@ void print_run_figures(const Script& script, const RealTimeRun& run, const Bytes
                 double secs = static_cast<double>(z->t - a->t) / 1e9;
                 figure("idle.seconds", secs, 2);
                 figure("idle.cpu_ms", static_cast<double>(z->on_cpu - a->on_cpu) / 1e6, 3);
-                figure("idle.cpu_pct", 100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 4);
+                figure("idle.cpu_pct",
+                       100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t),
+                       4);
                 figure("idle.ticks", std::to_string(z->ticks - a->ticks));
                 figure("idle.tick_hz", std::to_string(::sysconf(_SC_CLK_TCK)));
                 figure("idle.wakeups", std::to_string(z->switches - a->switches));

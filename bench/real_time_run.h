@@ -34,7 +34,8 @@ void note(const std::string& text);
 // The child's last step: runs the program (searched on PATH when search_path), and when
 // the exec fails sends errno down report_fd and exits 127.  The pipe is made with O_CLOEXEC,
 // so a successful exec closes it.
-[[noreturn]] void exec_or_report(const char* path, char* const argv[], int report_fd, bool search_path = false);
+[[noreturn]] void exec_or_report(const char* path, char* const argv[], int report_fd,
+                                 bool search_path = false);
 
 // The parent's side: closes the write end, waits until the child has exec'd (the pipe
 // closes) or failed, closes the read end, and returns 0 or the child's errno.
@@ -48,11 +49,11 @@ std::string read_proc_file(const std::string& path);
 long proc_field(const std::string& text, const char* name);
 
 struct Sample {
-    Nanos t = 0;          // since exec
-    Nanos on_cpu = 0;     // /proc/PID/schedstat, first field
-    long ticks = 0;       // user + sys from /proc/PID/stat, in clock ticks
-    long switches = 0;    // voluntary + involuntary context switches
-    long hwm_kb = 0;      // VmHWM
+    Nanos t = 0;        // since exec
+    Nanos on_cpu = 0;   // /proc/PID/schedstat, first field
+    long ticks = 0;     // user + sys from /proc/PID/stat, in clock ticks
+    long switches = 0;  // voluntary + involuntary context switches
+    long hwm_kb = 0;    // VmHWM
     bool ok = false;
 };
 
@@ -81,9 +82,10 @@ struct KeySchedule {
 // ---- Figures from the frames' arrival ----------------------------------------------------
 
 struct RealTimeRun {
-    std::vector<platform::Frame> frames;             // as the reader recorded them
-    std::vector<std::optional<Nanos>> arrival;       // when each reached the screen; empty if it showed nothing new
-    std::vector<Nanos> key_sent;                     // when each key went, -1 if never
+    std::vector<platform::Frame> frames;  // as the reader recorded them
+    std::vector<std::optional<Nanos>>
+        arrival;                  // when each reached the screen; empty if it showed nothing new
+    std::vector<Nanos> key_sent;  // when each key went, -1 if never
     std::vector<Sample> samples;
     bool quick = false;
 };

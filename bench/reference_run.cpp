@@ -41,9 +41,11 @@ Script parse_script(std::string_view text)
             int before = static_cast<int>(platform::parse_key_script(text.substr(0, line_start)).keys.size());
             int through = static_cast<int>(platform::parse_key_script(text.substr(0, end)).keys.size());
             int key = through > before ? before : before - 1;
-            for (std::size_t at = comment.find('@'); at != std::string_view::npos; at = comment.find('@', at + 1)) {
+            for (std::size_t at = comment.find('@'); at != std::string_view::npos;
+                 at = comment.find('@', at + 1)) {
                 std::size_t n = at + 1;
-                while (n < comment.size() && (std::isalnum(static_cast<unsigned char>(comment[n])) || comment[n] == '_'))
+                while (n < comment.size() &&
+                       (std::isalnum(static_cast<unsigned char>(comment[n])) || comment[n] == '_'))
                     ++n;
                 if (n > at + 1) s.tags.push_back(Tag{std::string(comment.substr(at + 1, n - at - 1)), key});
             }
@@ -69,10 +71,7 @@ class Keeper final : public platform::Display {
 public:
     explicit Keeper(std::vector<platform::Frame>& frames) : frames_(frames) {}
 
-    void present(const platform::Frame& f) override
-    {
-        frames_.push_back(f);
-    }
+    void present(const platform::Frame& f) override { frames_.push_back(f); }
     bool real_time() const override { return false; }
     void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
     void close(const platform::Frame&) override {}
@@ -103,7 +102,10 @@ Span burst_from(const std::vector<platform::Nanos>& times, std::size_t first)
 }
 
 namespace {
-bool same_palette(const platform::Frame& a, const platform::Frame& b) { return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0; }
+bool same_palette(const platform::Frame& a, const platform::Frame& b)
+{
+    return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
+}
 }  // namespace
 
 std::optional<Span> palette_changes(const std::vector<platform::Frame>& frames, Span s)
@@ -155,9 +157,12 @@ bool setup_benchmark(int argc, char** argv, BenchmarkSetup& out, std::string& er
     std::string keys_path, data_dir;
     out.rest.assign(argv, argv + 1);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) keys_path = argv[++i];
-        else if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) data_dir = argv[++i];
-        else out.rest.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc)
+            keys_path = argv[++i];
+        else if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
+            data_dir = argv[++i];
+        else
+            out.rest.push_back(argv[i]);
     }
     if (keys_path.empty() || data_dir.empty()) {
         error = "usage: --keys FILE --data-dir DIR [Google Benchmark flags]";

@@ -22,12 +22,14 @@ struct Mode {
     platform::PaletteControl palette;
     const char* name;
 };
+// clang-format off
 inline constexpr Mode kModes[] = {
     {platform::ColourMode::kTrueColour, platform::PaletteControl::kNone, "24bit"},
     {platform::ColourMode::k256,        platform::PaletteControl::kNone, "256"},
     {platform::ColourMode::k16,         platform::PaletteControl::kNone, "16"},
     {platform::ColourMode::kTrueColour, platform::PaletteControl::kOsc4, "palette"},
 };
+// clang-format on
 
 // "@name" in a comment: the burst of frames set off by the first key on its line (on a line
 // without a key, by the key before it; before any key, by the program's start).

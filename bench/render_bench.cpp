@@ -23,7 +23,6 @@ namespace {
 constexpr int kCols = 80;
 constexpr int kRows = 50;
 
-
 struct Case {
     std::string name;
     std::size_t a, b;  // frame indices in the reference run
@@ -57,7 +56,8 @@ void render_pair(benchmark::State& state, const Case& c, const bench::Mode& mode
         ++frames;
     }
     state.counters["bytes"] = frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0;
-    state.counters["cells"] = static_cast<double>(c.full ? bench::changed_cells(nullptr, fb) : bench::changed_cells(&fa, fb));
+    state.counters["cells"] =
+        static_cast<double>(c.full ? bench::changed_cells(nullptr, fb) : bench::changed_cells(&fa, fb));
 }
 
 int fail(const char* what)
@@ -80,17 +80,20 @@ int main(int argc, char** argv)
     auto menu = bench::tagged_burst(g_run, script, "menu_step");
     auto title = bench::tagged_burst(g_run, script, "title");
     auto roll = bench::tagged_burst(g_run, script, "roll_200");
-    if (!menu || menu->first == 0 || !title || !roll) return fail("the key script lacks @title, @menu_step or @roll_200");
+    if (!menu || menu->first == 0 || !title || !roll)
+        return fail("the key script lacks @title, @menu_step or @roll_200");
     auto fade = bench::palette_changes(g_run.frames, *title);
     if (!fade) return fail("the title burst has no palette change");
     std::size_t f = (fade->first + fade->last) / 2;
     std::size_t s = (roll->first + roll->last) / 2;
+    // clang-format off
     const Case cases[] = {
         {"menu_full",   menu->last,      menu->last, true},
         {"menu_step",   menu->first - 1, menu->last, false},
         {"fade_step",   f,               f + 1,      false},
         {"scroll_step", s,               s + 1,      false},
     };
+    // clang-format on
     for (const Case& c : cases)
         for (const bench::Mode& m : bench::kModes)
             benchmark::RegisterBenchmark(("render/" + c.name + "/" + m.name).c_str(),

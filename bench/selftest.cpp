@@ -18,8 +18,8 @@
 
 namespace {
 
-using platform::Frame;
 using bench::Span;
+using platform::Frame;
 using platform::Nanos;
 
 constexpr Nanos kMs = 1'000'000;
@@ -54,16 +54,16 @@ struct TagCase {
 
 TEST(ScriptTags, NameTheBurstOfTheFirstKeyOnTheirLineOrTheKeyBefore)
 {
-    const char* text =
-        "# @start  before any key\n"
-        "wait:100 Enter        # @first\n"
-        "wait:100 Down Up      # @second @also  two tags, one key\n"
-        "# @previous  a line without a key\n"
-        "wait:50 Esc           # @last\n";
+    const char* text = "# @start  before any key\n"
+                       "wait:100 Enter        # @first\n"
+                       "wait:100 Down Up      # @second @also  two tags, one key\n"
+                       "# @previous  a line without a key\n"
+                       "wait:50 Esc           # @last\n";
     bench::Script s = bench::parse_script(text);
     ASSERT_EQ(s.error, "");
     ASSERT_EQ(s.keys.size(), 4u);
-    const TagCase cases[] = {{"start", -1}, {"first", 0}, {"second", 1}, {"also", 1}, {"previous", 2}, {"last", 3}};
+    const TagCase cases[] = {{"start", -1}, {"first", 0},    {"second", 1},
+                             {"also", 1},   {"previous", 2}, {"last", 3}};
     for (const TagCase& c : cases) {
         const bench::Tag* t = s.tag(c.tag);
         ASSERT_NE(t, nullptr) << c.tag;
@@ -85,8 +85,8 @@ TEST(ScriptTags, TheReferenceScriptNamesEveryBurstTheFiguresUse)
     if (!root) GTEST_SKIP() << "QUORV_SOURCE_DIR is not set";
     bench::Script s = bench::parse_script(bench::read_text_file(std::string(root) + "/bench/reference.keys"));
     ASSERT_EQ(s.error, "");
-    for (const char* name : {"title", "menu_step", "prose_in", "roll_200", "roll_61", "roll_tall", "push", "idle",
-                             "farewell"})
+    for (const char* name :
+         {"title", "menu_step", "prose_in", "roll_200", "roll_61", "roll_tall", "push", "idle", "farewell"})
         EXPECT_NE(s.tag(name), nullptr) << name;
 }
 
@@ -129,6 +129,7 @@ struct CellCase {
 
 TEST(ChangedCells, CountWhatTheScreenShowsNotTheBytes)
 {
+    // clang-format off
     const CellCase cases[] = {
         {"same cell",                       'A',  0x07, 'A',  0x07, true,  0},
         {"a blank's foreground is unseen",  0x20, 0x07, 0x20, 0x0F, true,  0},
@@ -139,6 +140,7 @@ TEST(ChangedCells, CountWhatTheScreenShowsNotTheBytes)
         {"blinking text hidden",            'A',  0x87, 'A',  0x87, false, 1},
         {"same colours, other attribute",   'A',  0x07, 'A',  0x87, true,  0},
     };
+    // clang-format on
     for (const CellCase& c : cases) {
         Frame a = blank_frame(), b = blank_frame();
         put(a, 3, 4, c.ch0, c.attr0);
@@ -210,7 +212,8 @@ TEST(FrameArrival, EachFrameArrivesWithTheChunkThatHoldsItsLastByte)
     Stream s = three_frames();
     ASSERT_TRUE(s.bytes[2].empty());
     const std::string enter = "\x1b[?1049h\x1b[?25l", sync_on = "\x1b[?2026h", sync_off = "\x1b[?2026l";
-    std::string stream = enter + s.bytes[0] + sync_on + s.bytes[1] + sync_off + sync_on + s.bytes[3] + sync_off;
+    std::string stream =
+        enter + s.bytes[0] + sync_on + s.bytes[1] + sync_off + sync_on + s.bytes[3] + sync_off;
     // Chunks: the enter sequence with half of frame 0; the rest of it with frame 1, ending on
     // frame 1's last byte, as one write usually arrives; then frame 3 with the brackets.
     std::size_t f1_end = enter.size() + s.bytes[0].size() + sync_on.size() + s.bytes[1].size();
@@ -247,7 +250,8 @@ TEST(TerminalAnswers, EachQueryOnceHoweverTheReadsCutIt)
         t.palette = true;
         std::string got = t.answer(std::string_view(out).substr(0, cut));
         got += t.answer(std::string_view(out).substr(cut));
-        EXPECT_EQ(got, "\x1b[?2026;2$y\x1b]4;12;rgb:5c/5c/ff\x1b\\\x1b[0n\x1b[0n\x1b[?62;22c") << "cut at " << cut;
+        EXPECT_EQ(got, "\x1b[?2026;2$y\x1b]4;12;rgb:5c/5c/ff\x1b\\\x1b[0n\x1b[0n\x1b[?62;22c")
+            << "cut at " << cut;
     }
     bench::TerminalAnswers plain;
     plain.status_reports = false;

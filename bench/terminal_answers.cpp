@@ -37,8 +37,9 @@ std::string TerminalAnswers::answer(std::string_view bytes)
             if (q != std::string_view::npos && q <= 6) {
                 int index = std::atoi(std::string(rest.substr(4, q - 4)).c_str()) & 15;
                 // xterm's own 16 colours.
-                static const int kRgb[16] = {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
-                                             0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
+                static const int kRgb[16] = {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd,
+                                             0x00cdcd, 0xe5e5e5, 0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00,
+                                             0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
                 char buf[48];
                 std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x/%02x/%02x\x1b\\", index, kRgb[index] >> 16,
                               (kRgb[index] >> 8) & 0xFF, kRgb[index] & 0xFF);

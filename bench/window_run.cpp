@@ -33,8 +33,8 @@
 
 #include "bench/real_time_run.h"
 #include "bench/reference_run.h"
-#include "platform/picture/raster.h"
 #include "platform/pc/recording.h"
+#include "platform/picture/raster.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -72,9 +72,8 @@ KeySym key_sym(const platform::ScriptKey& k)
     };
     static const Ext kExt[] = {
         // scan  X key
-        {72,  XK_Up},    {80,  XK_Down},  {77,  XK_Right}, {75,  XK_Left},
-        {71,  XK_Home},  {79,  XK_End},   {73,  XK_Prior}, {81,  XK_Next},
-        {59,  XK_F1},    {60,  XK_F2},
+        {72, XK_Up},  {80, XK_Down},  {77, XK_Right}, {75, XK_Left}, {71, XK_Home},
+        {79, XK_End}, {73, XK_Prior}, {81, XK_Next},  {59, XK_F1},   {60, XK_F2},
     };
     static_assert(sizeof kExt / sizeof kExt[0] == 10);
     for (const Ext& e : kExt)
@@ -148,7 +147,8 @@ int run_window(const Options& o)
     int failed = bench::exec_errno(exec_pipe);
     const Clock::time_point t0 = Clock::now();
     if (failed) {
-        std::fprintf(stderr, "quorv-bench-window: cannot run %s: %s\n", binary.c_str(), std::strerror(failed));
+        std::fprintf(stderr, "quorv-bench-window: cannot run %s: %s\n", binary.c_str(),
+                     std::strerror(failed));
         ::waitpid(pid, nullptr, 0);
         return 1;
     }
@@ -201,7 +201,9 @@ int run_window(const Options& o)
             XNextEvent(d, &e);
             Nanos t = since(t0, Clock::now());
             if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
-                watched.push_back({e.xcreatewindow.window, XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles), {}});
+                watched.push_back({e.xcreatewindow.window,
+                                   XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles),
+                                   {}});
             } else if (e.type == MapNotify && !target) {
                 for (const Watched& w : watched)
                     if (w.window == e.xmap.window && named_quorv(d, w.window)) target = w.window;
@@ -223,7 +225,8 @@ int run_window(const Options& o)
         }
         Nanos wake = next_sample;
         if (focused && next_key < script.keys.size()) wake = std::min(wake, key_due());
-        int timeout = static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
+        int timeout =
+            static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
         pollfd pfd{ConnectionNumber(d), POLLIN, 0};
         ::poll(&pfd, 1, std::min(timeout, 20));
     }
@@ -285,7 +288,9 @@ int run_window(const Options& o)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorv-bench-window --binary PATH --dir DIR --keys FILE [--renderer NAME] [--quick]\n");
+    std::fprintf(
+        stderr,
+        "usage: quorv-bench-window --binary PATH --dir DIR --keys FILE [--renderer NAME] [--quick]\n");
     return 2;
 }
 
@@ -302,11 +307,16 @@ int main(int argc, char** argv)
         }
         if (i + 1 >= argc) return usage();
         std::string v = argv[++i];
-        if (a == "--binary") o.binary = v;
-        else if (a == "--dir") o.dir = v;
-        else if (a == "--keys") o.keys = v;
-        else if (a == "--renderer") o.renderer = v;
-        else return usage();
+        if (a == "--binary")
+            o.binary = v;
+        else if (a == "--dir")
+            o.dir = v;
+        else if (a == "--keys")
+            o.keys = v;
+        else if (a == "--renderer")
+            o.renderer = v;
+        else
+            return usage();
     }
     if (o.binary.empty() || o.dir.empty() || o.keys.empty()) return usage();
     ::signal(SIGPIPE, SIG_IGN);

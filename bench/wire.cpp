@@ -20,7 +20,6 @@
 
 namespace {
 
-
 template <typename T>
 T median(std::vector<T> v)
 {
@@ -32,7 +31,8 @@ T median(std::vector<T> v)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorv-bench-wire --keys FILE --data-dir DIR [--runs N] [--size COLSxROWS]\n");
+    std::fprintf(stderr,
+                 "usage: quorv-bench-wire --keys FILE --data-dir DIR [--runs N] [--size COLSxROWS]\n");
     return 2;
 }
 
@@ -45,9 +45,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return usage();
-        if (a == "--keys") keys_path = argv[++i];
-        else if (a == "--data-dir") data_dir = argv[++i];
-        else if (a == "--runs") runs = std::max(1, std::atoi(argv[++i]));
+        if (a == "--keys")
+            keys_path = argv[++i];
+        else if (a == "--data-dir")
+            data_dir = argv[++i];
+        else if (a == "--runs")
+            runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--size") {
             if (std::sscanf(argv[++i], "%dx%d", &cols, &rows) != 2) return usage();
         } else
@@ -62,7 +65,8 @@ int main(int argc, char** argv)
     }
     auto replay_start = std::chrono::steady_clock::now();
     bench::Run run = bench::replay_headless(script, data_dir);
-    double replay_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - replay_start).count();
+    double replay_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - replay_start).count();
     if (run.exit_code != 0 || run.frames.empty()) {
         std::fprintf(stderr, "quorv-bench-wire: the reference run ended with code %d after %zu frames\n",
                      run.exit_code, run.frames.size());
@@ -72,7 +76,8 @@ int main(int argc, char** argv)
     const std::vector<platform::Frame>& views = run.frames;
 
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < n; ++i) changed += bench::changed_cells(i ? &views[i - 1] : nullptr, views[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        changed += bench::changed_cells(i ? &views[i - 1] : nullptr, views[i]);
 
     std::printf("terminal\t%dx%d\n", cols, rows);
     std::printf("frames\t%zu\n", n);
@@ -98,9 +103,12 @@ int main(int argc, char** argv)
                 auto t0 = std::chrono::steady_clock::now();
                 renderer.render(views[i], out);
                 ns += static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::steady_clock::now() - t0).count());
-                if (r == 0) sizes[i] = out.size();
-                else if (sizes[i] != out.size()) same_every_run = false;
+                                              std::chrono::steady_clock::now() - t0)
+                                              .count());
+                if (r == 0)
+                    sizes[i] = out.size();
+                else if (sizes[i] != out.size())
+                    same_every_run = false;
             }
             run_ns.push_back(ns);
         }
@@ -133,10 +141,13 @@ int main(int argc, char** argv)
         }
         std::printf("%sbytes_per_frame_median\t%zu\n", p.c_str(), median(sizes));
         std::printf("%sbytes_per_frame_max\t%zu\n", p.c_str(), *std::max_element(sizes.begin(), sizes.end()));
-        std::printf("%sbytes_per_changed_cell\t%.2f\n", p.c_str(), changed ? static_cast<double>(total) / changed : 0.0);
+        std::printf("%sbytes_per_changed_cell\t%.2f\n", p.c_str(),
+                    changed ? static_cast<double>(total) / changed : 0.0);
         std::printf("%snaive_bytes\t%zu\n", p.c_str(), naive_total);
-        std::printf("%snaive_ratio\t%.2f\n", p.c_str(), total ? static_cast<double>(naive_total) / total : 0.0);
-        std::printf("%srender_us_per_frame\t%.2f\n", p.c_str(), median(run_ns) / 1000.0 / static_cast<double>(n));
+        std::printf("%snaive_ratio\t%.2f\n", p.c_str(),
+                    total ? static_cast<double>(naive_total) / total : 0.0);
+        std::printf("%srender_us_per_frame\t%.2f\n", p.c_str(),
+                    median(run_ns) / 1000.0 / static_cast<double>(n));
         std::printf("%srender_ms_whole_run\t%.3f\n", p.c_str(), median(run_ns) / 1e6);
         std::printf("%sdeterministic\t%s\n", p.c_str(), same_every_run ? "yes" : "no");
     }

@@ -12,10 +12,8 @@ constexpr int kFadeSteps = 63;  // no 6-bit component is above 63
 // Called during a retrace, it returns as soon as that retrace ends.
 std::int16_t wait_retrace()
 {
-    while (!retrace_active()) {
-    }
-    while (retrace_active()) {
-    }
+    while (!retrace_active()) {}
+    while (retrace_active()) {}
     return 0;
 }
 

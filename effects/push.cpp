@@ -6,7 +6,7 @@
 namespace {
 constexpr int kRows = 25;
 constexpr int kLastCell = kRowBytes - 2;  // where column 79 starts in a row
-}
+}  // namespace
 
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
 // The copy runs upward, which is safe in place since the destination lies below the source.

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "replay: cannot read %s\n", path.c_str());
             return 1;
         }
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         std::fprintf(stderr, "%s\n", path.c_str());
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }

@@ -11,6 +11,7 @@ struct BoxGeometry {
     int width;
     int right;
 };
+// clang-format off
 static const BoxGeometry kBoxes[kMenuCount] = {
     // left  width  right
     {  2,    13,    16 },
@@ -18,19 +19,20 @@ static const BoxGeometry kBoxes[kMenuCount] = {
     { 40,    19,    60 },
     { 62,    15,    78 },
 };
+// clang-format on
 static_assert(sizeof kBoxes / sizeof kBoxes[0] == kMenuCount);
 
 constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr std::uint8_t kUpperHalf = 0xDF;
 constexpr std::uint8_t kLowerHalf = 0xDC;
 
-constexpr std::uint8_t kLitEdge = 0x5D;       // light magenta on magenta
-constexpr std::uint8_t kLeftEdge = 0x0D;      // light magenta on black
-constexpr std::uint8_t kLabel = 0x50;         // black on magenta
-constexpr std::uint8_t kHighlight = 0x5F;     // white on magenta
-constexpr std::uint8_t kRightEdge = 0x08;     // dark grey on black
-constexpr std::uint8_t kShadowEdge = 0x58;    // dark grey on magenta
-constexpr std::uint8_t kDefaultAttr = 0x07;   // light grey on black
+constexpr std::uint8_t kLitEdge = 0x5D;      // light magenta on magenta
+constexpr std::uint8_t kLeftEdge = 0x0D;     // light magenta on black
+constexpr std::uint8_t kLabel = 0x50;        // black on magenta
+constexpr std::uint8_t kHighlight = 0x5F;    // white on magenta
+constexpr std::uint8_t kRightEdge = 0x08;    // dark grey on black
+constexpr std::uint8_t kShadowEdge = 0x58;   // dark grey on magenta
+constexpr std::uint8_t kDefaultAttr = 0x07;  // light grey on black
 
 void put_glyphs(std::uint8_t glyph, int count)
 {

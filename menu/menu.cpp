@@ -1,10 +1,10 @@
 // The menu controller: keeps the current background, menu bar markers and list box on
 // screen, moves through the menus with the cursor keys, cycles the backgrounds with F1,
 // and opens the chosen item's article on Enter.
-#include "common/screens.h"
-#include "articles/articles.h"
-#include "effects/effects.h"
 #include "menu/menu.h"
+#include "articles/articles.h"
+#include "common/screens.h"
+#include "effects/effects.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/services.h"
 
@@ -18,6 +18,7 @@ struct MarkerPair {
     int left_col;
     int right_col;
 };
+// clang-format off
 static const MarkerPair kMarkers[kMenuCount] = {
     // ► col  ◄ col
     {  1,     13 },
@@ -25,6 +26,7 @@ static const MarkerPair kMarkers[kMenuCount] = {
     { 40,     60 },
     { 68,     79 },
 };
+// clang-format on
 static_assert(sizeof kMarkers / sizeof kMarkers[0] == kMenuCount);
 
 const std::uint8_t* current_background()
@@ -79,12 +81,8 @@ std::int16_t run_menu()
             if (background_index > 2) background_index = 0;
             push_transition(current_background());
             break;
-        case kScanDown:
-            item = item < menu_item_count[menu] ? static_cast<std::int16_t>(item + 1) : 1;
-            break;
-        case kScanUp:
-            item = item > 1 ? static_cast<std::int16_t>(item - 1) : menu_item_count[menu];
-            break;
+        case kScanDown: item = item < menu_item_count[menu] ? static_cast<std::int16_t>(item + 1) : 1; break;
+        case kScanUp: item = item > 1 ? static_cast<std::int16_t>(item - 1) : menu_item_count[menu]; break;
         case kScanRight:
             menu = menu < 3 ? static_cast<std::int16_t>(menu + 1) : 0;
             item = 1;
@@ -95,8 +93,7 @@ std::int16_t run_menu()
             item = 1;
             background_refresh();
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

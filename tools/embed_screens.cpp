@@ -30,14 +30,15 @@ int main(int argc, char** argv)
         std::string path = arg.substr(eq + 1, colon - eq - 1);
         std::size_t want = std::stoul(arg.substr(colon + 1));
         std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) {
             std::fprintf(stderr, "quorv-embed-screens: cannot read %s\n", path.c_str());
             return 1;
         }
         if (bytes.size() != want) {
-            std::fprintf(stderr, "quorv-embed-screens: %s is %zu bytes, %s needs %zu\n", path.c_str(), bytes.size(),
-                         name.c_str(), want);
+            std::fprintf(stderr, "quorv-embed-screens: %s is %zu bytes, %s needs %zu\n", path.c_str(),
+                         bytes.size(), name.c_str(), want);
             return 1;
         }
         for (std::size_t k = 1; k < bytes.size(); k += 2) {

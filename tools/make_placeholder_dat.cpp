@@ -23,7 +23,8 @@ int main(int argc, char** argv)
                 row[c * 2 + 1] = 0x07;
             }
             char text[81];
-            std::snprintf(text, sizeof text, "article %02d  row %03u of %03u", a + 1, r, article_table.row_count[a]);
+            std::snprintf(text, sizeof text, "article %02d  row %03u of %03u", a + 1, r,
+                          article_table.row_count[a]);
             for (int c = 0; text[c]; ++c) {
                 row[(2 + c) * 2] = static_cast<unsigned char>(text[c]);
                 row[(2 + c) * 2 + 1] = 0x0F;

@@ -72,12 +72,14 @@ std::unique_ptr<Display> open_window(const DisplayOptions&, std::string&) { retu
 constexpr const char* kWindowMissing = QUORV_WINDOW_MISSING;
 #endif
 
+// clang-format off
 static const DisplayEntry kDisplays[] = {
     // name        open            missing
     {"terminal",   open_terminal,  nullptr},
     {"window",     open_window,    kWindowMissing},
     {"headless",   open_headless,  nullptr},
 };
+// clang-format on
 
 const DisplayEntry* find(std::string_view name)
 {
@@ -101,7 +103,8 @@ std::vector<std::string> display_names()
     return names;
 }
 
-std::unique_ptr<Display> open_display(std::string_view name, const DisplayOptions& options, std::string& error)
+std::unique_ptr<Display> open_display(std::string_view name, const DisplayOptions& options,
+                                      std::string& error)
 {
     error.clear();
     if (const DisplayEntry* d = find(name)) {

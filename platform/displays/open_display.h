@@ -23,7 +23,8 @@ std::vector<std::string> display_names();
 // Opens the display of that name.  "headless" is no display at all: null with no error (the
 // machine then runs in free virtual time).  Null with a one-line reason when the name is
 // unknown or the display cannot be opened.
-std::unique_ptr<Display> open_display(std::string_view name, const DisplayOptions& options, std::string& error);
+std::unique_ptr<Display> open_display(std::string_view name, const DisplayOptions& options,
+                                      std::string& error);
 
 // What the host offers a display when none is named.
 struct DisplayHost {

@@ -25,6 +25,7 @@ struct BiosKey {
 
 // The keys of the 101-key keyboard that give codes, the grey cursor block for the keypad's
 // (the keypad with Num Lock on types the characters of the main keys).
+// clang-format off
 inline constexpr BiosKey kBiosKeys[] = {
     // name         scan   plain     shift     ctrl      alt
     {"Esc",         0x01,  27,       27,       27,       ext(1)},
@@ -102,6 +103,7 @@ inline constexpr BiosKey kBiosKeys[] = {
     {"F11",         0x57,  ext(133), ext(135), ext(137), ext(139)},
     {"F12",         0x58,  ext(134), ext(136), ext(138), ext(140)},
 };
+// clang-format on
 static_assert(sizeof kBiosKeys / sizeof kBiosKeys[0] == 74);
 
 namespace bios_keys_detail {
@@ -120,7 +122,8 @@ constexpr bool same_name(std::string_view a, std::string_view b)
 constexpr int bios_key_index(std::string_view name)
 {
     for (int i = 0; i < static_cast<int>(sizeof kBiosKeys / sizeof kBiosKeys[0]); ++i)
-        if (name.size() == 1 ? name == kBiosKeys[i].name : bios_keys_detail::same_name(name, kBiosKeys[i].name))
+        if (name.size() == 1 ? name == kBiosKeys[i].name
+                             : bios_keys_detail::same_name(name, kBiosKeys[i].name))
             return i;
     return -1;
 }
@@ -139,7 +142,8 @@ constexpr bool bios_keys_are_distinct()
     for (int i = 0; i < n; ++i) {
         if (bios_key_index(kBiosKeys[i].name) != i) return false;
         for (int j = i + 1; j < n; ++j)
-            if (kBiosKeys[i].scan == kBiosKeys[j].scan || kBiosKeys[i].plain == kBiosKeys[j].plain) return false;
+            if (kBiosKeys[i].scan == kBiosKeys[j].scan || kBiosKeys[i].plain == kBiosKeys[j].plain)
+                return false;
     }
     return true;
 }

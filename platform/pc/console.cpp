@@ -14,7 +14,10 @@ namespace {
 // The console has no cursor of its own: it shares the page-0 cursor with INT 10h.
 int cur_col() { return video().cursor_col[0] + 1; }
 int cur_row() { return video().cursor_row[0] + 1; }
-void set_cur(int col, int row) { vid_set_cursor(0, static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(col - 1)); }
+void set_cur(int col, int row)
+{
+    vid_set_cursor(0, static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(col - 1));
+}
 
 void scroll_window_up()
 {
@@ -68,19 +71,14 @@ void con_putc(std::uint8_t ch)
 {
     const ConsoleState& c = console();
     switch (ch) {
-    case '\n':
-        line_feed();
-        return;
-    case '\r':
-        set_cur(c.left, cur_row());
-        return;
+    case '\n': line_feed(); return;
+    case '\r': set_cur(c.left, cur_row()); return;
     case 0x07:  // the bell: this PC has no speaker to sound
         return;
     case 0x08:
         if (cur_col() > c.left) set_cur(cur_col() - 1, cur_row());
         return;
-    default:
-        break;
+    default: break;
     }
     machine_charge_vram(0, 2);
     std::uint8_t* p = text_buffer + (cur_row() - 1) * kRowBytes + (cur_col() - 1) * 2;

@@ -27,18 +27,18 @@ inline int ms_until(HostClock::time_point t)
 }
 
 struct Frame {
-    std::uint64_t index = 0;           // 0 for the first frame presented
-    Nanos time = 0;                    // virtual time since the program started
-    int rows = 25;                     // 25 or 50 visible rows of 80 cells
+    std::uint64_t index = 0;                   // 0 for the first frame presented
+    Nanos time = 0;                            // virtual time since the program started
+    int rows = 25;                             // 25 or 50 visible rows of 80 cells
     std::uint8_t cells[kMaxScreenBytes] = {};  // rows * kRowBytes used: character, attribute; the rest 0
-    std::uint8_t palette[16][3] = {};  // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
+    std::uint8_t palette[16][3] = {};          // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
     int cursor_row = 0;
     int cursor_col = 0;
     bool cursor_visible = false;
-    int cursor_start = 6;              // cursor shape, in scan lines of the character cell
+    int cursor_start = 6;  // cursor shape, in scan lines of the character cell
     int cursor_end = 7;
     int char_height = 16;
-    bool blink_shown = true;           // phase of attribute bit 7: blinking text shown or hidden
+    bool blink_shown = true;  // phase of attribute bit 7: blinking text shown or hidden
 };
 
 // Whether any visible cell has attribute bit 7, which blinks its text.

@@ -17,7 +17,7 @@ HostFile open_regular_file(const std::string& path, int& fd, std::string& why)
         why = std::strerror(errno);
         return HostFile::kFailed;
     }
-    struct stat st{};
+    struct stat st {};
     HostFile result = HostFile::kOk;
     if (::fstat(fd, &st) != 0) {
         why = std::strerror(errno);

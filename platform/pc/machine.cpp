@@ -17,8 +17,7 @@ namespace {
 // The VGA's attribute controller maps the 16 text colours onto these DAC entries after a
 // mode-3 set; the program never changes the map.
 constexpr std::uint8_t kAttributeMap[16] = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
 };
 
 struct Machine {
@@ -34,8 +33,8 @@ struct Machine {
     VideoState video;
     ConsoleState console;
     std::deque<std::uint8_t> keys;
-    bool scan_next = false;             // the queue's first code is the scan code of a key half read
-    std::deque<std::uint8_t> typed;     // keys from the display, before they enter the queue
+    bool scan_next = false;          // the queue's first code is the scan code of a key half read
+    std::deque<std::uint8_t> typed;  // keys from the display, before they enter the queue
 };
 
 Machine* the_machine = nullptr;
@@ -110,10 +109,7 @@ void present(const Frame& f)
 
 bool real_time() { return m().config.display && m().config.display->real_time(); }
 
-HostClock::time_point wall_at(Nanos t)
-{
-    return m().wall_start + std::chrono::nanoseconds(t);
-}
+HostClock::time_point wall_at(Nanos t) { return m().wall_start + std::chrono::nanoseconds(t); }
 
 void feed_script_keys()
 {
@@ -305,8 +301,8 @@ void machine_wait_for_key()
         std::optional<HostClock::time_point> until;
         if (wake) until = wall_at(*wake);
         wait_on_display(until, true);
-        Nanos wall = std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now() -
-                                                                          mc.wall_start).count();
+        Nanos wall =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now() - mc.wall_start).count();
         if (wall > mc.now) machine_advance(wall - mc.now);
     }
 }

@@ -36,11 +36,11 @@ struct ScriptKey {
 class Recorder;
 
 struct MachineConfig {
-    Display* display = nullptr;        // null: no display at all (virtual time runs free)
-    Recorder* recorder = nullptr;      // optional: every presented frame is also recorded
-    std::vector<ScriptKey> script;     // keys that enter the queue at their moments
+    Display* display = nullptr;     // null: no display at all (virtual time runs free)
+    Recorder* recorder = nullptr;   // optional: every presented frame is also recorded
+    std::vector<ScriptKey> script;  // keys that enter the queue at their moments
     std::uint32_t free_memory = kDefaultFreeMemory;
-    std::string data_dir;              // where a bare file name not in the current directory is looked up
+    std::string data_dir;  // where a bare file name not in the current directory is looked up
     // Names the program opens that are read from these host paths instead, and only there.
     std::map<std::string, std::string> files;
 };
@@ -82,10 +82,10 @@ struct VideoState {
     std::uint8_t dac[768];
     int dac_read_index, dac_read_component;
     int dac_write_index, dac_write_component;
-    int rows;                 // 25, or 50 with the 8x8 font on 400 lines
-    int char_height;          // 16 after a mode set, 8 after loading the 8x8 font
-    int scan_lines;           // 400 (or 350, 200) in effect
-    int pending_scan_lines;   // selected by AH=12h BL=30h, used at the next mode set
+    int rows;                // 25, or 50 with the 8x8 font on 400 lines
+    int char_height;         // 16 after a mode set, 8 after loading the 8x8 font
+    int scan_lines;          // 400 (or 350, 200) in effect
+    int pending_scan_lines;  // selected by AH=12h BL=30h, used at the next mode set
     std::uint8_t mode;
     std::uint8_t active_page;
     std::uint8_t cursor_row[8], cursor_col[8];

@@ -10,8 +10,8 @@ namespace platform {
 // The columns of frames.tsv, in order.  Recordings made before the last four columns
 // existed have only the first eight; read_recording takes both.
 constexpr const char* kRecordingColumns[] = {
-    "index", "time_us", "rows", "cursor_row", "cursor_col", "cursor_visible", "palette", "file",
-    "cursor_start", "cursor_end", "char_height", "blink_shown",
+    "index",   "time_us", "rows",         "cursor_row", "cursor_col",  "cursor_visible",
+    "palette", "file",    "cursor_start", "cursor_end", "char_height", "blink_shown",
 };
 constexpr int kRecordingColumnCount = sizeof kRecordingColumns / sizeof kRecordingColumns[0];
 constexpr int kRecordingFirstColumns = 8;
@@ -32,8 +32,8 @@ private:
     bool fail(const std::string& what);
 
     std::string dir_;
-    int index_ = -1;           // frames.tsv
-    long long index_size_ = 0; // its length up to the end of its last whole line
+    int index_ = -1;            // frames.tsv
+    long long index_size_ = 0;  // its length up to the end of its last whole line
     std::string error_;
 };
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/pc/host_file.h"
-#include "platform/pc/vga_timing.h"
 #include "platform/pc/recorder.h"
+#include "platform/pc/vga_timing.h"
 
 namespace platform {
 namespace {
@@ -26,7 +26,8 @@ HostFile read_file(const std::string& path, std::size_t max, std::string& bytes,
 {
     std::string why;
     HostFile r = read_regular_file(path, max, bytes, why);
-    if (r != HostFile::kOk) error = r == HostFile::kFailed ? "cannot read " + path + ": " + why : path + " " + why;
+    if (r != HostFile::kOk)
+        error = r == HostFile::kFailed ? "cannot read " + path + ": " + why : path + " " + why;
     return r;
 }
 
@@ -59,10 +60,7 @@ int hex_digit(char c)
 
 // The phase of attribute bit 7 at the vertical sync a frame was presented at.  The time is
 // cut to whole microseconds, so it is rounded back up to count that sync.
-bool blink_shown_at(long long time_us)
-{
-    return (vsyncs_by(time_us * 1000 + 999) / kBlinkFrames) % 2 == 0;
-}
+bool blink_shown_at(long long time_us) { return (vsyncs_by(time_us * 1000 + 999) / kBlinkFrames) % 2 == 0; }
 
 // One line of frames.tsv into f; returns the reason when it is malformed.
 std::string parse_line(const std::vector<std::string_view>& v, std::size_t expected_index, Frame& f)
@@ -72,6 +70,7 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
         long long max;
         long long value;
     };
+    // clang-format off
     Field fields[] = {
         // column max                  value
         {0,       1LL << 40,            0},  // index
@@ -85,14 +84,17 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
         {10,      32,                   0},  // char_height
         {11,      1,                    0},  // blink_shown
     };
+    // clang-format on
     bool extended = v.size() == static_cast<std::size_t>(kRecordingColumnCount);
     for (Field& c : fields) {
         if (c.column >= kRecordingFirstColumns && !extended) continue;
         if (!number(v[static_cast<std::size_t>(c.column)], c.max, c.value))
-            return std::string(kRecordingColumns[c.column]) + " is '" + std::string(v[static_cast<std::size_t>(c.column)]) + "'";
+            return std::string(kRecordingColumns[c.column]) + " is '" +
+                   std::string(v[static_cast<std::size_t>(c.column)]) + "'";
     }
     if (fields[0].value != static_cast<long long>(expected_index))
-        return "index " + std::to_string(fields[0].value) + " where " + std::to_string(expected_index) + " was due";
+        return "index " + std::to_string(fields[0].value) + " where " + std::to_string(expected_index) +
+               " was due";
     if (fields[2].value != 25 && fields[2].value != 50) return "rows is " + std::to_string(fields[2].value);
     if (extended && fields[8].value == 0) return "char_height is 0";
     f.index = static_cast<std::uint64_t>(fields[0].value);
@@ -149,21 +151,24 @@ bool read_recording(const std::string& dir, std::vector<Frame>& frames, std::str
     std::vector<std::string_view> header = split(lines[0], '\t');
     bool header_ok = header.size() == static_cast<std::size_t>(kRecordingFirstColumns) ||
                      header.size() == static_cast<std::size_t>(kRecordingColumnCount);
-    for (std::size_t i = 0; header_ok && i < header.size(); ++i) header_ok = header[i] == kRecordingColumns[i];
+    for (std::size_t i = 0; header_ok && i < header.size(); ++i)
+        header_ok = header[i] == kRecordingColumns[i];
     if (!header_ok) return fail(0, "not the header of a recording");
 
     std::string bin;
     for (std::size_t n = 1; n < lines.size(); ++n) {
         std::vector<std::string_view> v = split(lines[n], '\t');
         if (v.size() != header.size())
-            return fail(n, std::to_string(v.size()) + " fields where the header has " + std::to_string(header.size()));
+            return fail(n, std::to_string(v.size()) + " fields where the header has " +
+                               std::to_string(header.size()));
         frames.emplace_back();
         Frame& f = frames.back();
         std::string why = parse_line(v, n - 1, f);
         if (!why.empty()) return fail(n, why);
         // Frames are taken in order of time (quorv-shot picks the one shown at a moment).
         if (frames.size() > 1 && f.time < frames[frames.size() - 2].time)
-            return fail(n, "time_us " + std::to_string(f.time / 1000) + " is earlier than the frame before's " +
+            return fail(n, "time_us " + std::to_string(f.time / 1000) +
+                               " is earlier than the frame before's " +
                                std::to_string(frames[frames.size() - 2].time / 1000));
 
         std::string bin_path = dir + "/" + std::string(v[7]);
@@ -171,10 +176,13 @@ bool read_recording(const std::string& dir, std::vector<Frame>& frames, std::str
         // Never more than the screen wants is read: a file that holds more is wrong, however large.
         HostFile r = read_file(bin_path, want, bin, error);
         std::string size;  // of a file of the wrong size
-        if (r == HostFile::kTooLarge) size = "more than " + std::to_string(want);
-        else if (r == HostFile::kOk && bin.size() != want) size = std::to_string(bin.size());
+        if (r == HostFile::kTooLarge)
+            size = "more than " + std::to_string(want);
+        else if (r == HostFile::kOk && bin.size() != want)
+            size = std::to_string(bin.size());
         if (!size.empty())
-            error = bin_path + ": " + size + " bytes where " + std::to_string(f.rows) + " rows take " + std::to_string(want);
+            error = bin_path + ": " + size + " bytes where " + std::to_string(f.rows) + " rows take " +
+                    std::to_string(want);
         if (r != HostFile::kOk || !size.empty()) {
             frames.clear();
             return false;

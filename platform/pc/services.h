@@ -28,17 +28,17 @@ int retrace_active();
 
 // ---- Video BIOS, INT 10h (rows and columns from 0) -------------------------------------
 
-void vid_set_mode(std::uint8_t mode);                                                 // AH=00h
-void vid_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column);       // AH=02h
-void vid_set_page(std::uint8_t page);                                                 // AH=05h
+void vid_set_mode(std::uint8_t mode);                                           // AH=00h
+void vid_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column);  // AH=02h
+void vid_set_page(std::uint8_t page);                                           // AH=05h
 void vid_scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
-                   std::uint8_t bottom, std::uint8_t right);                          // AH=06h
+                   std::uint8_t bottom, std::uint8_t right);  // AH=06h
 void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
-                     std::uint8_t bottom, std::uint8_t right);                        // AH=07h
+                     std::uint8_t bottom, std::uint8_t right);                                    // AH=07h
 void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::uint16_t count);  // AH=09h
-std::uint8_t vid_get_mode();                                                          // AH=0Fh
-void vid_load_rom_font_8x8(std::uint8_t block);                                       // AH=11h AL=12h
-void vid_select_scan_lines(std::uint8_t al);                                          // AH=12h BL=30h
+std::uint8_t vid_get_mode();                                                                      // AH=0Fh
+void vid_load_rom_font_8x8(std::uint8_t block);  // AH=11h AL=12h
+void vid_select_scan_lines(std::uint8_t al);     // AH=12h BL=30h
 
 // ---- Console (positions are (column, row) from 1) ----------------------------------------
 

@@ -16,7 +16,10 @@ inline std::size_t utf8_sequence_at(std::string_view s, std::size_t i)
 {
     auto at = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
     unsigned lead = at(i);
-    std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
     if (n == 0) return 0;
     // The second byte's range excludes overlong forms, surrogates and code points past 10FFFF.
     unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
@@ -31,7 +34,8 @@ inline std::size_t utf8_sequence_at(std::string_view s, std::size_t i)
 // C2 9F, which a UTF-8 terminal acts on, and a byte 80 to 9F outside a UTF-8 character, which
 // an 8-bit one does.  With ascii_only every byte from 80h is escaped, for text that should be
 // ASCII anyway.  At most max bytes of s are shown, then "...".
-inline std::string shown_text(std::string_view s, bool ascii_only = false, std::size_t max = std::string_view::npos)
+inline std::string shown_text(std::string_view s, bool ascii_only = false,
+                              std::size_t max = std::string_view::npos)
 {
     std::string out;
     auto escape = [&](unsigned char c) {

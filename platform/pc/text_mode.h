@@ -5,6 +5,6 @@
 #include <cstdint>
 
 constexpr int kTextColumns = 80;
-constexpr int kRowBytes = kTextColumns * 2;       // 160: one row of video memory
-constexpr int kMaxTextRows = 50;                  // 80x50 with the 8x8 font on 400 lines
+constexpr int kRowBytes = kTextColumns * 2;                // 160: one row of video memory
+constexpr int kMaxTextRows = 50;                           // 80x50 with the 8x8 font on 400 lines
 constexpr int kMaxScreenBytes = kMaxTextRows * kRowBytes;  // 8000

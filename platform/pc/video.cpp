@@ -128,8 +128,7 @@ std::uint8_t port_in(std::uint16_t port)
         bool vsync = in_frame >= kVsyncStartNs && in_frame < kVsyncEndLine * kLineNs;
         return vsync ? 0x09 : 0x00;  // bit 3 vertical retrace; bit 0 display disabled
     }
-    default:
-        return 0xFF;
+    default: return 0xFF;
     }
 }
 
@@ -152,8 +151,7 @@ void port_out(std::uint16_t port, std::uint8_t value)
             v.dac_write_index = (v.dac_write_index + 1) & 0xFF;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -28,7 +28,8 @@ void on_warning(png_structp, png_const_charp) {}
 
 // Writes rows (each `row_bytes` long) under the given header settings.
 bool encode(const std::vector<png_bytep>& rows, int width, int height, int colour_type, int bit_depth,
-            const png_color* palette, int palette_size, bool pack, std::vector<std::uint8_t>& out, std::string& error)
+            const png_color* palette, int palette_size, bool pack, std::vector<std::uint8_t>& out,
+            std::string& error)
 {
     out.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, on_error, on_warning);
@@ -43,8 +44,8 @@ bool encode(const std::vector<png_bytep>& rows, int width, int height, int colou
         return false;
     }
     png_set_write_fn(png, &out, append, flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bit_depth, colour_type,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bit_depth,
+                 colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(png, info, palette, palette_size);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
@@ -64,7 +65,8 @@ bool encode_png_indexed(const std::uint8_t* pixels, int width, int height, const
     for (int c = 0; c < 16; ++c) colours[c] = {palette[c][0], palette[c][1], palette[c][2]};
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
-        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width);
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width);
     return encode(rows, width, height, PNG_COLOR_TYPE_PALETTE, 4, colours, 16, true, out, error);
 }
 
@@ -78,7 +80,8 @@ bool encode_png_rgb(const std::uint32_t* pixels, int width, int height, std::vec
         std::memcpy(&rgb[i * 3], px, 3);
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * width * 3;
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * width * 3;
     return encode(rows, width, height, PNG_COLOR_TYPE_RGB, 8, nullptr, 0, false, out, error);
 }
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "platform/pc/dac.h"
-#include "platform/pc/vga_timing.h"
 #include "platform/pc/text_mode.h"
+#include "platform/pc/vga_timing.h"
 #include "platform/picture/vga_font.h"
 
 namespace platform {
@@ -54,7 +54,8 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
                 const CellInk<Pixel>& c = cells[col];
                 std::uint8_t bits = c.glyph[line];
                 Pixel fg = c.fg;
-                if (cursor && row == f.cursor_row && col == f.cursor_col && line >= cursor_first && line <= cursor_last) {
+                if (cursor && row == f.cursor_row && col == f.cursor_col && line >= cursor_first &&
+                    line <= cursor_last) {
                     bits = 0xFF;
                     fg = c.cursor;
                 }
@@ -75,10 +76,7 @@ BlinkPhase blink_phase_at(Nanos t)
     return {(n / kBlinkFrames) % 2 == 0, (n / kCursorBlinkFrames) % 2 == 0};
 }
 
-BlinkPhase blink_phase_of(const Frame& f)
-{
-    return {f.blink_shown, blink_phase_at(f.time).cursor_shown};
-}
+BlinkPhase blink_phase_of(const Frame& f) { return {f.blink_shown, blink_phase_at(f.time).cursor_shown}; }
 
 std::optional<Nanos> next_blink_edge(const Frame& f, Nanos t)
 {

@@ -18,7 +18,7 @@ constexpr int kPicturePixels = kPictureWidth * kPictureHeight;
 // The two blinks of text mode at one moment.  Both run off the count of vertical syncs:
 // attribute bit 7's text 16 shown and 16 hidden, the cursor 8 shown and 8 hidden.
 struct BlinkPhase {
-    bool text_shown = true;    // blinking text shown; hidden, it takes its background colour
+    bool text_shown = true;  // blinking text shown; hidden, it takes its background colour
     bool cursor_shown = true;
 };
 

@@ -50,7 +50,8 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w)
     if (a == b || w == 0) return a;
     const std::uint32_t wa = static_cast<std::uint32_t>(256 - w), wb = static_cast<std::uint32_t>(w);
     std::uint32_t lo = (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb + 0x00800080u) >> 8) & 0x00FF00FFu;
-    std::uint32_t hi = (((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb + 0x00800080u) & 0xFF00FF00u;
+    std::uint32_t hi =
+        (((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb + 0x00800080u) & 0xFF00FF00u;
     return lo | hi;
 }
 
@@ -81,7 +82,8 @@ SharpFit sharp_fit(int src_w, int src_h, int target_w, int target_h, int aspect_
     long long w = target_w, h = (static_cast<long long>(target_w) * aspect_h + aspect_w / 2) / aspect_w;
     if (h > target_h) {
         h = target_h;
-        w = std::min<long long>(target_w, (static_cast<long long>(target_h) * aspect_w + aspect_h / 2) / aspect_h);
+        w = std::min<long long>(target_w,
+                                (static_cast<long long>(target_h) * aspect_w + aspect_h / 2) / aspect_h);
     }
     fit.width = static_cast<int>(w);
     fit.height = static_cast<int>(h);
@@ -91,8 +93,8 @@ SharpFit sharp_fit(int src_w, int src_h, int target_w, int target_h, int aspect_
     return fit;
 }
 
-void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h,
-                      int dst_stride)
+void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w,
+                      int dst_h, int dst_stride)
 {
     const std::size_t stride = static_cast<std::size_t>(dst_stride > 0 ? dst_stride : dst_w);
     const int whole = sharp_whole(src_w, src_h, dst_w, dst_h);
@@ -124,7 +126,8 @@ void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint3
     }
 }
 
-void sharp_scale_indices(const std::uint8_t* src, int src_w, int src_h, std::uint8_t* dst, int dst_w, int dst_h)
+void sharp_scale_indices(const std::uint8_t* src, int src_w, int src_h, std::uint8_t* dst, int dst_w,
+                         int dst_h)
 {
     const int whole = sharp_whole(src_w, src_h, dst_w, dst_h);
     const std::vector<Tap> tx = taps(src_w, whole, dst_w, false), ty = taps(src_h, whole, dst_h, false);

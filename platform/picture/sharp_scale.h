@@ -27,11 +27,12 @@ int sharp_whole(int src_w, int src_h, int dst_w, int dst_h);
 // byte of a pixel is scaled on its own, so any 4-byte pixel format scales the same way.
 // dst_stride is the distance between the starts of two rows of dst, in pixels (0: dst_w),
 // so the picture can be drawn into part of a larger one.
-void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w, int dst_h,
-                      int dst_stride = 0);
+void sharp_scale_rgba(const std::uint32_t* src, int src_w, int src_h, std::uint32_t* dst, int dst_w,
+                      int dst_h, int dst_stride = 0);
 
 // The same for a picture of colour numbers, which has no colours between its own: the last
 // step is nearest neighbour too, from the whole multiple to the final size.
-void sharp_scale_indices(const std::uint8_t* src, int src_w, int src_h, std::uint8_t* dst, int dst_w, int dst_h);
+void sharp_scale_indices(const std::uint8_t* src, int src_w, int src_h, std::uint8_t* dst, int dst_w,
+                         int dst_h);
 
 }  // namespace platform

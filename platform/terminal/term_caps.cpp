@@ -14,6 +14,7 @@ struct TermFamily {
     bool exact;  // the whole name, not its start
     ColourMode mode;
 };
+// clang-format off
 static const TermFamily kTermFamilies[] = {
     // prefix           exact   mode
     { "linux",          false,  ColourMode::k16 },
@@ -32,6 +33,7 @@ static const TermFamily kTermFamilies[] = {
     { "contour",        false,  ColourMode::kTrueColour },
     { "xterm-ghostty",  false,  ColourMode::kTrueColour },
 };
+// clang-format on
 
 // The Linux console's device attributes: a VT102.
 constexpr int kLinuxDeviceClass = 6;
@@ -76,8 +78,8 @@ std::string capability_query(const char* term, const char* colorterm)
     if (!is_console(term)) {
         if (colour_mode_for(term, colorterm) == ColourMode::k256) {
             // Set a 24-bit background, read it back, and put the pen back as it was.
-            q += "\x1b[48;2;" + std::to_string(kProbeColour[0]) + ";" + std::to_string(kProbeColour[1]) + ";" +
-                 std::to_string(kProbeColour[2]) + "m\x1bP$qm\x1b\\\x1b[0m";
+            q += "\x1b[48;2;" + std::to_string(kProbeColour[0]) + ";" + std::to_string(kProbeColour[1]) +
+                 ";" + std::to_string(kProbeColour[2]) + "m\x1bP$qm\x1b\\\x1b[0m";
             q += "\x1bP+q524742\x1b\\";
         }
         for (int i = 0; i < 16; ++i) q += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";

@@ -37,13 +37,10 @@ struct NumberKey {
 };
 static constexpr NumberKey kNumberKeys[] = {
     // number key                number key               number key
-    {  1,  key("Home") },      {  2,  key("Ins") },     {  3,  key("Del") },
-    {  4,  key("End") },       {  5,  key("PgUp") },    {  6,  key("PgDn") },
-    {  7,  key("Home") },      {  8,  key("End") },     { 11,  key("F1") },
-    { 12,  key("F2") },        { 13,  key("F3") },      { 14,  key("F4") },
-    { 15,  key("F5") },        { 17,  key("F6") },      { 18,  key("F7") },
-    { 19,  key("F8") },        { 20,  key("F9") },      { 21,  key("F10") },
-    { 23,  key("F11") },       { 24,  key("F12") },
+    {1, key("Home")}, {2, key("Ins")},  {3, key("Del")},  {4, key("End")},  {5, key("PgUp")},
+    {6, key("PgDn")}, {7, key("Home")}, {8, key("End")},  {11, key("F1")},  {12, key("F2")},
+    {13, key("F3")},  {14, key("F4")},  {15, key("F5")},  {17, key("F6")},  {18, key("F7")},
+    {19, key("F8")},  {20, key("F9")},  {21, key("F10")}, {23, key("F11")}, {24, key("F12")},
 };
 static_assert(sizeof kNumberKeys / sizeof kNumberKeys[0] == 20);
 
@@ -59,25 +56,16 @@ struct LetterKey {
 };
 static constexpr LetterKey kLetterKeys[] = {
     // letter csi    ss3    key            modifier
-    { 'A',    true,  true,  key("Up"),     1 },
-    { 'B',    true,  true,  key("Down"),   1 },
-    { 'C',    true,  true,  key("Right"),  1 },
-    { 'D',    true,  true,  key("Left"),   1 },
-    { 'H',    true,  true,  key("Home"),   1 },
-    { 'F',    true,  true,  key("End"),    1 },
-    { 'P',    true,  true,  key("F1"),     1 },
-    { 'Q',    true,  true,  key("F2"),     1 },
-    { 'R',    true,  true,  key("F3"),     1 },
-    { 'S',    true,  true,  key("F4"),     1 },
-    { 'Z',    true,  false, kTabKey,       0 },
-    { 'a',    true,  false, key("Up"),     2 },
-    { 'b',    true,  false, key("Down"),   2 },
-    { 'c',    true,  false, key("Right"),  2 },
-    { 'd',    true,  false, key("Left"),   2 },
-    { 'a',    false, true,  key("Up"),     5 },
-    { 'b',    false, true,  key("Down"),   5 },
-    { 'c',    false, true,  key("Right"),  5 },
-    { 'd',    false, true,  key("Left"),   5 },
+    {'A', true, true, key("Up"), 1},    {'B', true, true, key("Down"), 1},
+    {'C', true, true, key("Right"), 1}, {'D', true, true, key("Left"), 1},
+    {'H', true, true, key("Home"), 1},  {'F', true, true, key("End"), 1},
+    {'P', true, true, key("F1"), 1},    {'Q', true, true, key("F2"), 1},
+    {'R', true, true, key("F3"), 1},    {'S', true, true, key("F4"), 1},
+    {'Z', true, false, kTabKey, 0},     {'a', true, false, key("Up"), 2},
+    {'b', true, false, key("Down"), 2}, {'c', true, false, key("Right"), 2},
+    {'d', true, false, key("Left"), 2}, {'a', false, true, key("Up"), 5},
+    {'b', false, true, key("Down"), 5}, {'c', false, true, key("Right"), 5},
+    {'d', false, true, key("Left"), 5},
 };
 static_assert(sizeof kLetterKeys / sizeof kLetterKeys[0] == 19);
 
@@ -89,15 +77,9 @@ struct KeypadKey {
 };
 static const KeypadKey kKeypadKeys[] = {
     // letter code       letter code
-    { 'M',   13 },     { 'X',   '=' },
-    { 'j',   '*' },    { 'k',   '+' },
-    { 'l',   ',' },    { 'm',   '-' },
-    { 'n',   '.' },    { 'o',   '/' },
-    { 'p',   '0' },    { 'q',   '1' },
-    { 'r',   '2' },    { 's',   '3' },
-    { 't',   '4' },    { 'u',   '5' },
-    { 'v',   '6' },    { 'w',   '7' },
-    { 'x',   '8' },    { 'y',   '9' },
+    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
+    {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 static_assert(sizeof kKeypadKeys / sizeof kKeypadKeys[0] == 18);
 
@@ -187,7 +169,8 @@ Parsed char_key(std::string_view s, bool alt, bool timed_out, std::deque<std::ui
     }
     // Overlong forms and surrogates are not characters.
     static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMinimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {Step::kDone, static_cast<std::size_t>(len)};
+    if (c < kMinimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return {Step::kDone, static_cast<std::size_t>(len)};
     int code = unicode_to_cp437(c);
     // A character whose code page position is a control code would act as that key (the
     // arrow at 1Bh as Esc): such characters give nothing.
@@ -234,8 +217,10 @@ Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<st
                 if (k.number == n) bios_key(k.key, 2, alt, keys);
             return {Step::kDone, i + 1};
         } else if (c >= 0x20 && c <= 0x2F) {
-            if (c == '$') dollar = true;
-            else other_intermediate = true;
+            if (c == '$')
+                dollar = true;
+            else
+                other_intermediate = true;
         } else if (c >= 0x40 && c <= 0x7E) {
             char final_byte = static_cast<char>(c);
             int first = params[0] < 0 ? 1 : params[0];
@@ -248,7 +233,8 @@ Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<st
                     replies.device_attributes = true;
                     replies.device_class = params[0];
                 }
-                if (final_byte == 'y' && dollar && first == 2026) replies.sync_mode = params[1] < 0 ? 0 : params[1];
+                if (final_byte == 'y' && dollar && first == 2026)
+                    replies.sync_mode = params[1] < 0 ? 0 : params[1];
                 return {Step::kDone, i + 1};
             }
             if (marker != 0 || dollar || other_intermediate) return {Step::kDone, i + 1};  // mouse, reports
@@ -325,7 +311,8 @@ int direct_colour_answer(std::string_view sgr)
     for (std::size_t i = 0; i + 4 < v.size(); ++i) {
         if (v[i] != 48 || v[i + 1] != 2) continue;
         auto rgb_at = [&](std::size_t k) {
-            return k + 2 < v.size() && v[k] == kProbeColour[0] && v[k + 1] == kProbeColour[1] && v[k + 2] == kProbeColour[2];
+            return k + 2 < v.size() && v[k] == kProbeColour[0] && v[k + 1] == kProbeColour[1] &&
+                   v[k + 2] == kProbeColour[2];
         };
         // 48:2::r:g:b and 48:2:0:r:g:b carry a colour space before the components.
         if (rgb_at(i + 2) || ((v[i + 2] == -1 || v[i + 2] == 0) && rgb_at(i + 3))) return 1;
@@ -339,8 +326,8 @@ bool plain_colour_spec(std::string_view spec)
 {
     if (spec.empty() || spec.size() > 40 || spec == "?") return false;
     for (char c : spec)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '/' ||
-              c == '#' || c == '.'))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
+              c == '/' || c == '#' || c == '.'))
             return false;
     return true;
 }
@@ -421,10 +408,7 @@ void KeyDecoder::expire(std::int64_t now_ms, std::deque<std::uint8_t>& keys)
     if (!pending_.empty() && now_ms - pending_since_ >= timeout()) decode(keys, true);
 }
 
-std::int64_t KeyDecoder::deadline() const
-{
-    return pending_.empty() ? -1 : pending_since_ + timeout();
-}
+std::int64_t KeyDecoder::deadline() const { return pending_.empty() ? -1 : pending_since_ + timeout(); }
 
 void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
 {
@@ -529,8 +513,7 @@ void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
                 continue;
             }
             if (!timed_out) break;
-            if (seq.size() == 2 && !alt)
-                alt_at_timeout(kind, keys);
+            if (seq.size() == 2 && !alt) alt_at_timeout(kind, keys);
             at = s.size();  // an unfinished sequence is dropped, never taken for Esc
             continue;
         }

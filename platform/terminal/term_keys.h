@@ -22,13 +22,13 @@ constexpr int kProbeColour[3] = {1, 2, 3};
 // Answers the terminal gave to the display's queries.
 struct TermReplies {
     bool device_attributes = false;  // a primary device attributes report (CSI ? ... c)
-    int device_class = -1;           // its first parameter: 6 for the Linux console, 62 and up for VT220s and later
-    int sync_mode = -1;              // DECRQM state of private mode 2026, -1 before any reply
-    int status_reports = 0;          // "terminal OK" answers to a status query (CSI 0 n), counted
-    int direct_colour = -1;          // DECRQSS of a 24-bit SGR: 1 it came back exact, 0 changed, -1 no answer
-    bool rgb_capability = false;     // XTGETTCAP: the terminal's description has RGB
-    std::string palette[16];         // OSC 4: each colour as the terminal gave it (rgb:...), empty until then
-    int palette_answers = 0;         // how many of the 16 have been answered
+    int device_class = -1;   // its first parameter: 6 for the Linux console, 62 and up for VT220s and later
+    int sync_mode = -1;      // DECRQM state of private mode 2026, -1 before any reply
+    int status_reports = 0;  // "terminal OK" answers to a status query (CSI 0 n), counted
+    int direct_colour = -1;  // DECRQSS of a 24-bit SGR: 1 it came back exact, 0 changed, -1 no answer
+    bool rgb_capability = false;  // XTGETTCAP: the terminal's description has RGB
+    std::string palette[16];      // OSC 4: each colour as the terminal gave it (rgb:...), empty until then
+    int palette_answers = 0;      // how many of the 16 have been answered
 };
 
 class KeyDecoder {

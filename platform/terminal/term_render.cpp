@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/pc/cp437.h"
 
@@ -32,6 +32,7 @@ struct InkRange {
     std::uint8_t last;
     std::uint8_t ink;
 };
+// clang-format off
 static const InkRange kInkRanges[] = {
     // first  last   ink    glyphs
     {0x00,   0x00,   0},  // blank
@@ -54,6 +55,7 @@ static const InkRange kInkRanges[] = {
     {0xF9,   0xFA,   1},  // small dots
     {0xFE,   0xFE,   5},  // small square
 };
+// clang-format on
 constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
@@ -97,7 +99,8 @@ int nearest_16(int r, int g, int b)
 {
     int best = 0, best_d = INT_MAX;
     for (int i = 0; i < 16; ++i) {
-        int d = distance2(r, g, b, dac_to_8bit(kVga16[i][0]), dac_to_8bit(kVga16[i][1]), dac_to_8bit(kVga16[i][2]));
+        int d = distance2(r, g, b, dac_to_8bit(kVga16[i][0]), dac_to_8bit(kVga16[i][1]),
+                          dac_to_8bit(kVga16[i][2]));
         if (d < best_d) {
             best_d = d;
             best = i;
@@ -311,7 +314,8 @@ void TermRenderer::compose(const Frame& f)
     // The surround is black; with the palette in use it is colour 0, as the VGA's border
     // shows DAC entry 0 (black in every palette the reader sets).
     black_ = palette_ != PaletteControl::kNone ? palette_colour(0) : term_colour(mode_, 0, 0, 0);
-    target_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
+    target_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
+                   TermCell{U' ', kNoColour, black_});
     Layout l = choose_layout(f.rows, cols_, rows_);
     switch (l.view) {
     case View::kDirect: compose_direct(f, l); break;
@@ -402,7 +406,8 @@ void TermRenderer::compose_notice(int frame_rows)
 {
     char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "The screen needs 80x%d cells,", frame_rows);
-    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;", frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
+    std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;",
+                  frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
     std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", term_cols_, term_rows_);
     TermColour grey = term_colour6(mode_, kVga16[7]);
     int top = std::max(0, (rows_ - 3) / 2);
@@ -428,7 +433,8 @@ void TermRenderer::repaint_start(std::string& out)
     out += "m\x1b[2J";
     pen_fg_ = kNoColour;
     pen_bg_ = black_;
-    shown_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), TermCell{U' ', kNoColour, black_});
+    shown_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
+                  TermCell{U' ', kNoColour, black_});
     cur_x_ = cur_y_ = -1;
     cursor_shown_ = -1;
     term_palette_known_ = false;
@@ -520,7 +526,9 @@ void TermRenderer::hash_rows()
 
 bool TermRenderer::row_moved(int target_row, int shown_row) const
 {
-    if (target_hash_[static_cast<std::size_t>(target_row)] != shown_hash_[static_cast<std::size_t>(shown_row)]) return false;
+    if (target_hash_[static_cast<std::size_t>(target_row)] !=
+        shown_hash_[static_cast<std::size_t>(shown_row)])
+        return false;
     auto t = target_.begin() + static_cast<std::ptrdiff_t>(target_row) * cols_;
     auto s = shown_.begin() + static_cast<std::ptrdiff_t>(shown_row) * cols_;
     return std::equal(t, t + cols_, s);
@@ -540,7 +548,8 @@ void TermRenderer::scroll_moved_rows(std::string& out)
     std::vector<int>& differ = differ_before_;
     differ.assign(static_cast<std::size_t>(rows_) + 1, 0);
     for (int y = 0; y < rows_; ++y)
-        differ[static_cast<std::size_t>(y) + 1] = differ[static_cast<std::size_t>(y)] + (row_moved(y, y) ? 0 : 1);
+        differ[static_cast<std::size_t>(y) + 1] =
+            differ[static_cast<std::size_t>(y)] + (row_moved(y, y) ? 0 : 1);
     if (differ.back() < kMinScrolledRows) return;
     auto same_hash = [&](int t, int s) {
         return target_hash_[static_cast<std::size_t>(t)] == shown_hash_[static_cast<std::size_t>(s)];
@@ -758,8 +767,10 @@ void render_final_rows(const Frame& f, ColourMode mode, std::string& out)
                 if (need_fg) append_sgr_colour(mode, c.fg, false, out);
                 if (need_fg && need_bg) out += ';';
                 // Black is left to the terminal's own background on the normal screen.
-                if (need_bg && c.bg == black) out += "49";
-                else if (need_bg) append_sgr_colour(mode, c.bg, true, out);
+                if (need_bg && c.bg == black)
+                    out += "49";
+                else if (need_bg)
+                    append_sgr_colour(mode, c.bg, true, out);
                 out += 'm';
                 if (need_fg) pen_fg = c.fg;
                 pen_bg = c.bg;

@@ -28,7 +28,10 @@ enum class PaletteControl { kNone, kOsc4, kLinuxConsole };
 using TermColour = std::uint32_t;
 constexpr TermColour kNoColour = 0xFFFFFFFFu;
 constexpr TermColour kPaletteColour = 0x40000000u;
-inline TermColour palette_colour(int sgr_index) { return kPaletteColour | static_cast<TermColour>(sgr_index); }
+inline TermColour palette_colour(int sgr_index)
+{
+    return kPaletteColour | static_cast<TermColour>(sgr_index);
+}
 inline bool is_palette_colour(TermColour c) { return c != kNoColour && (c & kPaletteColour); }
 
 // The SGR index of a VGA colour: VGA order is BGR, SGR's is RGB, so bits 0 and 2 swap.
@@ -132,7 +135,7 @@ private:
     std::uint8_t term_palette_[16][3] = {};
     bool term_palette_known_ = false;
     bool sync_ = false;
-    int cols_ = 80;   // the area the renderer draws in: the terminal, or its middle
+    int cols_ = 80;  // the area the renderer draws in: the terminal, or its middle
     int rows_ = 25;
     int term_cols_ = 80;
     int term_rows_ = 25;

@@ -20,8 +20,8 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -54,9 +54,9 @@ constexpr long long kNoDeadline = -1;
 constexpr long long kNoWait = 0;
 
 struct State {
-    volatile sig_atomic_t taken = 0;      // between take and shutdown
-    volatile sig_atomic_t active = 0;     // raw mode and the alternate screen are in effect
-    volatile sig_atomic_t suspended = 0;  // given back for a stop, to be taken again
+    volatile sig_atomic_t taken = 0;        // between take and shutdown
+    volatile sig_atomic_t active = 0;       // raw mode and the alternate screen are in effect
+    volatile sig_atomic_t suspended = 0;    // given back for a stop, to be taken again
     volatile sig_atomic_t update_open = 0;  // a synchronized update is being written
     volatile sig_atomic_t alt_screen = 1;
     char restore[kRestoreRoom] = {};
@@ -64,9 +64,9 @@ struct State {
     volatile sig_atomic_t answers_due = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t repaint = 0;
-    volatile sig_atomic_t writing = 0;    // the program itself is writing to the terminal
-    volatile sig_atomic_t ending = 0;     // a signal that came while it was, to end with
-    volatile long long ending_at = 0;     // when that signal came (set once, before ending)
+    volatile sig_atomic_t writing = 0;  // the program itself is writing to the terminal
+    volatile sig_atomic_t ending = 0;   // a signal that came while it was, to end with
+    volatile long long ending_at = 0;   // when that signal came (set once, before ending)
     termios saved{};
     termios raw{};
     int wake[2] = {-1, -1};
@@ -159,7 +159,8 @@ void drain_answers(long long deadline)
     char buf[256];
     for (int waited = 0; waited < kMostMs; waited += kQuietMs) {
         int quiet = kQuietMs;
-        if (deadline != kNoDeadline) quiet = static_cast<int>(std::min<long long>(quiet, deadline - now_ms()));
+        if (deadline != kNoDeadline)
+            quiet = static_cast<int>(std::min<long long>(quiet, deadline - now_ms()));
         if (quiet <= 0) return;
         pollfd pfd{STDIN_FILENO, POLLIN, 0};
         if (::poll(&pfd, 1, quiet) <= 0) return;
@@ -240,18 +241,9 @@ struct Handled {
 };
 static const Handled kHandled[] = {
     // sig       handler
-    { SIGINT,    on_end },
-    { SIGTERM,   on_end },
-    { SIGHUP,    on_end },
-    { SIGQUIT,   on_end },
-    { SIGTSTP,   on_stop },
-    { SIGCONT,   on_continue },
-    { SIGWINCH,  on_resize },
-    { SIGSEGV,   on_crash },
-    { SIGABRT,   on_crash },
-    { SIGBUS,    on_crash },
-    { SIGFPE,    on_crash },
-    { SIGILL,    on_crash },
+    {SIGINT, on_end},    {SIGTERM, on_end},      {SIGHUP, on_end},      {SIGQUIT, on_end},
+    {SIGTSTP, on_stop},  {SIGCONT, on_continue}, {SIGWINCH, on_resize}, {SIGSEGV, on_crash},
+    {SIGABRT, on_crash}, {SIGBUS, on_crash},     {SIGFPE, on_crash},    {SIGILL, on_crash},
 };
 constexpr std::size_t kHandledCount = sizeof kHandled / sizeof kHandled[0];
 static_assert(kHandledCount == 12);
@@ -263,7 +255,7 @@ struct sigaction previous[kHandledCount];
 // Handlers run with every handled signal held off, so they never interleave.
 void install(const Handled& h, struct sigaction* old)
 {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = h.handler;
     sigemptyset(&sa.sa_mask);
     for (const Handled& other : kHandled) sigaddset(&sa.sa_mask, other.sig);
@@ -278,7 +270,7 @@ void on_stop(int)
         give_back(now_ms() + kGiveUpMs);
         st.suspended = 1;
     }
-    struct sigaction dfl{};
+    struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(SIGTSTP, &dfl, nullptr);
@@ -475,8 +467,7 @@ int wake_fd() { return st.wake[0]; }
 void drain_wake()
 {
     char buf[64];
-    while (st.wake[0] >= 0 && ::read(st.wake[0], buf, sizeof buf) > 0) {
-    }
+    while (st.wake[0] >= 0 && ::read(st.wake[0], buf, sizeof buf) > 0) {}
 }
 
 bool take_resized()

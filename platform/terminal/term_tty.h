@@ -37,7 +37,10 @@ void shutdown();
 // update: the bytes open a synchronized update and close it at their end, so a way out
 // taken while they are being written has to close it.
 bool write_out(const char* data, std::size_t n, bool update = false);
-inline bool write_out(const std::string& s, bool update = false) { return write_out(s.data(), s.size(), update); }
+inline bool write_out(const std::string& s, bool update = false)
+{
+    return write_out(s.data(), s.size(), update);
+}
 
 // A descriptor that becomes readable when a signal asks for attention; drain it after.
 int wake_fd();

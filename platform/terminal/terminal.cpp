@@ -257,12 +257,12 @@ private:
     std::string term_, colorterm_;
     bool in_tmux_ = false;
     HostClock::time_point queried_;
-    bool fenced_ = false;                          // the answers to the start-up queries are in
+    bool fenced_ = false;  // the answers to the start-up queries are in
     bool pings_ = false;
     std::deque<HostClock::time_point> ping_sent_;  // status queries not yet answered
     int answers_seen_ = 0;
-    HostClock::duration base_rtt_{};               // the quickest round trip seen
-    bool pending_ = false;                         // the latest frame is not on the terminal yet
+    HostClock::duration base_rtt_{};  // the quickest round trip seen
+    bool pending_ = false;            // the latest frame is not on the terminal yet
     std::deque<std::uint8_t> early_keys_;
     bool hung_up_ = false;
     Frame last_;

@@ -59,7 +59,8 @@ public:
 
     bool real_time() const override { return true; }
 
-    void wait(std::optional<HostClock::time_point> until, bool wake_on_key, std::deque<std::uint8_t>& keys) override
+    void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
+              std::deque<std::uint8_t>& keys) override
     {
         // The machine waits without a key only to let the wall clock catch up with a vertical
         // sync that is due, so `until` is exactly where the virtual clock stands on the host's.
@@ -110,8 +111,10 @@ private:
         if (typed_.empty()) return false;
         taken_at_ = machine_now();
         if (key_wait && origin_)
-            taken_at_ = std::max(taken_at_, static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                                    HostClock::now() - *origin_).count()));
+            taken_at_ =
+                std::max(taken_at_, static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                           HostClock::now() - *origin_)
+                                                           .count()));
         keys.insert(keys.end(), typed_.begin(), typed_.end());
         typed_.clear();
         return true;
@@ -132,8 +135,10 @@ private:
 
     Nanos virtual_now() const
     {
-        return std::max(last_.time, static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                             HostClock::now() - *origin_).count()));
+        return std::max(
+            last_.time,
+            static_cast<Nanos>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now() - *origin_).count()));
     }
 
     void draw(BlinkPhase phase)
@@ -194,8 +199,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* quorv_web_frame_palette()
 EMSCRIPTEN_KEEPALIVE const int* quorv_web_fit(int width, int height, int aspect_w, int aspect_h)
 {
     static int fit[5];
-    platform::SharpFit f = platform::sharp_fit(platform::kPictureWidth, platform::kPictureHeight, width, height,
-                                               aspect_w, aspect_h);
+    platform::SharpFit f = platform::sharp_fit(platform::kPictureWidth, platform::kPictureHeight, width,
+                                               height, aspect_w, aspect_h);
     fit[0] = f.whole;
     fit[1] = f.width;
     fit[2] = f.height;
@@ -204,6 +209,8 @@ EMSCRIPTEN_KEEPALIVE const int* quorv_web_fit(int width, int height, int aspect_
     return fit;
 }
 
-EMSCRIPTEN_KEEPALIVE int quorv_web_frame_rows() { return platform::the_display ? platform::the_display->last().rows : 0; }
-
+EMSCRIPTEN_KEEPALIVE int quorv_web_frame_rows()
+{
+    return platform::the_display ? platform::the_display->last().rows : 0;
+}
 }

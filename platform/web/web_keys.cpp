@@ -13,6 +13,7 @@ struct DomKey {
     bool keep;         // the reader reads it, or the browser would act on it: the page keeps it
 };
 
+// clang-format off
 static const DomKey kDomKeys[] = {
     // dom              bios         keep
     {"Escape",          "Esc",       true},
@@ -55,6 +56,7 @@ static const DomKey kDomKeys[] = {
     {"Period",          ".",         false},
     {"Slash",           "/",         false},
 };
+// clang-format on
 
 const BiosKey* bios_key_of(std::string_view name)
 {

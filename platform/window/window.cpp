@@ -22,8 +22,8 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/pc/host_file.h"
 #include "platform/pc/display.h"
+#include "platform/pc/host_file.h"
 #include "platform/picture/png_out.h"
 #include "platform/picture/raster.h"
 #include "platform/window/window_keys.h"
@@ -78,8 +78,8 @@ public:
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
         WindowSize size = window_start_size(usable.w, usable.h, square_);
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_ || !choose_canvas()) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -89,10 +89,11 @@ public:
         // Keys are taken as keys; no input method composes text from them.
         SDL_StopTextInput();
 
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = on_end;
         sigemptyset(&sa.sa_mask);
-        for (std::size_t i = 0; i < kEndingSignalCount; ++i) ::sigaction(kEndingSignals[i], &sa, &previous_actions[i]);
+        for (std::size_t i = 0; i < kEndingSignalCount; ++i)
+            ::sigaction(kEndingSignals[i], &sa, &previous_actions[i]);
         signals_ = true;
 
         picture_.assign(kPicturePixels, 0);
@@ -149,8 +150,9 @@ private:
             format = SDL_GetWindowPixelFormat(window_);
         }
         // A 32-bit format the canvas takes as it is, so that no copy converts it.
-        format_ = SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format) ? format
-                                                                                      : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        format_ = SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format)
+                      ? format
+                      : Uint32{SDL_PIXELFORMAT_ARGB8888};
         pixel_format_ = SDL_AllocFormat(format_);
         return pixel_format_ != nullptr;
     }
@@ -181,7 +183,8 @@ private:
         std::uint8_t rgba[16][4];
         raster_palette(frame_, rgba);
         std::uint32_t colour[16];
-        for (int c = 0; c < 16; ++c) colour[c] = SDL_MapRGB(pixel_format_, rgba[c][0], rgba[c][1], rgba[c][2]);
+        for (int c = 0; c < 16; ++c)
+            colour[c] = SDL_MapRGB(pixel_format_, rgba[c][0], rgba[c][1], rgba[c][2]);
         raster_pixels(frame_, phase, colour, next_.data());
         phase_ = phase;
         if (drawn_ && next_ == picture_) return;
@@ -206,12 +209,14 @@ private:
         SharpFit fit = picture_fit(surface->w, surface->h, square_);
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         // A new surface (after a resize) holds nothing yet; around the picture stays black.
-        if (blank_ || fit.width != fit_.width || fit.height != fit_.height || fit.x != fit_.x || fit.y != fit_.y)
+        if (blank_ || fit.width != fit_.width || fit.height != fit_.height || fit.x != fit_.x ||
+            fit.y != fit_.y)
             SDL_FillRect(surface, nullptr, SDL_MapRGB(pixel_format_, 0, 0, 0));
         blank_ = false;
         fit_ = fit;
         const int stride = surface->pitch / 4;
-        std::uint32_t* at = static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::size_t>(fit.y) * stride + fit.x;
+        std::uint32_t* at =
+            static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::size_t>(fit.y) * stride + fit.x;
         sharp_scale_rgba(picture_.data(), kPictureWidth, kPictureHeight, at, fit.width, fit.height, stride);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         show();
@@ -224,7 +229,8 @@ private:
         SharpFit fit = picture_fit(w, h, square_);
         if (!texture_ || fit.width != fit_.width || fit.height != fit_.height) {
             if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
+            texture_ =
+                SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
             if (!texture_) return;
             SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         }
@@ -232,8 +238,8 @@ private:
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-        sharp_scale_rgba(picture_.data(), kPictureWidth, kPictureHeight, static_cast<std::uint32_t*>(pixels), fit.width,
-                         fit.height, pitch / 4);
+        sharp_scale_rgba(picture_.data(), kPictureWidth, kPictureHeight, static_cast<std::uint32_t*>(pixels),
+                         fit.width, fit.height, pitch / 4);
         SDL_UnlockTexture(texture_);
         show();
     }
@@ -272,13 +278,15 @@ private:
     void handle(const SDL_Event& e, std::deque<std::uint8_t>& keys)
     {
         switch (e.type) {
-        case SDL_QUIT:
-            throw ProgramExit{kClosedExit};
+        case SDL_QUIT: throw ProgramExit{kClosedExit};
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{kClosedExit};
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 blank_ = true;
-                if (drawn_) scale(); else clear();
+                if (drawn_)
+                    scale();
+                else
+                    clear();
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED && drawn_) show();
             break;
@@ -289,15 +297,12 @@ private:
             texture_ = nullptr;
             if (drawn_) scale();
             break;
-        case SDL_KEYDOWN:
-            key(e.key, keys);
-            break;
+        case SDL_KEYDOWN: key(e.key, keys); break;
         case SDL_MOUSEMOTION:
             if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
             pointer_hidden_ = false;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -308,9 +313,7 @@ private:
         pointer_hidden_ = true;
         WindowKey w = window_key(k.keysym.sym, k.keysym.mod);
         switch (w.action) {
-        case WindowKeyAction::kBios:
-            keys.insert(keys.end(), w.bytes, w.bytes + w.length);
-            break;
+        case WindowKeyAction::kBios: keys.insert(keys.end(), w.bytes, w.bytes + w.length); break;
         case WindowKeyAction::kFullScreen:
             if (k.repeat) break;
             full_screen_ = !full_screen_;
@@ -319,8 +322,7 @@ private:
         case WindowKeyAction::kScreenshot:
             if (!k.repeat) save_screenshot();
             break;
-        case WindowKeyAction::kNone:
-            break;
+        case WindowKeyAction::kNone: break;
         }
     }
 
@@ -355,7 +357,8 @@ private:
                 return;
             }
             if (errno != EEXIST) {
-                std::fprintf(stderr, "quorv: cannot save the screenshot %s: %s\n", name.c_str(), std::strerror(errno));
+                std::fprintf(stderr, "quorv: cannot save the screenshot %s: %s\n", name.c_str(),
+                             std::strerror(errno));
                 return;
             }
         }
@@ -389,15 +392,15 @@ private:
     SDL_Texture* texture_ = nullptr;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
     SDL_PixelFormat* pixel_format_ = nullptr;
-    SharpFit fit_;                        // where the picture stands in the window
-    bool blank_ = true;                   // the window's surface is new: all of it to draw
+    SharpFit fit_;       // where the picture stands in the window
+    bool blank_ = true;  // the window's surface is new: all of it to draw
     bool full_screen_ = false;
     bool pointer_hidden_ = false;
 
-    Frame frame_;                         // the frame shown
+    Frame frame_;  // the frame shown
     bool have_frame_ = false;
     HostClock::time_point presented_at_;
-    BlinkPhase phase_;                    // the phase it is drawn in
+    BlinkPhase phase_;  // the phase it is drawn in
     bool drawn_ = false;
     std::vector<std::uint32_t> picture_;  // 720x400 in format_, as shown
     std::vector<std::uint32_t> next_;     // the picture being drawn, to hold against it

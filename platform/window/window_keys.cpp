@@ -15,34 +15,13 @@ struct NamedKey {
 };
 static const NamedKey kNamedKeys[] = {
     // SDL key          BIOS key
-    {SDLK_ESCAPE,       "Esc"},
-    {SDLK_RETURN,       "Enter"},
-    {SDLK_KP_ENTER,     "Enter"},
-    {SDLK_BACKSPACE,    "Backspace"},
-    {SDLK_TAB,          "Tab"},
-    {SDLK_SPACE,        "Space"},
-    {SDLK_F1,           "F1"},
-    {SDLK_F2,           "F2"},
-    {SDLK_F3,           "F3"},
-    {SDLK_F4,           "F4"},
-    {SDLK_F5,           "F5"},
-    {SDLK_F6,           "F6"},
-    {SDLK_F7,           "F7"},
-    {SDLK_F8,           "F8"},
-    {SDLK_F9,           "F9"},
-    {SDLK_F10,          "F10"},
-    {SDLK_F11,          "F11"},
-    {SDLK_F12,          "F12"},
-    {SDLK_HOME,         "Home"},
-    {SDLK_UP,           "Up"},
-    {SDLK_PAGEUP,       "PgUp"},
-    {SDLK_LEFT,         "Left"},
-    {SDLK_RIGHT,        "Right"},
-    {SDLK_END,          "End"},
-    {SDLK_DOWN,         "Down"},
-    {SDLK_PAGEDOWN,     "PgDn"},
-    {SDLK_INSERT,       "Ins"},
-    {SDLK_DELETE,       "Del"},
+    {SDLK_ESCAPE, "Esc"},  {SDLK_RETURN, "Enter"},  {SDLK_KP_ENTER, "Enter"}, {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},     {SDLK_SPACE, "Space"},   {SDLK_F1, "F1"},          {SDLK_F2, "F2"},
+    {SDLK_F3, "F3"},       {SDLK_F4, "F4"},         {SDLK_F5, "F5"},          {SDLK_F6, "F6"},
+    {SDLK_F7, "F7"},       {SDLK_F8, "F8"},         {SDLK_F9, "F9"},          {SDLK_F10, "F10"},
+    {SDLK_F11, "F11"},     {SDLK_F12, "F12"},       {SDLK_HOME, "Home"},      {SDLK_UP, "Up"},
+    {SDLK_PAGEUP, "PgUp"}, {SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"},    {SDLK_END, "End"},
+    {SDLK_DOWN, "Down"},   {SDLK_PAGEDOWN, "PgDn"}, {SDLK_INSERT, "Ins"},     {SDLK_DELETE, "Del"},
 };
 static_assert(sizeof kNamedKeys / sizeof kNamedKeys[0] == 28);
 
@@ -55,21 +34,11 @@ struct KeypadKey {
 };
 static const KeypadKey kKeypad[] = {
     // SDL key          cursor key  character
-    {SDLK_KP_7,         "Home",     '7'},
-    {SDLK_KP_8,         "Up",       '8'},
-    {SDLK_KP_9,         "PgUp",     '9'},
-    {SDLK_KP_4,         "Left",     '4'},
-    {SDLK_KP_5,         nullptr,    '5'},
-    {SDLK_KP_6,         "Right",    '6'},
-    {SDLK_KP_1,         "End",      '1'},
-    {SDLK_KP_2,         "Down",     '2'},
-    {SDLK_KP_3,         "PgDn",     '3'},
-    {SDLK_KP_0,         "Ins",      '0'},
-    {SDLK_KP_PERIOD,    "Del",      '.'},
-    {SDLK_KP_DIVIDE,    nullptr,    '/'},
-    {SDLK_KP_MULTIPLY,  nullptr,    '*'},
-    {SDLK_KP_MINUS,     nullptr,    '-'},
-    {SDLK_KP_PLUS,      nullptr,    '+'},
+    {SDLK_KP_7, "Home", '7'},         {SDLK_KP_8, "Up", '8'},        {SDLK_KP_9, "PgUp", '9'},
+    {SDLK_KP_4, "Left", '4'},         {SDLK_KP_5, nullptr, '5'},     {SDLK_KP_6, "Right", '6'},
+    {SDLK_KP_1, "End", '1'},          {SDLK_KP_2, "Down", '2'},      {SDLK_KP_3, "PgDn", '3'},
+    {SDLK_KP_0, "Ins", '0'},          {SDLK_KP_PERIOD, "Del", '.'},  {SDLK_KP_DIVIDE, nullptr, '/'},
+    {SDLK_KP_MULTIPLY, nullptr, '*'}, {SDLK_KP_MINUS, nullptr, '-'}, {SDLK_KP_PLUS, nullptr, '+'},
 };
 static_assert(sizeof kKeypad / sizeof kKeypad[0] == 15);
 

@@ -3,8 +3,8 @@
 // SDL is not installed.  Its one entry point.
 #include "platform/window/window.h"
 
-extern "C" __attribute__((visibility("default"))) platform::Display* quorv_window_open(
-    const platform::WindowOptions* options, std::string* error)
+extern "C" __attribute__((visibility("default"))) platform::Display*
+quorv_window_open(const platform::WindowOptions* options, std::string* error)
 {
     return platform::open_window_display(*options, *error).release();
 }

@@ -32,19 +32,24 @@ TEST(CommandLine, GoodLinesGiveTheirOptions)
 {
     const Good cases[] = {
         // args                                                   action                   display     keys      record   data
-        {{},                                                      CommandAction::kRun,     nullptr,    nullptr,  nullptr, nullptr},
-        {{"--help"},                                              CommandAction::kHelp,    nullptr,    nullptr,  nullptr, nullptr},
-        {{"-h"},                                                  CommandAction::kHelp,    nullptr,    nullptr,  nullptr, nullptr},
-        {{"--version"},                                           CommandAction::kVersion, nullptr,    nullptr,  nullptr, nullptr},
-        {{"-V"},                                                  CommandAction::kVersion, nullptr,    nullptr,  nullptr, nullptr},
-        {{"--version", "--help"},                                 CommandAction::kHelp,    nullptr,    nullptr,  nullptr, nullptr},
-        {{"--display", "headless"},                               CommandAction::kRun,     "headless", nullptr,  nullptr, nullptr},
-        {{"--display=terminal"},                                  CommandAction::kRun,     "terminal", nullptr,  nullptr, nullptr},
-        {{"--keys", "k.txt", "--record=out", "--data", "a.dat"},  CommandAction::kRun,     nullptr,    "k.txt",  "out",   "a.dat"},
-        {{"--data=x=y.dat"},                                      CommandAction::kRun,     nullptr,    nullptr,  nullptr, "x=y.dat"},
-        {{"--keys", "--record"},                                  CommandAction::kRun,     nullptr,    "--record", nullptr, nullptr},
-        {{"--keys", "-"},                                         CommandAction::kRun,     nullptr,    "-",      nullptr, nullptr},
-        {{"--record", "r", "--help"},                             CommandAction::kHelp,    nullptr,    nullptr,  "r",     nullptr},
+        {{}, CommandAction::kRun, nullptr, nullptr, nullptr, nullptr},
+        {{"--help"}, CommandAction::kHelp, nullptr, nullptr, nullptr, nullptr},
+        {{"-h"}, CommandAction::kHelp, nullptr, nullptr, nullptr, nullptr},
+        {{"--version"}, CommandAction::kVersion, nullptr, nullptr, nullptr, nullptr},
+        {{"-V"}, CommandAction::kVersion, nullptr, nullptr, nullptr, nullptr},
+        {{"--version", "--help"}, CommandAction::kHelp, nullptr, nullptr, nullptr, nullptr},
+        {{"--display", "headless"}, CommandAction::kRun, "headless", nullptr, nullptr, nullptr},
+        {{"--display=terminal"}, CommandAction::kRun, "terminal", nullptr, nullptr, nullptr},
+        {{"--keys", "k.txt", "--record=out", "--data", "a.dat"},
+         CommandAction::kRun,
+         nullptr,
+         "k.txt",
+         "out",
+         "a.dat"},
+        {{"--data=x=y.dat"}, CommandAction::kRun, nullptr, nullptr, nullptr, "x=y.dat"},
+        {{"--keys", "--record"}, CommandAction::kRun, nullptr, "--record", nullptr, nullptr},
+        {{"--keys", "-"}, CommandAction::kRun, nullptr, "-", nullptr, nullptr},
+        {{"--record", "r", "--help"}, CommandAction::kHelp, nullptr, nullptr, "r", nullptr},
     };
     for (const Good& c : cases) {
         std::string line;
@@ -69,20 +74,22 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
 {
     const Bad cases[] = {
         // args                                       named
-        {{"--frob"},                                  "unknown option '--frob'"},
-        {{"--frob=1"},                                "unknown option '--frob'"},
-        {{"-x"},                                      "unknown option '-x'"},
-        {{"--help", "--nope"},                        "unknown option '--nope'"},
-        {{"--keys"},                                  "--keys needs a key script"},
-        {{"--record="},                               "--record needs a directory"},
-        {{"--data", ""},                              "--data needs a data file"},
-        {{"--display"},                               "--display needs a display name"},
-        {{"--display", "window"},                     "--display must be terminal or headless, not 'window'"},
-        {{"--keys", "a", "--keys=b"},                 "--keys is given twice"},
-        {{"--help=yes"},                              "--help takes no value"},
-        {{"story.dat"},                               "unexpected argument 'story.dat'"},
-        {{"--\x1b[2J"},                               "unknown option '--\\x1B[2J'"},
-        {{"--\xC2\x9B" "2J"},                          "unknown option '--\\xC2\\x9B2J'"},
+        {{"--frob"}, "unknown option '--frob'"},
+        {{"--frob=1"}, "unknown option '--frob'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--help", "--nope"}, "unknown option '--nope'"},
+        {{"--keys"}, "--keys needs a key script"},
+        {{"--record="}, "--record needs a directory"},
+        {{"--data", ""}, "--data needs a data file"},
+        {{"--display"}, "--display needs a display name"},
+        {{"--display", "window"}, "--display must be terminal or headless, not 'window'"},
+        {{"--keys", "a", "--keys=b"}, "--keys is given twice"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"story.dat"}, "unexpected argument 'story.dat'"},
+        {{"--\x1b[2J"}, "unknown option '--\\x1B[2J'"},
+        {{"--\xC2\x9B"
+          "2J"},
+         "unknown option '--\\xC2\\x9B2J'"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.names);
@@ -97,6 +104,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
 // --square-pixels takes no value: given or not, anywhere among the others.
 TEST(CommandLine, SquarePixelsIsAFlag)
 {
+    // clang-format off
     struct Case {
         std::vector<std::string> args;
         bool square;
@@ -110,6 +118,7 @@ TEST(CommandLine, SquarePixelsIsAFlag)
         {{"--square-pixels=yes"},                             false, "--square-pixels takes no value"},
         {{"--square-pixels", "--square-pixels"},              false, "--square-pixels is given twice"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string line;
         for (const std::string& a : c.args) line += a + " ";
@@ -127,8 +136,9 @@ TEST(CommandLine, SquarePixelsIsAFlag)
 TEST(CommandLine, HelpNamesEveryOptionAndTheBuildsDisplays)
 {
     std::string help = command_line_help({"terminal", "headless", "window"});
-    for (const char* word : {"--display", "--square-pixels", "--keys", "--record", "--data", "--help", "--version", "QUORV_DISPLAY",
-                             "QUORV_KEYS", "QUORV_RECORD", "terminal, headless or window"})
+    for (const char* word :
+         {"--display", "--square-pixels", "--keys", "--record", "--data", "--help", "--version",
+          "QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD", "terminal, headless or window"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -28,7 +28,10 @@ constexpr std::uint8_t kStandardPalette[16][3] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 
-bool full_palette(const CapturedFrame& f) { return std::memcmp(f.palette, kStandardPalette, sizeof f.palette) == 0; }
+bool full_palette(const CapturedFrame& f)
+{
+    return std::memcmp(f.palette, kStandardPalette, sizeof f.palette) == 0;
+}
 
 int brightness(const CapturedFrame& f)
 {
@@ -69,10 +72,7 @@ TEST_F(Lifecycle, TooLittleMemoryPrintsTheMessageOnACleanScreenAndExits)
     for (const CapturedFrame& f : log_.frames) EXPECT_TRUE(full_palette(f)) << "faded at " << f.time;
 }
 
-TEST_F(Lifecycle, ExactlyEnoughMemoryRuns)
-{
-    EXPECT_EQ(run("Enter Esc", 96000), 100);
-}
+TEST_F(Lifecycle, ExactlyEnoughMemoryRuns) { EXPECT_EQ(run("Enter Esc", 96000), 100); }
 
 TEST_F(Lifecycle, NormalEndLeavesTheFarewellLineAndTheNormalCursor)
 {
@@ -115,10 +115,9 @@ struct TitleKeyCase {
 TEST_F(Lifecycle, ExtendedKeyOnTheTitleLeavesItsScanCodeToTheMenu)
 {
     const TitleKeyCase cases[] = {
-        {"F1 Esc", 100, 0},          // 59 in the menu is a plain key: no push
-        {"F1 F1 Esc", 100, 1},
-        {"Enter F1 Esc", 100, 1},    // F1 in the menu does push
-        {"code:0 code:27", 100, 0},  // a scan code of 27 is Esc to the menu
+        {"F1 Esc", 100, 0},                                    // 59 in the menu is a plain key: no push
+        {"F1 F1 Esc", 100, 1},      {"Enter F1 Esc", 100, 1},  // F1 in the menu does push
+        {"code:0 code:27", 100, 0},                            // a scan code of 27 is Esc to the menu
         {"code:0", 3, 0},
     };
     for (const TitleKeyCase& c : cases) {
@@ -165,7 +164,8 @@ TEST_F(Lifecycle, EscFadesTheMenuOutBeforeTheFarewellAppearsAtOnce)
             break;
         }
         if (brightness(f) == 0) continue;  // black: nothing to see, whatever the cells hold
-        EXPECT_EQ(f.text(0, 1, 11), "INFO./MISC.") << "the menu stays on screen while it fades, at " << f.time;
+        EXPECT_EQ(f.text(0, 1, 11), "INFO./MISC.")
+            << "the menu stays on screen while it fades, at " << f.time;
         if (previous >= 0) {
             EXPECT_LT(brightness(f), previous) << "at " << f.time;
         }

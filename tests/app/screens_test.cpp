@@ -72,7 +72,8 @@ TEST(BuiltInScreens, RowsLeftBlankAreBlank)
     };
     for (const BlankRows& b : cases)
         for (int r = b.first; r <= b.last; ++r)
-            for (int c = 0; c < 80; ++c) EXPECT_TRUE(blank_on_black(b.screen, r, c)) << b.name << " row " << r << " column " << c;
+            for (int c = 0; c < 80; ++c)
+                EXPECT_TRUE(blank_on_black(b.screen, r, c)) << b.name << " row " << r << " column " << c;
 }
 
 TEST(BuiltInScreens, ViewerHeaderClosesWithARuleOfGreyHalfBlocks)
@@ -108,7 +109,8 @@ TEST(BuiltInScreens, NoAttributeBlinks)
     };
     for (const Screen& s : screens)
         for (std::uint32_t i = 1; i < s.size; i += 2)
-            EXPECT_EQ(s.bytes[i] & 0x80, 0) << s.name << " row " << i / kRowBytes << " column " << (i % kRowBytes) / 2;
+            EXPECT_EQ(s.bytes[i] & 0x80, 0)
+                << s.name << " row " << i / kRowBytes << " column " << (i % kRowBytes) / 2;
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ struct StopCase {
 TEST_F(ArtViewer, ScrollInStoppedAtARowRedrawsFromTwentyFourAboveIt)
 {
     const StopCase cases[] = {
-        {30, "a", 6, 3}, {23, "a", 0, 3}, {24, "a", 0, 3}, {60, "a", 36, 3},
-        {30, "Enter", 6, -1},  // Enter stops the roll, the window is redrawn, and the viewer returns
+        {30, "a", 6, 3},  {23, "a", 0, 3},      {24, "a", 0, 3},
+        {60, "a", 36, 3}, {30, "Enter", 6, -1},  // Enter stops the roll, the window is redrawn, and the viewer returns
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE("stopped at row " + std::to_string(c.stopped_at) + " by " + c.key);
@@ -95,16 +95,8 @@ struct PagingCase {
 TEST_F(ArtViewer, KeysMoveTheWindowWithinThePiece)
 {
     const PagingCase cases[] = {
-        {"PgDn", 24},
-        {"PgDn PgDn", 37},
-        {"PgDn PgDn PgDn", 37},
-        {"End", 37},
-        {"End Down", 37},
-        {"End PgUp", 13},
-        {"End PgUp PgUp", 0},
-        {"End Home", 0},
-        {"Down", 1},
-        {"Down Up Up", 0},
+        {"PgDn", 24},     {"PgDn PgDn", 37},    {"PgDn PgDn PgDn", 37}, {"End", 37}, {"End Down", 37},
+        {"End PgUp", 13}, {"End PgUp PgUp", 0}, {"End Home", 0},        {"Down", 1}, {"Down Up Up", 0},
         {"F2", 0},
     };
     for (const PagingCase& c : cases) {
@@ -138,7 +130,10 @@ struct RedrawCase {
 TEST_F(ArtViewer, OnlyThePagingKeysRedraw)
 {
     const RedrawCase cases[] = {
-        {"wait:3000 a", false}, {"wait:3000 F2", false}, {"wait:3000 Down", true}, {"wait:3000 End", true},
+        {"wait:3000 a", false},
+        {"wait:3000 F2", false},
+        {"wait:3000 Down", true},
+        {"wait:3000 End", true},
     };
     for (const RedrawCase& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -30,12 +30,11 @@ struct Placement {
 
 // Where the articles lie in quorv.dat: the layout every data file of the issue has.
 const Placement kLayout[] = {
-    {1, 0, 50},       {2, 50, 86},      {3, 136, 75},     {4, 211, 16},     {5, 227, 151},
-    {6, 378, 119},    {7, 497, 163},    {8, 660, 146},    {9, 806, 104},    {10, 910, 199},
-    {11, 1109, 85},   {12, 1194, 185},  {13, 1379, 123},  {14, 1502, 200},  {15, 1702, 61},
-    {16, 1763, 157},  {17, 1920, 198},  {18, 2118, 108},  {19, 2226, 92},   {20, 2318, 112},
-    {21, 2430, 139},  {22, 2569, 138},  {23, 2707, 164},  {24, 2871, 199},  {25, 3070, 11},
-    {26, 3081, 99},   {27, 3180, 115},  {28, 3295, 86},   {29, 3381, 116},
+    {1, 0, 50},      {2, 50, 86},     {3, 136, 75},    {4, 211, 16},    {5, 227, 151},   {6, 378, 119},
+    {7, 497, 163},   {8, 660, 146},   {9, 806, 104},   {10, 910, 199},  {11, 1109, 85},  {12, 1194, 185},
+    {13, 1379, 123}, {14, 1502, 200}, {15, 1702, 61},  {16, 1763, 157}, {17, 1920, 198}, {18, 2118, 108},
+    {19, 2226, 92},  {20, 2318, 112}, {21, 2430, 139}, {22, 2569, 138}, {23, 2707, 164}, {24, 2871, 199},
+    {25, 3070, 11},  {26, 3081, 99},  {27, 3180, 115}, {28, 3295, 86},  {29, 3381, 116},
 };
 
 int open_descriptors()
@@ -68,7 +67,9 @@ TEST_F(LoadArticle, EachArticleIsItsRunOfRowsAtTheStartOfTheBuffer)
         std::uint32_t rows = load_article(p.article);
         EXPECT_EQ(rows, p.row_count);
         std::size_t bytes = static_cast<std::size_t>(p.row_count) * kRowBytes;
-        EXPECT_EQ(std::memcmp(work_buffer.start, data.data() + static_cast<std::size_t>(p.start_row) * kRowBytes, bytes), 0);
+        EXPECT_EQ(std::memcmp(work_buffer.start,
+                              data.data() + static_cast<std::size_t>(p.start_row) * kRowBytes, bytes),
+                  0);
         // Not one byte more than the article is read.
         EXPECT_EQ(work_buffer.start[bytes], 0xA5);
         EXPECT_EQ(work_buffer.cursor, work_buffer.start);
@@ -96,7 +97,8 @@ TEST_F(LoadArticle, ShortArticleAfterLongOneLeavesTheRestOfTheLongOne)
     ASSERT_EQ(load_article(25), 11u);
     for (std::uint32_t k = 0; k < 200; ++k) {
         std::uint32_t expected = k < 11 ? 3070 + k : 1502 + k;
-        ASSERT_EQ(testing_support::row_label(work_buffer.start + k * kRowBytes), expected) << "buffer row " << k;
+        ASSERT_EQ(testing_support::row_label(work_buffer.start + k * kRowBytes), expected)
+            << "buffer row " << k;
     }
 }
 
@@ -191,7 +193,8 @@ TEST(MissingDataFile, EndsEveryViewerBeforeAnyFade)
         const CapturedFrame& last = log.frames.back();
         EXPECT_EQ(last.rows, c.rows);
         EXPECT_EQ(last.text(1, 0, static_cast<int>(kMissing.size())), kMissing);
-        for (const CapturedFrame& f : log.frames) EXPECT_TRUE(palette_is(f, kStandardPalette)) << "at " << f.time;
+        for (const CapturedFrame& f : log.frames)
+            EXPECT_TRUE(palette_is(f, kStandardPalette)) << "at " << f.time;
     }
 }
 

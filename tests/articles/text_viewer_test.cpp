@@ -42,7 +42,8 @@ TEST_F(TextViewer, OpensWithTheHeaderFadedInAndTheFirstElevenRows)
         bool header = std::memcmp(f.cells, viewer_header, kViewerHeaderBytes) == 0;
         if (header && palette_is_black(f)) header_on_black = true;
         if (!palette_is(f, kStandardPalette)) {
-            EXPECT_EQ(window_top(f.cells, kWindowFirst, kWindowRows, 1), -1) << "text shown during the fade at " << f.time;
+            EXPECT_EQ(window_top(f.cells, kWindowFirst, kWindowRows, 1), -1)
+                << "text shown during the fade at " << f.time;
         }
     }
     EXPECT_TRUE(header_on_black);
@@ -155,12 +156,9 @@ struct LeadZeroCase {
 TEST_F(TextViewer, ShortArticleReadsTheScanCodeAsAnOrdinaryKey)
 {
     const LeadZeroCase cases[] = {
-        {25, "code:0 code:13", -1},  // the 13 after the 0 is Enter
-        {25, "code:0 Esc", -1},
-        {1, "code:0 code:13", 3},  // a long article takes 13 as a scan code and ignores it
-        {1, "code:0 code:27", 3},
-        {1, "Enter", -1},
-        {1, "Esc", -1},
+        {25, "code:0 code:13", -1},                            // the 13 after the 0 is Enter
+        {25, "code:0 Esc", -1},     {1, "code:0 code:13", 3},  // a long article takes 13 as a scan code and ignores it
+        {1, "code:0 code:27", 3},   {1, "Enter", -1},         {1, "Esc", -1},
     };
     for (const LeadZeroCase& c : cases) {
         SCOPED_TRACE(std::string("article ") + std::to_string(c.article) + ": " + c.keys);

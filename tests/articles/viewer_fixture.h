@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/work_buffer.h"
 #include "articles/articles.h"
+#include "common/work_buffer.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
 #include "tests/support/test_machine.h"

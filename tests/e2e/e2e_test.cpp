@@ -95,9 +95,11 @@ TEST(WholeRun, FromTitleToFarewell)
     for (const RecordedFrame& f : r.frames) {
         if (f.rows == 25 && same_screen(f, title_screen, kScreenBytes)) title = true;
         if (f.rows == 25 && f.text(0, 2, 10) == "article 05" && f.text(23, 2, 10) == "article 05") art = true;
-        if (same_screen(f, viewer_header, kViewerHeaderBytes) && f.text(13, 2, 10) == "article 01") prose = true;
+        if (same_screen(f, viewer_header, kViewerHeaderBytes) && f.text(13, 2, 10) == "article 01")
+            prose = true;
         if (f.rows == 25 && same_screen(f, roster_screen, kScreenBytes)) roster = true;
-        if (f.rows == 50 && f.text(0, 2, 10) == "article 17" && f.text(48, 2, 10) == "article 17") tall = true;
+        if (f.rows == 50 && f.text(0, 2, 10) == "article 17" && f.text(48, 2, 10) == "article 17")
+            tall = true;
     }
     EXPECT_TRUE(title);
     EXPECT_TRUE(art);
@@ -189,7 +191,8 @@ TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
     ASSERT_FALSE(r.frames.empty());
     const RecordedFrame& last = r.frames.back();
     EXPECT_EQ(last.text(0, 0, static_cast<int>(kNoMemory.size())), kNoMemory);
-    for (int row = 1; row < 25; ++row) EXPECT_EQ(last.text(row, 0, 80), std::string(80, ' ')) << "row " << row;
+    for (int row = 1; row < 25; ++row)
+        EXPECT_EQ(last.text(row, 0, 80), std::string(80, ' ')) << "row " << row;
     EXPECT_FALSE(last.cursor_visible);
 }
 
@@ -204,9 +207,22 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
     EXPECT_EQ(last.ch(0, 0), 0x10);
     EXPECT_EQ(last.text(0, 1, 11), "INFO./MISC.");
     // The 16 colours at full brightness, brown included (DAC entry 20, not 6).
-    EXPECT_EQ(palette_hex(last),
-              "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
-              "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
+    EXPECT_EQ(palette_hex(last), "000000"
+                                 "00002A"
+                                 "002A00"
+                                 "002A2A"
+                                 "2A0000"
+                                 "2A002A"
+                                 "2A1500"
+                                 "2A2A2A"
+                                 "151515"
+                                 "15153F"
+                                 "153F15"
+                                 "153F3F"
+                                 "3F1515"
+                                 "3F153F"
+                                 "3F3F15"
+                                 "3F3F3F");
 }
 
 // A recording cut short by a write error: the run ended at once with code 2 and one line
@@ -223,7 +239,8 @@ void expect_cut_cleanly(const RunResult& r, const std::string& dir, int error)
     EXPECT_EQ(r.frames_tsv.back(), '\n');
     expect_well_formed(r);
     std::size_t screens = 0;
-    for (const auto& [name, bytes] : r.recording) screens += name.size() > 4 && name.substr(name.size() - 4) == ".bin";
+    for (const auto& [name, bytes] : r.recording)
+        screens += name.size() > 4 && name.substr(name.size() - 4) == ".bin";
     EXPECT_EQ(screens, r.frames.size());
 }
 
@@ -308,7 +325,8 @@ TEST(BadEnvironment, IsRefusedWithCodeTwoAndAMessage)
         EXPECT_LT(r.stderr_text.size(), 300u);
         EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1);
         for (std::size_t i = 0; i + 1 < r.stderr_text.size(); ++i)
-            EXPECT_GE(static_cast<unsigned char>(r.stderr_text[i]), 0x20) << "byte " << i << " of " << r.stderr_text;
+            EXPECT_GE(static_cast<unsigned char>(r.stderr_text[i]), 0x20)
+                << "byte " << i << " of " << r.stderr_text;
     }
 }
 
@@ -342,11 +360,13 @@ TEST(CommandLine, AWrongLineIsRefusedWithCodeTwoAndOneLineNamingIt)
         std::vector<std::string> args;
         const char* named;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--frob"},                   "'--frob'"},
         {{"--display", "headless", "--keys"}, "--keys"},
         {{"--display=vga"},            "'vga'"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         RunResult r = run_quorv(command(c.args));
@@ -369,7 +389,9 @@ TEST(CommandLine, NoTerminalAndNoDesktopIsRefusedNamingBothWays)
         std::vector<std::string> args;
         std::vector<const char*> named;
     } cases[] = {
-        {"no display named", {}, {"interactive terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"}},
+        {"no display named",
+         {},
+         {"interactive terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"}},
         {"the window named", {"--display", "window"}, {"window"}},
     };
     for (const Case& c : cases) {
@@ -390,7 +412,8 @@ TEST(CommandLine, NoTerminalAndNoDesktopIsRefusedNamingBothWays)
 // would point; each option wins over a variable that would make the run fail.
 TEST(CommandLine, OptionsDoWhatTheVariablesDoAndWinOverThem)
 {
-    const std::vector<std::string> args = {"--display", "headless", "--keys=../keys.txt", "--record", "../record"};
+    const std::vector<std::string> args = {"--display", "headless", "--keys=../keys.txt", "--record",
+                                           "../record"};
     RunOptions plain = command(args, "wait:1000 Enter");
     RunOptions spoiled = plain;
     spoiled.env["QUORV_DISPLAY"] = "terminal";
@@ -418,7 +441,8 @@ TEST(CommandLine, DataOptionNamesTheDataFile)
     expect_well_formed(r);
     bool prose = false;
     for (const RecordedFrame& f : r.frames)
-        prose = prose || (same_screen(f, viewer_header, kViewerHeaderBytes) && f.text(13, 2, 10) == "article 01");
+        prose =
+            prose || (same_screen(f, viewer_header, kViewerHeaderBytes) && f.text(13, 2, 10) == "article 01");
     EXPECT_TRUE(prose);
 
     // A named file that is missing is missing, though quorv.dat lies in the current directory.
@@ -440,8 +464,9 @@ TEST(CommandLine, DataOptionNamesTheDataFile)
 
 TEST(Determinism, SameScriptGivesTheSameRecording)
 {
-    const char* keys = "wait:500 Enter wait:500 Right wait:300 Down wait:300 Enter wait:2000 PgUp "
-                       "wait:3000 Esc wait:500 F1 wait:500 Left Enter wait:1000 PgDn wait:500 Esc wait:500 Esc";
+    const char* keys =
+        "wait:500 Enter wait:500 Right wait:300 Down wait:300 Enter wait:2000 PgUp "
+        "wait:3000 Esc wait:500 F1 wait:500 Left Enter wait:1000 PgDn wait:500 Esc wait:500 Esc";
     RunResult a = run_quorv(script(keys));
     RunResult b = run_quorv(script(keys));
     EXPECT_EQ(a.exit_code, 0);

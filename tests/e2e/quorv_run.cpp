@@ -53,7 +53,8 @@ void write_file(const fs::path& p, const std::string& bytes)
 // refuses, and times that do not increase.
 void read_recording(const fs::path& dir, RunResult& r)
 {
-    for (const auto& e : fs::directory_iterator(dir)) r.recording[e.path().filename().string()] = read_file(e.path());
+    for (const auto& e : fs::directory_iterator(dir))
+        r.recording[e.path().filename().string()] = read_file(e.path());
     auto tsv = r.recording.find("frames.tsv");
     if (tsv != r.recording.end()) r.frames_tsv = tsv->second;
     std::vector<platform::Frame> frames;
@@ -171,7 +172,8 @@ RunResult run_quorv(const RunOptions& options)
         if (options.file_size_limit >= 0) {
             // A write past the limit fails as on a full disk, rather than killing.
             ::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+            rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                         static_cast<rlim_t>(options.file_size_limit)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::execve(binary.c_str(), argv.data(), envp.data());
@@ -186,7 +188,8 @@ RunResult run_quorv(const RunOptions& options)
         pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (options.signal_after_ms >= 0 && !signalled &&
-            std::chrono::steady_clock::now() >= started + std::chrono::milliseconds(options.signal_after_ms)) {
+            std::chrono::steady_clock::now() >=
+                started + std::chrono::milliseconds(options.signal_after_ms)) {
             ::kill(pid, SIGTERM);
             signalled = true;
         }

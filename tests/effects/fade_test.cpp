@@ -57,7 +57,8 @@ TEST(Fade, OutSavesThePaletteAndBlacksItOutInSixtyThreeSteps)
     ASSERT_GE(log.frames.size(), 20u);
     for (std::size_t i = 1; i < log.frames.size(); ++i)
         for (int c = 0; c < 16; ++c)
-            for (int k = 0; k < 3; ++k) ASSERT_LE(log.frames[i].palette[c][k], log.frames[i - 1].palette[c][k]);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_LE(log.frames[i].palette[c][k], log.frames[i - 1].palette[c][k]);
     // White (63) is at 63 - n after n steps: a frame about halfway shows it half dark.
     const CapturedFrame& mid = log.frames[log.frames.size() / 2];
     EXPECT_GT(mid.palette[15][0], 20);

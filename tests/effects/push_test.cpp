@@ -33,7 +33,8 @@ TEST(ShiftLeft, MovesEveryRowAndEmptiesColumn79)
     text_buffer[4000] = 0x55;
     shift_screen_left();
     for (int r = 0; r < 25; ++r) {
-        EXPECT_EQ(std::memcmp(text_buffer + r * kRowBytes, old.data() + r * kRowBytes + 2, kRowBytes - 2), 0) << r;
+        EXPECT_EQ(std::memcmp(text_buffer + r * kRowBytes, old.data() + r * kRowBytes + 2, kRowBytes - 2), 0)
+            << r;
         EXPECT_EQ(text_buffer[r * kRowBytes + kRowBytes - 2], 0);
         EXPECT_EQ(text_buffer[r * kRowBytes + kRowBytes - 1], 0);
     }

@@ -83,7 +83,8 @@ TEST(Shake, ShowsOnlyTheThreePositionsAndComesBackWholeAtRest)
     std::vector<std::uint8_t> rest_no_left = s, rest_no_right = s;
     for (int r = 0; r < 25; ++r) {
         rest_no_left[r * kRowBytes] = rest_no_left[r * kRowBytes + 1] = 0;
-        rest_no_right[r * kRowBytes + kRowBytes - 2] = rest_no_right[r * kRowBytes + kRowBytes - 1] = 0;  // the last cell
+        rest_no_right[r * kRowBytes + kRowBytes - 2] = rest_no_right[r * kRowBytes + kRowBytes - 1] =
+            0;  // the last cell
     }
     int at_rest = 0;
     for (std::size_t f = first; f < log.frames.size(); ++f) {
@@ -97,8 +98,7 @@ TEST(Shake, ShowsOnlyTheThreePositionsAndComesBackWholeAtRest)
                       std::memcmp(row, right.data() + r * kRowBytes, kRowBytes) == 0 ||
                       std::memcmp(row, rest_no_left.data() + r * kRowBytes, kRowBytes) == 0 ||
                       std::memcmp(row, rest_no_right.data() + r * kRowBytes, kRowBytes) == 0;
-            EXPECT_TRUE(ok) << "frame " << f << " row " << r << ": "
-                            << log.frames[f].text(r, 0, 20);
+            EXPECT_TRUE(ok) << "frame " << f << " row " << r << ": " << log.frames[f].text(r, 0, 20);
         }
     }
     EXPECT_GT(at_rest, 0);  // the rest position, edge columns included, is seen whole

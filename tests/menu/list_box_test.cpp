@@ -31,7 +31,10 @@ protected:
     }
     // Console positions from 1.
     static std::uint8_t ch(int col, int row) { return text_buffer[(row - 1) * kRowBytes + (col - 1) * 2]; }
-    static std::uint8_t at(int col, int row) { return text_buffer[(row - 1) * kRowBytes + (col - 1) * 2 + 1]; }
+    static std::uint8_t at(int col, int row)
+    {
+        return text_buffer[(row - 1) * kRowBytes + (col - 1) * 2 + 1];
+    }
 };
 
 TEST_F(ListBox, FrameLabelsAndHighlightCellByCell)
@@ -96,8 +99,8 @@ TEST(Catalogue, ItemsOpenTheirArticles)
     struct Case {
         int menu, item, article;
     };
-    const Case cases[] = {{0, 1, 1}, {0, 3, 3}, {0, 4, 99}, {1, 1, 4}, {1, 2, 5},   {1, 14, 17},
-                          {1, 21, 24}, {2, 1, 25}, {3, 1, 26}, {3, 4, 29}};
+    const Case cases[] = {{0, 1, 1},   {0, 3, 3},   {0, 4, 99}, {1, 1, 4},  {1, 2, 5},
+                          {1, 14, 17}, {1, 21, 24}, {2, 1, 25}, {3, 1, 26}, {3, 4, 29}};
     for (const Case& c : cases) EXPECT_EQ(menu_article_number(c.menu, c.item), c.article);
     const int counts[10] = {4, 21, 1, 4, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(menu_item_count[i], counts[i]);

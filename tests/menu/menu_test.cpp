@@ -89,7 +89,8 @@ TEST(Menu, ChangingMenusRepaintsTheBackgroundFirst)
     // Menu 0's and menu 1's markers and boxes are gone; only menu 2's are drawn.
     EXPECT_EQ(current_menu(), 2);
     EXPECT_EQ(std::memcmp(text_buffer, menu_background_0, 38 * 2), 0);
-    EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 20, menu_background_0 + kRowBytes * 20, kRowBytes * 5), 0);
+    EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 20, menu_background_0 + kRowBytes * 20, kRowBytes * 5),
+              0);
 }
 
 TEST(Menu, AfterF1EveryRepaintUsesTheNewBackground)
@@ -99,7 +100,8 @@ TEST(Menu, AfterF1EveryRepaintUsesTheNewBackground)
         if (std::string(keys) == "F1 Enter") continue;  // Enter opens an article: covered elsewhere
         run_menu_with(keys);
         // Row 24 is never covered by a list box; it shows background 1.
-        EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 24, menu_background_1 + kRowBytes * 24, kRowBytes), 0);
+        EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 24, menu_background_1 + kRowBytes * 24, kRowBytes),
+                  0);
         EXPECT_EQ(std::memcmp(text_buffer + kRowBytes * 20, menu_background_1 + kRowBytes * 20, 40), 0);
     }
 }
@@ -110,7 +112,7 @@ TEST(Menu, OnlyOrdinaryKeysAndMenuChangesRecopyTheBackground)
         const char* key;
         bool recopied;
     };
-    const Case cases[] = {{"Down", false}, {"Up", false}, {"F2", false}, {"Home", false}, {"PgDn", false},
+    const Case cases[] = {{"Down", false}, {"Up", false}, {"F2", false},   {"Home", false}, {"PgDn", false},
                           {"Space", true}, {"a", true},   {"Right", true}, {"Left", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "common/work_buffer.h"
 #include "articles/article_table.h"
+#include "common/work_buffer.h"
 #include "menu/menu.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/services.h"
@@ -76,7 +76,10 @@ std::vector<std::uint8_t> labelled_data_file()
     return data;
 }
 
-std::uint32_t row_label(const std::uint8_t* row) { return row[0] | (static_cast<std::uint32_t>(row[1]) << 8); }
+std::uint32_t row_label(const std::uint8_t* row)
+{
+    return row[0] | (static_cast<std::uint32_t>(row[1]) << 8);
+}
 
 DataDir::DataDir(const std::vector<std::uint8_t>& data, bool present)
 {

@@ -8,10 +8,9 @@ namespace {
 
 // RGB of the VGA text palette, for choosing which of two bright colours to give up.
 static const int kRgb[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 int distance(int a, int b)
@@ -98,7 +97,10 @@ void plot(Canvas& c, int px, int py, int colour)
     std::size_t i = static_cast<std::size_t>(y) * kCols + x;
     int top = pixel(c, px, py & ~1);
     int bottom = pixel(c, px, py | 1);
-    if (py & 1) bottom = colour; else top = colour;
+    if (py & 1)
+        bottom = colour;
+    else
+        top = colour;
     c.cells[i] = resolve_halves(top, bottom);
     c.halves[2 * i] = static_cast<std::int8_t>(top);
     c.halves[2 * i + 1] = static_cast<std::int8_t>(bottom);

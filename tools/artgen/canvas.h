@@ -12,8 +12,22 @@ constexpr int kCols = 80;
 
 // The standard VGA text colours, by name, for readable palettes.
 enum Colour : int {
-    kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
-    kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+    kBlack,
+    kBlue,
+    kGreen,
+    kCyan,
+    kRed,
+    kMagenta,
+    kBrown,
+    kLightGrey,
+    kDarkGrey,
+    kLightBlue,
+    kLightGreen,
+    kLightCyan,
+    kLightRed,
+    kLightMagenta,
+    kYellow,
+    kWhite,
 };
 
 struct Cell {

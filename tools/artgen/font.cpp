@@ -199,7 +199,8 @@ int text_mask(Mask& m, const std::string& s, int x, int y, int sx, int sy, int g
 
 void text(Canvas& c, int x, int y, const std::string& s, int fg, int bg)
 {
-    for (std::size_t i = 0; i < s.size(); ++i) put(c, x + static_cast<int>(i), y, static_cast<std::uint8_t>(s[i]), fg, bg);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        put(c, x + static_cast<int>(i), y, static_cast<std::uint8_t>(s[i]), fg, bg);
 }
 
 void text_over(Canvas& c, int x, int y, const std::string& s, int fg)

@@ -3,6 +3,7 @@
 
 namespace artgen {
 
+// clang-format off
 const Piece kPieces[] = {
     {5, "QX-LUNE", 151, draw_lune},   {6, "ZP-ORBT", 119, draw_orbt},  {7, "KV-RL7", 163, draw_rl7},
     {8, "WU-FENK", 146, draw_fenk},   {9, "YO-PLT2", 104, draw_plt},   {10, "EJ-MUR", 199, draw_mur},
@@ -12,6 +13,7 @@ const Piece kPieces[] = {
     {20, "JOV-MIRK", 112, draw_mirk}, {21, "PI-RUZL", 139, draw_ruzl}, {22, "XE-VOL4", 138, draw_vol},
     {23, "BU-NOR5", 164, draw_nor},   {24, "CY-TEPH", 199, draw_teph},
 };
+// clang-format on
 
 const int kPieceCount = static_cast<int>(sizeof kPieces / sizeof kPieces[0]);
 

@@ -10,7 +10,8 @@ void stars(Canvas& c, int row0, int row1, int density, unsigned seed)
 {
     // Mostly faint points, a few brighter ones and the odd twinkle, as a night sky reads.
     static const std::uint8_t kGlyph[] = {0xFA, 0xFA, 0xFA, 0xF9, 0xF9, '+', 0xFA, '*'};
-    static const int kColour[] = {kDarkGrey, kLightGrey, kLightBlue, kLightGrey, kWhite, kWhite, kWhite, kWhite};
+    static const int kColour[] = {kDarkGrey, kLightGrey, kLightBlue, kLightGrey,
+                                  kWhite,    kWhite,     kWhite,     kWhite};
     for (int y = row0; y < row1 && y < c.rows; ++y)
         for (int x = 0; x < kCols; ++x) {
             unsigned h = hash2(x, y, seed);

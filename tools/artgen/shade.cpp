@@ -53,7 +53,9 @@ void shade_box(Canvas& c, int x0, int y0, int x1, int y1, const MaskFn& mask, co
     int levels = ramp_levels(ramp);
     auto level_at = [&](double x, double y, int cx, int cy) {
         double t = std::clamp(tone(x, y), 0.0, 1.0) * (levels - 1);
-        if (dithered) return std::clamp(static_cast<int>(std::floor(t + (kBayer[cy & 3][cx & 3] + 0.5) / 16.0)), 0, levels - 1);
+        if (dithered)
+            return std::clamp(static_cast<int>(std::floor(t + (kBayer[cy & 3][cx & 3] + 0.5) / 16.0)), 0,
+                              levels - 1);
         return static_cast<int>(std::lround(t));
     };
     int cy0 = std::max(y0, 0) / 2, cy1 = std::min((y1 + 1) / 2, c.rows);
@@ -82,8 +84,9 @@ void shade(Canvas& c, const MaskFn& mask, const ToneFn& tone, const Ramp& ramp, 
 void vertical_gradient(Canvas& c, int y0, int y1, const Ramp& ramp, bool dithered)
 {
     double span = std::max(1, y1 - y0 - 1);
-    shade_box(c, 0, y0, kCols, y1, [](int, int) { return true; },
-              [&](double, double y) { return (y - y0) / span; }, ramp, dithered);
+    shade_box(
+        c, 0, y0, kCols, y1, [](int, int) { return true; }, [&](double, double y) { return (y - y0) / span; },
+        ramp, dithered);
 }
 
 }  // namespace artgen

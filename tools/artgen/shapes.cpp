@@ -35,12 +35,14 @@ bool in_ellipse(double cx, double cy, double rx, double ry, double x, double y)
 void fill_ellipse(Canvas& c, double cx, double cy, double rx, double ry, int colour)
 {
     paint_box(c, static_cast<int>(cx - rx - 1), static_cast<int>(cy - ry - 1), static_cast<int>(cx + rx + 2),
-              static_cast<int>(cy + ry + 2), [&](int x, int y) {
-                  return in_ellipse(cx, cy, rx, ry, x + 0.5, y + 0.5) ? colour : -1;
-              });
+              static_cast<int>(cy + ry + 2),
+              [&](int x, int y) { return in_ellipse(cx, cy, rx, ry, x + 0.5, y + 0.5) ? colour : -1; });
 }
 
-void fill_circle(Canvas& c, double cx, double cy, double r, int colour) { fill_ellipse(c, cx, cy, r, r, colour); }
+void fill_circle(Canvas& c, double cx, double cy, double r, int colour)
+{
+    fill_ellipse(c, cx, cy, r, r, colour);
+}
 
 bool in_polygon(const std::vector<Pt>& poly, double x, double y)
 {
@@ -91,9 +93,10 @@ double dist_to_segment(double px, double py, double x0, double y0, double x1, do
 void thick_line(Canvas& c, double x0, double y0, double x1, double y1, double width, int colour)
 {
     double r = width / 2;
-    paint_box(c, static_cast<int>(std::min(x0, x1) - r - 1), static_cast<int>(std::min(y0, y1) - r - 1),
-              static_cast<int>(std::max(x0, x1) + r + 2), static_cast<int>(std::max(y0, y1) + r + 2),
-              [&](int x, int y) { return dist_to_segment(x + 0.5, y + 0.5, x0, y0, x1, y1) <= r ? colour : -1; });
+    paint_box(
+        c, static_cast<int>(std::min(x0, x1) - r - 1), static_cast<int>(std::min(y0, y1) - r - 1),
+        static_cast<int>(std::max(x0, x1) + r + 2), static_cast<int>(std::max(y0, y1) + r + 2),
+        [&](int x, int y) { return dist_to_segment(x + 0.5, y + 0.5, x0, y0, x1, y1) <= r ? colour : -1; });
 }
 
 bool dither(int px, int py, double t)
@@ -104,7 +107,8 @@ bool dither(int px, int py, double t)
 
 unsigned hash2(int x, int y, unsigned seed)
 {
-    unsigned h = seed * 0x9E3779B1u ^ static_cast<unsigned>(x) * 0x85EBCA77u ^ static_cast<unsigned>(y) * 0xC2B2AE3Du;
+    unsigned h =
+        seed * 0x9E3779B1u ^ static_cast<unsigned>(x) * 0x85EBCA77u ^ static_cast<unsigned>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;

@@ -53,7 +53,8 @@ int main(int argc, char** argv)
         }
         const std::uint8_t* theirs = rom.data() + at;
         std::vector<int> codes = fontcmp::differing_glyphs(f.ours, theirs, f.height);
-        std::printf("### %s: %zu of 256 glyphs differ (ROM table at offset %lXh)\n\n", f.name, codes.size(), at);
+        std::printf("### %s: %zu of 256 glyphs differ (ROM table at offset %lXh)\n\n", f.name, codes.size(),
+                    at);
         if (!codes.empty()) {
             std::printf("Codes:");
             for (int c : codes) std::printf(" %02X", c);

@@ -45,7 +45,8 @@ std::vector<int> differing_glyphs(const std::uint8_t* a, const std::uint8_t* b, 
 {
     std::vector<int> codes;
     for (int c = 0; c < 256; ++c)
-        if (std::memcmp(a + c * height, b + c * height, static_cast<std::size_t>(height)) != 0) codes.push_back(c);
+        if (std::memcmp(a + c * height, b + c * height, static_cast<std::size_t>(height)) != 0)
+            codes.push_back(c);
     return codes;
 }
 

@@ -11,9 +11,9 @@
 
 #include "common/screens.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/services.h"
 #include "platform/picture/png_out.h"
 #include "platform/picture/raster.h"
-#include "platform/pc/services.h"
 #include "platform/picture/sharp_scale.h"
 
 namespace {
@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     std::vector<std::uint32_t> crop(static_cast<std::size_t>(crop_w) * crop_h);
     for (int y = 0; y < crop_h; ++y)
         std::memcpy(&crop[static_cast<std::size_t>(y) * crop_w],
-                    &picture[static_cast<std::size_t>(kFirstRow * kCellH + y) * platform::kPictureWidth + kFirstCol * kCellW],
+                    &picture[static_cast<std::size_t>(kFirstRow * kCellH + y) * platform::kPictureWidth +
+                             kFirstCol * kCellW],
                     static_cast<std::size_t>(crop_w) * 4);
 
     // The VGA's pixels are 4:3 of 720x400 on the monitor: each is 1.35 times as tall as wide.
@@ -70,9 +71,10 @@ int main(int argc, char** argv)
     std::uint32_t black_px;
     std::memcpy(&black_px, black, 4);
     std::fill(icon.begin(), icon.end(), black_px);
-    platform::sharp_scale_rgba(crop.data(), crop_w, crop_h,
-                               &icon[static_cast<std::size_t>((size - shown_h) / 2) * size + (size - shown_w) / 2],
-                               shown_w, shown_h, size);
+    platform::sharp_scale_rgba(
+        crop.data(), crop_w, crop_h,
+        &icon[static_cast<std::size_t>((size - shown_h) / 2) * size + (size - shown_w) / 2], shown_w, shown_h,
+        size);
 
     std::vector<std::uint8_t> png;
     std::string error;

@@ -43,12 +43,9 @@ struct SgrSwitch {
 };
 static const SgrSwitch kSgrSwitches[] = {
     // code  field          value
-    {  1,    &Pen::bold,    true  },   // bold: bright foreground
-    {  5,    &Pen::blink,   true  },   // blink: attribute bit 7
-    {  7,    &Pen::reverse, true  },
-    { 22,    &Pen::bold,    false },
-    { 25,    &Pen::blink,   false },
-    { 27,    &Pen::reverse, false },
+    {1, &Pen::bold, true},   // bold: bright foreground
+    {5, &Pen::blink, true},  // blink: attribute bit 7
+    {7, &Pen::reverse, true}, {22, &Pen::bold, false}, {25, &Pen::blink, false}, {27, &Pen::reverse, false},
 };
 
 std::uint8_t attribute_of(const Pen& pen)
@@ -85,8 +82,10 @@ void apply_sgr(Pen& pen, const std::vector<int>& params)
         } else if (p == 38 || p == 48) {
             // 256-colour and direct-colour forms have no place in 16 colours; their
             // arguments are skipped so that "38;5;1" does not read as bold.
-            if (i + 1 < params.size() && params[i + 1] == 5) i += 2;
-            else if (i + 1 < params.size() && params[i + 1] == 2) i += 4;
+            if (i + 1 < params.size() && params[i + 1] == 5)
+                i += 2;
+            else if (i + 1 < params.size() && params[i + 1] == 2)
+                i += 4;
         } else {
             for (const SgrSwitch& s : kSgrSwitches)
                 if (s.code == p) pen.*s.field = s.value;
@@ -122,7 +121,7 @@ struct Page {
     std::uint32_t fills = 0;
     int drawn = 0;  // rows up to the last one a character was printed on
     int row = 0;
-    int col = 0;    // 0-79; printing in column 79 moves the cursor to the next row
+    int col = 0;  // 0-79; printing in column 79 moves the cursor to the next row
     int saved_row = 0;
     int saved_col = 0;
     Pen pen;
@@ -133,8 +132,8 @@ struct Page {
     // The latest fill in the stack that covers row r, or none.
     static const Fill* latest(const std::vector<Fill>& stack, bool (*covers)(const Fill&, int), int r)
     {
-        auto first_not = std::partition_point(stack.begin(), stack.end(),
-                                              [&](const Fill& f) { return covers(f, r); });
+        auto first_not =
+            std::partition_point(stack.begin(), stack.end(), [&](const Fill& f) { return covers(f, r); });
         return first_not == stack.begin() ? nullptr : &*(first_not - 1);
     }
     static bool covers_below(const Fill& f, int r) { return r > f.edge; }
@@ -211,16 +210,15 @@ struct Page {
 };
 
 struct Csi {
-    std::size_t start;       // offset of the ESC
-    std::size_t end;         // offset just past the final byte
+    std::size_t start;  // offset of the ESC
+    std::size_t end;    // offset just past the final byte
     std::uint8_t final_byte;
-    bool plain;              // only digits and ';' before the final byte
-    std::vector<int> params; // empty parameters read as 0
+    bool plain;               // only digits and ';' before the final byte
+    std::vector<int> params;  // empty parameters read as 0
 };
 
 // Reads ESC [ parameter-bytes intermediate-bytes final-byte (ECMA-48 section 5.4).
-bool read_csi(std::span<const std::uint8_t> b, std::size_t at, Csi& csi, Place& where,
-              std::string& why)
+bool read_csi(std::span<const std::uint8_t> b, std::size_t at, Csi& csi, Place& where, std::string& why)
 {
     char buf[96];
     csi = Csi{at, 0, 0, true, {}};
@@ -264,8 +262,7 @@ bool read_csi(std::span<const std::uint8_t> b, std::size_t at, Csi& csi, Place& 
     }
     if (b[i] < 0x40 || b[i] > 0x7E) {
         where.offset = static_cast<long long>(i);
-        std::snprintf(buf, sizeof buf,
-                      "byte 0x%02X cannot appear in the escape sequence started at byte %zu",
+        std::snprintf(buf, sizeof buf, "byte 0x%02X cannot appear in the escape sequence started at byte %zu",
                       b[i], at);
         why = buf;
         return false;
@@ -281,10 +278,7 @@ int param(const Csi& csi, std::size_t n, int if_absent)
 }
 
 // A count of 0 means 1 for cursor moves, as it does for ANSI.SYS.
-int count(const Csi& csi)
-{
-    return std::max(1, param(csi, 0, 1));
-}
+int count(const Csi& csi) { return std::max(1, param(csi, 0, 1)); }
 
 void run_csi(Page& pg, const Csi& csi)
 {
@@ -342,10 +336,7 @@ void run_csi(Page& pg, const Csi& csi)
 
 }  // namespace
 
-int ansi_to_vga_colour(int ansi)
-{
-    return (ansi & 2) | ((ansi & 1) << 2) | ((ansi >> 2) & 1);
-}
+int ansi_to_vga_colour(int ansi) { return (ansi & 2) | ((ansi & 1) << 2) | ((ansi >> 2) & 1); }
 
 Loaded load_ans(std::span<const std::uint8_t> all, const std::string& file, AnsStats* stats)
 {

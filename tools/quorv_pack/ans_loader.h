@@ -18,8 +18,7 @@ struct AnsStats {
 // The page as rows.  Its length is the last row a character was printed on: cursor moves and
 // erases below the art add nothing, so trailing cursor positioning in a file does not turn
 // into blank rows.  Errors carry the byte offset of the offending byte.
-Loaded load_ans(std::span<const std::uint8_t> bytes, const std::string& file,
-                AnsStats* stats = nullptr);
+Loaded load_ans(std::span<const std::uint8_t> bytes, const std::string& file, AnsStats* stats = nullptr);
 
 // ANSI colour numbers (SGR 30-37 order: red is 1, blue is 4) to VGA attribute colours
 // (blue is 1, red is 4): bits 0 and 2 trade places.

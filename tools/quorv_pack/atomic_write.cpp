@@ -95,8 +95,8 @@ std::string random_suffix()
         // No getrandom (an old kernel): the name need only differ from other runs' names.
         struct timespec ts;
         ::clock_gettime(CLOCK_REALTIME, &ts);
-        unsigned long long x = static_cast<unsigned long long>(ts.tv_nsec) ^
-                               static_cast<unsigned long long>(::getpid()) << 32;
+        unsigned long long x =
+            static_cast<unsigned long long>(ts.tv_nsec) ^ static_cast<unsigned long long>(::getpid()) << 32;
         for (unsigned char& b : r) b = static_cast<unsigned char>(x >>= 6);
     }
     std::string s;
@@ -113,8 +113,7 @@ void remove_leftovers(const std::string& dir, const std::string& base)
     std::string lead = "." + base + kTempTag;
     while (const dirent* e = ::readdir(d)) {
         std::string_view name = e->d_name;
-        if (name.size() != lead.size() + kSuffixLength || name.substr(0, lead.size()) != lead)
-            continue;
+        if (name.size() != lead.size() + kSuffixLength || name.substr(0, lead.size()) != lead) continue;
         bool suffix_ok = true;
         for (char c : name.substr(lead.size())) suffix_ok = suffix_ok && is_suffix_char(c);
         if (!suffix_ok) continue;
@@ -205,8 +204,8 @@ const char* write_and_flush(int fd, std::span<const std::uint8_t> bytes, mode_t 
 
 }  // namespace
 
-bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string& error, const AtomicWriteHooks* hooks)
+bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                      const AtomicWriteHooks* hooks)
 {
     std::string base = base_of(path);
     if (base.empty() || base == "." || base == "..") {

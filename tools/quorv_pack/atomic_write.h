@@ -22,8 +22,8 @@ struct AtomicWriteHooks {
 // earlier runs for the same output are removed first.  On any failure `path` is untouched and
 // `error` names the step and the reason.  The new file keeps the permission bits of the file
 // it replaces; a file that is new gets 0666 less the umask, like any file the user creates.
-bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string& error, const AtomicWriteHooks* hooks = nullptr);
+bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                      const AtomicWriteHooks* hooks = nullptr);
 
 // Makes SIGINT, SIGTERM and SIGHUP remove a named temporary that write_atomically has open
 // before the process dies of them, so an interrupted build leaves no stray file behind.

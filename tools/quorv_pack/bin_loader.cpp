@@ -25,8 +25,7 @@ Loaded load_bin(std::span<const std::uint8_t> all, const std::string& file)
     }
     Rows rows(n / kRowBytes);
     for (std::size_t r = 0; r < rows.size(); ++r)
-        std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(r * kRowBytes),
-                    kRowBytes, rows[r].begin());
+        std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(r * kRowBytes), kRowBytes, rows[r].begin());
     return loaded_ok(std::move(rows));
 }
 

@@ -19,7 +19,6 @@
 namespace pack {
 namespace {
 
-
 constexpr const char* kProgram = "quorv-pack";
 constexpr const char* kVersion = "1.0";
 
@@ -110,8 +109,8 @@ bool load_fitted(const std::string& path, std::size_t rows, bool crop, bool exac
         return false;
     }
     if (exact && (fitted.rows.size() != rows || !fitted.warning.empty())) {
-        err << kProgram << ": " << printable_name(path) << ": has " << have << " rows, needs exactly "
-            << rows << label << "\n";
+        err << kProgram << ": " << printable_name(path) << ": has " << have << " rows, needs exactly " << rows
+            << label << "\n";
         return false;
     }
     if (!fitted.warning.empty()) err << kProgram << ": warning: " << fitted.warning << label << "\n";
@@ -217,14 +216,11 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
         } else if (name == "--exact") {
             o.exact = true;
         } else if (name == "-o" || name == "--output") {
-            if (!take(o.output))
-                return usage_error(name + " needs one file name, given once");
+            if (!take(o.output)) return usage_error(name + " needs one file name, given once");
         } else if (name == "-m" || name == "--manifest") {
-            if (!take(o.manifest))
-                return usage_error(name + " needs one file name, given once");
+            if (!take(o.manifest)) return usage_error(name + " needs one file name, given once");
         } else if (name == "--to-bin") {
-            if (!take(o.to_bin))
-                return usage_error(name + " needs one file name, given once");
+            if (!take(o.to_bin)) return usage_error(name + " needs one file name, given once");
         } else if (name == "--rows") {
             std::string n;
             if (have_rows || !take(n) || !parse_count(n, o.rows))
@@ -246,8 +242,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
         o.mode = Mode::to_bin;
         if (o.to_bin.empty()) return usage_error("--rows goes with --to-bin");
         if (!have_rows) return usage_error("--to-bin needs --rows N");
-        if (!o.output.empty() || !o.manifest.empty())
-            return usage_error("--to-bin takes no -o or -m");
+        if (!o.output.empty() || !o.manifest.empty()) return usage_error("--to-bin takes no -o or -m");
         if (o.sources.size() != 1)
             return usage_error("--to-bin converts exactly one source, not " +
                                std::to_string(o.sources.size()));
@@ -257,8 +252,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             return usage_error("give either a manifest or sources, not both");
         if (o.manifest.empty() && o.sources.size() != static_cast<std::size_t>(kArticleCount))
             return usage_error("expected " + std::to_string(kArticleCount) +
-                               " sources, one per article, got " +
-                               std::to_string(o.sources.size()));
+                               " sources, one per article, got " + std::to_string(o.sources.size()));
     }
     p.options = o;
     return p;

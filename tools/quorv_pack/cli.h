@@ -21,7 +21,7 @@ struct Options {
     std::string to_bin;    // --to-bin
     long rows = 0;         // --rows, for to_bin
     bool crop = false;
-    bool exact = false;    // a source of another length is an error, never padded
+    bool exact = false;  // a source of another length is an error, never padded
     std::vector<std::string> sources;
 };
 

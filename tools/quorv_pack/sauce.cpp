@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kRecordBytes = 128;
 constexpr std::size_t kCommentCountAt = 104;  // number of 64-byte comment lines
 constexpr std::size_t kCommentLineBytes = 64;
-constexpr std::size_t kCommentIdBytes = 5;    // "COMNT"
+constexpr std::size_t kCommentIdBytes = 5;  // "COMNT"
 constexpr std::uint8_t kSub = 0x1A;
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::size_t at, const char* id)

@@ -14,20 +14,21 @@ struct Kind {
     const char* extension;
     Format format;
 };
+// clang-format off
 static const Kind kKinds[] = {
     // extension  format
     { ".ans",     Format::ans },
     { ".bin",     Format::bin },
     { ".txt",     Format::txt },
 };
+// clang-format on
 
 bool ends_with_nocase(const std::string& s, const char* tail)
 {
     std::string t = tail;
     if (s.size() < t.size()) return false;
     for (std::size_t i = 0; i < t.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - t.size() + i])) != t[i])
-            return false;
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - t.size() + i])) != t[i]) return false;
     return true;
 }
 

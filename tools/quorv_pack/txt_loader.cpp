@@ -25,11 +25,24 @@ bool check_utf8(std::span<const std::uint8_t> b)
         std::uint8_t c = b[i];
         int extra;
         char32_t cp, min;
-        if (c < 0x80) { extra = 0; cp = c; min = 0; }
-        else if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; min = 0x10000; }
-        else return false;
+        if (c < 0x80) {
+            extra = 0;
+            cp = c;
+            min = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+            min = 0x10000;
+        } else
+            return false;
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= b.size() || (b[i + k] & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (b[i + k] & 0x3F);
@@ -59,8 +72,8 @@ struct Source {
 
 struct Markup {
     bool ok;
-    int fg;      // -1: reset to the default
-    int bg;      // -1: keep
+    int fg;  // -1: reset to the default
+    int bg;  // -1: keep
     std::string why;
 };
 
@@ -81,7 +94,10 @@ Markup parse_markup(const std::vector<char32_t>& s)
     if (s.size() == 1 && s[0] == '-') return {true, -1, -1, ""};
     std::size_t comma = s.size();
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i] == ',') { comma = i; break; }
+        if (s[i] == ',') {
+            comma = i;
+            break;
+        }
     int fg = 0, bg = -1;
     if (!parse_number(s, 0, comma, fg)) return {false, 0, 0, ""};
     if (comma < s.size() && !parse_number(s, comma + 1, s.size(), bg)) return {false, 0, 0, ""};
@@ -96,13 +112,20 @@ std::string quote(const std::vector<char32_t>& units, bool utf8)
     std::string out = "{";
     std::size_t n = 0;
     for (char32_t u : units) {
-        if (++n > kMarkupShown) { out += "..."; break; }
+        if (++n > kMarkupShown) {
+            out += "...";
+            break;
+        }
         // C0, DEL and, in UTF-8, the C1 controls (U+0080-U+009F: U+009B is CSI to some
         // terminals).  CP437's bytes 80h-9Fh are letters, shown as their Unicode characters.
-        if (u < 0x20 || u == 0x7F || (utf8 && u >= 0x80 && u <= 0x9F)) { out += '?'; continue; }
+        if (u < 0x20 || u == 0x7F || (utf8 && u >= 0x80 && u <= 0x9F)) {
+            out += '?';
+            continue;
+        }
         if (!utf8) {
             char buf[4];
-            out.append(buf, static_cast<std::size_t>(platform::cp437_to_utf8(static_cast<std::uint8_t>(u), buf)));
+            out.append(buf,
+                       static_cast<std::size_t>(platform::cp437_to_utf8(static_cast<std::uint8_t>(u), buf)));
         } else if (u < 0x80) {
             out += static_cast<char>(u);
         } else if (u < 0x800) {
@@ -146,10 +169,7 @@ Place at(long line, long column)
 
 }  // namespace
 
-bool is_utf8(std::span<const std::uint8_t> bytes)
-{
-    return check_utf8(bytes);
-}
+bool is_utf8(std::span<const std::uint8_t> bytes) { return check_utf8(bytes); }
 
 Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
 {
@@ -206,23 +226,23 @@ Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
                 if (!m.ok)
                     return loaded_fail(file, at(line, markup_column),
                                        "bad markup " + quote(inside, src.utf8) + ": " +
-                                           (m.why.empty()
-                                                ? "expected {N}, {N,M}, {-} or {{"
-                                                : m.why));
-                if (m.fg < 0) attr = kBlankAttr;
-                else if (m.bg < 0) attr = static_cast<std::uint8_t>((attr & 0x70) | m.fg);
-                else attr = static_cast<std::uint8_t>((m.bg << 4) | m.fg);
+                                           (m.why.empty() ? "expected {N}, {N,M}, {-} or {{" : m.why));
+                if (m.fg < 0)
+                    attr = kBlankAttr;
+                else if (m.bg < 0)
+                    attr = static_cast<std::uint8_t>((attr & 0x70) | m.fg);
+                else
+                    attr = static_cast<std::uint8_t>((m.bg << 4) | m.fg);
             } else if (u == kTab) {
-                do out.put(kBlankChar, attr); while (out.width % kTabStop != 0);
+                do out.put(kBlankChar, attr);
+                while (out.width % kTabStop != 0);
             } else if (u == kCr) {
-                return loaded_fail(file, at(line, column),
-                                   "carriage return not followed by a line feed");
+                return loaded_fail(file, at(line, column), "carriage return not followed by a line feed");
             } else {
                 int glyph = src.utf8 ? platform::unicode_to_cp437(u) : static_cast<int>(u);
                 if (glyph < 0) {
                     char buf[64];
-                    std::snprintf(buf, sizeof buf, "U+%04X has no CP437 glyph",
-                                  static_cast<unsigned>(u));
+                    std::snprintf(buf, sizeof buf, "U+%04X has no CP437 glyph", static_cast<unsigned>(u));
                     return loaded_fail(file, at(line, column), buf);
                 }
                 out.put(static_cast<std::uint8_t>(glyph), attr);
@@ -230,8 +250,8 @@ Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
         }
         if (out.width > kColumns)
             return loaded_fail(file, at(line, 0),
-                               "line is " + std::to_string(out.width) +
-                                   " columns wide; a row holds " + std::to_string(kColumns));
+                               "line is " + std::to_string(out.width) + " columns wide; a row holds " +
+                                   std::to_string(kColumns));
         rows.push_back(out.row);
         ++line;
         i = end + 1;

@@ -220,7 +220,8 @@ Parsed parse_args(const std::vector<std::string>& args)
             given = true;
             return first;
         };
-        bool flag = name == "-h" || name == "--help" || name == "-V" || name == "--version" || name == "--list";
+        bool flag =
+            name == "-h" || name == "--help" || name == "-V" || name == "--version" || name == "--list";
         if (flag && w.has_inline_value()) return usage_error(name + " takes no value");
         if (name == "-h" || name == "--help") {
             o.help = true;
@@ -280,7 +281,8 @@ Parsed parse_args(const std::vector<std::string>& args)
         o.format = Format::gif;
         if (is_frame_pattern(o.output)) return usage_error("a GIF is one file: its name takes no %d");
     } else {
-        return usage_error("the output's name ends in .png or .gif: '" + pack::printable_name(o.output) + "'");
+        return usage_error("the output's name ends in .png or .gif: '" + pack::printable_name(o.output) +
+                           "'");
     }
     p.ok = true;
     p.options = o;

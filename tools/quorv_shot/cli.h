@@ -22,7 +22,7 @@ enum class Aspect { square, four_three };
 // virtual time (the frames on screen from `from` to `to`).
 struct Range {
     bool by_time = false;
-    bool last_only = false;                 // "last"
+    bool last_only = false;  // "last"
     std::optional<std::uint64_t> first, last;
     std::optional<platform::Nanos> from, to;
 };

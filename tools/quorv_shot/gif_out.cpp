@@ -68,7 +68,8 @@ bool GifWriter::start(const Picture& first, std::string& error)
     static const GifByteType kForever[] = {1, 0, 0};
     if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
         EGifPutExtensionBlock(gif_, sizeof kLoop, kLoop) != GIF_OK ||
-        EGifPutExtensionBlock(gif_, sizeof kForever, kForever) != GIF_OK || EGifPutExtensionTrailer(gif_) != GIF_OK)
+        EGifPutExtensionBlock(gif_, sizeof kForever, kForever) != GIF_OK ||
+        EGifPutExtensionTrailer(gif_) != GIF_OK)
         return fail(error, "loop");
     return true;
 }
@@ -106,7 +107,8 @@ bool GifWriter::write(const Picture& p, std::string& error)
     EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_OK) return fail(error, "delay");
     ColorMapObject* map = colour_map(p.palette);
-    bool ok = map && EGifPutImageDesc(gif_, left, top, right - left + 1, bottom - top + 1, false, map) == GIF_OK;
+    bool ok =
+        map && EGifPutImageDesc(gif_, left, top, right - left + 1, bottom - top + 1, false, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!ok) return fail(error, "picture");
     for (int y = top; y <= bottom; ++y) {

@@ -7,7 +7,8 @@ namespace shot {
 
 Size picture_size(int scale, Aspect aspect)
 {
-    const int height = aspect == Aspect::four_three ? platform::kPictureWidth * 3 / 4 : platform::kPictureHeight;
+    const int height =
+        aspect == Aspect::four_three ? platform::kPictureWidth * 3 / 4 : platform::kPictureHeight;
     return {platform::kPictureWidth * scale, height * scale};
 }
 
@@ -26,8 +27,8 @@ void draw_indices(const platform::Frame& f, int scale, Aspect aspect, std::vecto
     }
     std::vector<std::uint8_t> vga(platform::kPicturePixels);
     platform::raster_indices(f, recorded_phase(f), vga.data());
-    platform::sharp_scale_indices(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(), size.width,
-                                  size.height);
+    platform::sharp_scale_indices(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(),
+                                  size.width, size.height);
 }
 
 void draw_rgba(const platform::Frame& f, int scale, Aspect aspect, std::vector<std::uint32_t>& out)
@@ -40,8 +41,8 @@ void draw_rgba(const platform::Frame& f, int scale, Aspect aspect, std::vector<s
     }
     std::vector<std::uint32_t> vga(platform::kPicturePixels);
     platform::raster_rgba(f, recorded_phase(f), vga.data());
-    platform::sharp_scale_rgba(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(), size.width,
-                               size.height);
+    platform::sharp_scale_rgba(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(),
+                               size.width, size.height);
 }
 
 }  // namespace shot

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/pc/recording.h"
 #include "platform/picture/png_out.h"
 #include "platform/picture/raster.h"
-#include "platform/pc/recording.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/rows.h"
 #include "tools/quorv_shot/cli.h"
@@ -41,10 +41,13 @@ void list_frames(const std::vector<platform::Frame>& frames, std::ostream& out)
         } else {
             const platform::Frame& p = frames[i - 1];
             const std::size_t bytes = static_cast<std::size_t>(f.rows) * kRowBytes;
-            if (p.rows != f.rows) changed += " rows";
-            else if (std::memcmp(&p.cells[0], &f.cells[0], bytes) != 0) changed += " cells";
+            if (p.rows != f.rows)
+                changed += " rows";
+            else if (std::memcmp(&p.cells[0], &f.cells[0], bytes) != 0)
+                changed += " cells";
             if (!same_palette(p, f)) changed += " palette";
-            if (p.cursor_visible != f.cursor_visible || p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col)
+            if (p.cursor_visible != f.cursor_visible || p.cursor_row != f.cursor_row ||
+                p.cursor_col != f.cursor_col)
                 changed += " cursor";
             if (p.blink_shown != f.blink_shown) changed += " blink";
             changed = changed.empty() ? "-" : changed.substr(1);
@@ -63,10 +66,12 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
     return false;
 }
 
-int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s, std::ostream& err)
+int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s,
+               std::ostream& err)
 {
     if (s.first != s.last && !is_frame_pattern(o.output)) {
-        err << kProgram << ": " << (s.last - s.first + 1) << " frames need an output name with %d, as in shot-%04d.png\n";
+        err << kProgram << ": " << (s.last - s.first + 1)
+            << " frames need an output name with %d, as in shot-%04d.png\n";
         return kExitUsage;
     }
     std::vector<std::uint8_t> indices, file;
@@ -86,7 +91,8 @@ int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, con
             draw_rgba(f, o.scale, o.aspect, rgba);
             ok = platform::encode_png_rgb(rgba.data(), size.width, size.height, file, error);
         }
-        std::string path = s.first == s.last && !is_frame_pattern(o.output) ? o.output : frame_file_name(o.output, f.index);
+        std::string path =
+            s.first == s.last && !is_frame_pattern(o.output) ? o.output : frame_file_name(o.output, f.index);
         if (!ok) {
             err << kProgram << ": " << pack::printable_name(path) << ": " << error << "\n";
             return kExitWrite;
@@ -96,7 +102,8 @@ int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, con
     return kExitOk;
 }
 
-int write_gif(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s, std::ostream& err)
+int write_gif(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s,
+              std::ostream& err)
 {
     const Size size = picture_size(o.scale, o.aspect);
     GifWriter gif(size.width, size.height);
@@ -138,7 +145,8 @@ int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std:
     std::string error;
     if (!platform::read_recording(o.recording, frames, error) || frames.empty()) {
         // The message quotes the directory's name and the recording's own text: escaped.
-        err << kProgram << ": " << pack::printable_name(error.empty() ? o.recording + ": no frames" : error) << "\n";
+        err << kProgram << ": " << pack::printable_name(error.empty() ? o.recording + ": no frames" : error)
+            << "\n";
         return kExitUsage;
     }
     if (o.list) {
@@ -146,8 +154,10 @@ int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitOk;
     }
     Range range;
-    if (o.range) range = *o.range;
-    else if (o.format == Format::png) range.last_only = true;
+    if (o.range)
+        range = *o.range;
+    else if (o.format == Format::png)
+        range.last_only = true;
     Selection s;
     if (!select_frames(frame_times(frames), range, o.hold, s, error)) {
         err << kProgram << ": " << error << "\n";

@@ -24,8 +24,8 @@ long long round_cs(platform::Nanos t) { return (t + 5'000'000) / 10'000'000; }
 
 }  // namespace
 
-bool select_frames(const std::vector<platform::Nanos>& times, const Range& r, platform::Nanos hold, Selection& s,
-                   std::string& error)
+bool select_frames(const std::vector<platform::Nanos>& times, const Range& r, platform::Nanos hold,
+                   Selection& s, std::string& error)
 {
     const std::size_t n = times.size();
     if (n == 0) {
@@ -62,7 +62,8 @@ bool select_frames(const std::vector<platform::Nanos>& times, const Range& r, pl
         s.last = n - 1;
         s.end = end_after(n - 1);
         if (from >= s.end) {
-            error = "nothing is on screen from " + seconds(from) + ": the last frame ends at " + seconds(s.end);
+            error =
+                "nothing is on screen from " + seconds(from) + ": the last frame ends at " + seconds(s.end);
             return false;
         }
     }

@@ -33,7 +33,8 @@ struct Shown {
 // show for less than min_delay_cs gives its place to the frame after it (browsers show
 // shorter delays as 1/10 s); the last frame of the selection always shows, for at least
 // min_delay_cs when there is time for it.
-std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const Selection& s, int min_delay_cs);
+std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const Selection& s,
+                              int min_delay_cs);
 
 constexpr int kMinDelayCs = 2;
 

@@ -15,9 +15,7 @@ void decode(std::uint8_t ch, std::uint8_t attr, int& top, int& bottom)
     int fg = attr & 15, bg = (attr >> 4) & 7;
     switch (ch) {
     case kFull:
-    case kDark:
-        top = bottom = fg;
-        break;
+    case kDark: top = bottom = fg; break;
     case kUpper:
         top = fg;
         bottom = bg;
@@ -26,9 +24,7 @@ void decode(std::uint8_t ch, std::uint8_t attr, int& top, int& bottom)
         top = bg;
         bottom = fg;
         break;
-    default:
-        top = bottom = bg;
-        break;
+    default: top = bottom = bg; break;
     }
 }
 

@@ -27,7 +27,10 @@ struct Screen {
         bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2 + 1] = attr & 0x7F;
     }
     std::uint8_t ch(int r, int c) const { return bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2]; }
-    std::uint8_t attr(int r, int c) const { return bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2 + 1]; }
+    std::uint8_t attr(int r, int c) const
+    {
+        return bytes[static_cast<std::size_t>(r) * kRowBytes + c * 2 + 1];
+    }
     void text(int r, int c, const char* s, std::uint8_t attr)
     {
         for (int i = 0; s[i]; ++i) put(r, c + i, static_cast<std::uint8_t>(s[i]), attr);
@@ -44,10 +47,24 @@ struct Tone {
     std::uint8_t attr;
 };
 
-constexpr std::uint8_t attr_of(int fg, int bg) { return static_cast<std::uint8_t>((bg & 7) << 4 | (fg & 15)); }
+constexpr std::uint8_t attr_of(int fg, int bg)
+{
+    return static_cast<std::uint8_t>((bg & 7) << 4 | (fg & 15));
+}
 
-enum : std::uint8_t { kFull = 0xDB, kUpper = 0xDF, kLower = 0xDC, kLeft = 0xDD, kRight = 0xDE,
-                      kLight = 0xB0, kMedium = 0xB1, kDark = 0xB2, kSquare = 0xFE, kDot = 0xFA, kBullet = 0xF9 };
+enum : std::uint8_t {
+    kFull = 0xDB,
+    kUpper = 0xDF,
+    kLower = 0xDC,
+    kLeft = 0xDD,
+    kRight = 0xDE,
+    kLight = 0xB0,
+    kMedium = 0xB1,
+    kDark = 0xB2,
+    kSquare = 0xFE,
+    kDot = 0xFA,
+    kBullet = 0xF9
+};
 
 void fill(Screen& s, int r0, int c0, int r1, int c1, Tone t);
 

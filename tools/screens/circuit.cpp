@@ -142,7 +142,7 @@ void draw_circuit(Screen& s)
         int lr, lc;
     };
     static const Part kParts[] = {
-        {4, 35, "\xE9", attr_of(11, 0), "C4", 4, 37},           // the bus ends in a capacitor
+        {4, 35, "\xE9", attr_of(11, 0), "C4", 4, 37},  // the bus ends in a capacitor
         {3, 3, "\xC4\xDE\xDB\xB2\xDB\xDD\xC4", attr_of(6, 0), "R1", 3, 11},
         {5, 3, "\xC4\xDE\xDB\xB1\xDB\xDD\xC4", attr_of(6, 0), "R2", 5, 11},
         {15, 14, "\xE9", attr_of(3, 0), "C1", 16, 13},

@@ -17,7 +17,8 @@ bool rows_blank(const Screen& s, int from, int to, const char* name)
         for (int c = 0; c < 80; ++c) {
             std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
             if (!((ch == 0x20 && a == 0x07) || (ch == 0 && a == 0))) {
-                std::fprintf(stderr, "quorv-draw-screens: %s: row %d, column %d is not blank\n", name, r + 1, c + 1);
+                std::fprintf(stderr, "quorv-draw-screens: %s: row %d, column %d is not blank\n", name, r + 1,
+                             c + 1);
                 return false;
             }
         }
@@ -30,7 +31,8 @@ bool rule_plain(const Screen& s, int r)
         std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
         bool ok = (ch == 0xDC && (a == 0x07 || a == 0x08 || a == 0x0F)) || (ch == 0x20 && a == 0x07);
         if (!ok) {
-            std::fprintf(stderr, "quorv-draw-screens: header rule: column %d is not a grey half block\n", c + 1);
+            std::fprintf(stderr, "quorv-draw-screens: header rule: column %d is not a grey half block\n",
+                         c + 1);
             return false;
         }
     }
@@ -59,8 +61,9 @@ int main(int argc, char** argv)
         !rows_blank(r, 18, 24, "roster") || !rule_plain(h, 11))
         return 1;
     bool ok = write(dir + "/title.bin", t) && write(dir + "/menu0.bin", menu_background(0)) &&
-              write(dir + "/menu1.bin", menu_background(1)) && write(dir + "/menu2.bin", menu_background(2)) &&
-              write(dir + "/roster.bin", r) && write(dir + "/header.bin", h);
+              write(dir + "/menu1.bin", menu_background(1)) &&
+              write(dir + "/menu2.bin", menu_background(2)) && write(dir + "/roster.bin", r) &&
+              write(dir + "/header.bin", h);
     if (!ok) {
         std::fprintf(stderr, "quorv-draw-screens: cannot write to %s\n", dir.c_str());
         return 1;

@@ -20,7 +20,10 @@ struct Font {
 struct Mask {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
-    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && px[static_cast<std::size_t>(y) * w + x]; }
+    bool at(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < w && y < h && px[static_cast<std::size_t>(y) * w + x];
+    }
     void set(int x, int y)
     {
         if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<std::size_t>(y) * w + x] = 1;
@@ -36,11 +39,11 @@ struct ShadeStyle {
     const Tone* ramp;        // bright to dark
     const int* ramp_colour;  // the solid colour each tone reads as, for half cells
     int ramp_len;
-    const int* row_base;     // ramp index for each text row of the mask
+    const int* row_base;  // ramp index for each text row of the mask
     int lift;
     int sink;
     int drop;
-    Tone shadow;             // a cell all in shadow
-    int shadow_colour;       // a half cell of shadow
+    Tone shadow;        // a cell all in shadow
+    int shadow_colour;  // a half cell of shadow
 };
 void draw_shaded(Screen& s, int row, int col, const Mask& m, const ShadeStyle& st);

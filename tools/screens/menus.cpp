@@ -15,22 +15,23 @@ void menu_bar(Screen& s)
         const char* text;
         int first_col;  // console column, from 1
     };
-    static const Title kTitles[4] = {{"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
+    static const Title kTitles[4] = {
+        {"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
     for (int c = 0; c < 80; ++c) s.put(0, c, 0x20, 0x07);
     for (const Title& t : kTitles) {
         int n = static_cast<int>(std::strlen(t.text));
         for (int i = 0; i < n; ++i)
             s.put(0, t.first_col - 1 + i, static_cast<std::uint8_t>(t.text[i]),
-                  i == 0 ? 0x0F : i == n - 1 ? 0x08 : 0x07);
+                  i == 0       ? 0x0F
+                  : i == n - 1 ? 0x08
+                               : 0x07);
     }
 }
 
 // 5x5 pixel letters for the mark.
 static const char* const kSmall[5][5] = {
-    {".###.", "#...#", "#...#", "#..#.", ".##.#"},
-    {"#...#", "#...#", "#...#", "#...#", ".###."},
-    {".###.", "#...#", "#...#", "#...#", ".###."},
-    {"####.", "#...#", "####.", "#..#.", "#...#"},
+    {".###.", "#...#", "#...#", "#..#.", ".##.#"}, {"#...#", "#...#", "#...#", "#...#", ".###."},
+    {".###.", "#...#", "#...#", "#...#", ".###."}, {"####.", "#...#", "####.", "#..#.", "#...#"},
     {"#...#", "#...#", "#...#", ".#.#.", "..#.."},
 };
 
@@ -48,15 +49,9 @@ Screen menu_background(int variant)
 {
     Screen s(25);
     switch (variant) {
-    case 0:
-        draw_skyline(s);
-        break;
-    case 1:
-        draw_seaside(s);
-        break;
-    default:
-        draw_circuit(s);
-        break;
+    case 0: draw_skyline(s); break;
+    case 1: draw_seaside(s); break;
+    default: draw_circuit(s); break;
     }
     menu_bar(s);
     return s;

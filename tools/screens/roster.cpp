@@ -8,68 +8,66 @@ namespace {
 
 // 10-pixel letters for the heading, their corners cut like the title's.
 static const Glyph kHeadGlyphs[] = {
-    {'M',
-     "##....##\n"
-     "###..###\n"
-     "########\n"
-     "##.##.##\n"
-     "##....##\n"
-     "##....##\n"
-     "##....##\n"
-     "##....##\n"
-     "##....##\n"
-     "##....##"},
-    {'E',
-     ".#####\n"
-     "######\n"
-     "##....\n"
-     "##....\n"
-     "#####.\n"
-     "#####.\n"
-     "##....\n"
-     "##....\n"
-     "######\n"
-     "#####."},
-    {'B',
-     ".#####.\n"
-     "#######\n"
-     "##...##\n"
-     "##...##\n"
-     "######.\n"
-     "######.\n"
-     "##...##\n"
-     "##...##\n"
-     "#######\n"
-     "######."},
-    {'R',
-     ".#####.\n"
-     "#######\n"
-     "##...##\n"
-     "##...##\n"
-     "######.\n"
-     "#####..\n"
-     "##.##..\n"
-     "##..##.\n"
-     "##...##\n"
-     "##...##"},
-    {'S',
-     ".######\n"
-     "#######\n"
-     "##.....\n"
-     "##.....\n"
-     "######.\n"
-     ".######\n"
-     ".....##\n"
-     ".....##\n"
-     "#######\n"
-     "######."},
+    {'M', "##....##\n"
+          "###..###\n"
+          "########\n"
+          "##.##.##\n"
+          "##....##\n"
+          "##....##\n"
+          "##....##\n"
+          "##....##\n"
+          "##....##\n"
+          "##....##"},
+    {'E', ".#####\n"
+          "######\n"
+          "##....\n"
+          "##....\n"
+          "#####.\n"
+          "#####.\n"
+          "##....\n"
+          "##....\n"
+          "######\n"
+          "#####."},
+    {'B', ".#####.\n"
+          "#######\n"
+          "##...##\n"
+          "##...##\n"
+          "######.\n"
+          "######.\n"
+          "##...##\n"
+          "##...##\n"
+          "#######\n"
+          "######."},
+    {'R', ".#####.\n"
+          "#######\n"
+          "##...##\n"
+          "##...##\n"
+          "######.\n"
+          "#####..\n"
+          "##.##..\n"
+          "##..##.\n"
+          "##...##\n"
+          "##...##"},
+    {'S', ".######\n"
+          "#######\n"
+          "##.....\n"
+          "##.....\n"
+          "######.\n"
+          ".######\n"
+          ".....##\n"
+          ".....##\n"
+          "#######\n"
+          "######."},
 };
 static const Font kHeadFont = {kHeadGlyphs, 5, 10};
 
 // Shading for the heading: white at the top through light magenta to plum, in flat bands,
 // since dithering would only muddy strokes this thin.
 static const Tone kPlum[] = {
-    {kFull, attr_of(15, 0)}, {kFull, attr_of(13, 0)}, {kDark, attr_of(13, 5)}, {kFull, attr_of(5, 0)},
+    {kFull, attr_of(15, 0)},
+    {kFull, attr_of(13, 0)},
+    {kDark, attr_of(13, 5)},
+    {kFull, attr_of(5, 0)},
 };
 static const int kPlumColour[] = {15, 13, 13, 5};
 static const int kPlumRows[] = {0, 1, 1, 2, 3};
@@ -81,12 +79,14 @@ struct Member {
 
 static const Member kFounders[] = {{"Zemp", "QRV"}, {"Mordant Fig", "QRV"}};
 static const Member kCoders[] = {{"Pointerbane", "NPX"}, {"Lisp Harrow", "QRV"}};
+// clang-format off
 static const Member kArtists[] = {
     {"Vexmoor", "HLX"}, {"Kavric", "HLX"},        {"Zeal", "HLX"},     {"Cypress", "HLX"},  {"Zinnpaw", "OCT"},
     {"Yonder", "OCT"},  {"Tarrow Blenks", "OCT"}, {"Xerxa", "OCT"},    {"Ejecta", "NPX"},   {"Pellucid", "NPX"},
     {"Fathom", "NPX"},  {"Bulwark", "NPX"},       {"Wuxtry", "SVP"},   {"Obloquy", "SVP"},  {"Drumhall", "SVP"},
     {"Pilaster", "SVP"}, {"Jovanka", "QRV"},
 };
+// clang-format on
 
 // "Handle (TAG)": the handle bright, the brackets and tag quieter.
 void member(Screen& s, int r, int c, const Member& m)

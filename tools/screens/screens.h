@@ -6,4 +6,4 @@
 Screen title();
 Screen menu_background(int variant);  // 0, 1 or 2; the menu bar of row 1 included
 Screen roster();
-Screen header();                      // 12 rows: masthead and the rule under it
+Screen header();  // 12 rows: masthead and the rule under it

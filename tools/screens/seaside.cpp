@@ -7,7 +7,8 @@ const int kHorizon = 28;  // first pixel row of sea
 const int kSunX = 52, kSunR = 11;
 
 // The headland's skyline, one pixel row per column from the left edge.
-static const int kCliff[] = {30, 30, 29, 29, 29, 30, 30, 30, 30, 31, 31, 32, 33, 34, 36, 38, 40, 42, 44, 46, 48};
+static const int kCliff[] = {30, 30, 29, 29, 29, 30, 30, 30, 30, 31, 31,
+                             32, 33, 34, 36, 38, 40, 42, 44, 46, 48};
 
 }  // namespace
 
@@ -16,10 +17,20 @@ void draw_seaside(Screen& s)
     // Night coming down from the top, fire at the horizon; one tone per screen row, the first
     // standing in for the menu bar.
     static const Tone kSky[14] = {
-        {0x20, 0x10},            {kLight, attr_of(4, 1)}, {kMedium, attr_of(4, 1)}, {kDark, attr_of(4, 1)},
-        {0x20, 0x40},            {kLight, attr_of(12, 4)}, {kMedium, attr_of(12, 4)}, {kMedium, attr_of(6, 4)},
-        {kDark, attr_of(6, 4)},  {0x20, 0x60},            {kLight, attr_of(14, 6)}, {kMedium, attr_of(14, 6)},
-        {kMedium, attr_of(14, 6)}, {kDark, attr_of(14, 6)},
+        {0x20, 0x10},
+        {kLight, attr_of(4, 1)},
+        {kMedium, attr_of(4, 1)},
+        {kDark, attr_of(4, 1)},
+        {0x20, 0x40},
+        {kLight, attr_of(12, 4)},
+        {kMedium, attr_of(12, 4)},
+        {kMedium, attr_of(6, 4)},
+        {kDark, attr_of(6, 4)},
+        {0x20, 0x60},
+        {kLight, attr_of(14, 6)},
+        {kMedium, attr_of(14, 6)},
+        {kMedium, attr_of(14, 6)},
+        {kDark, attr_of(14, 6)},
     };
     for (int r = 1; r < kHorizon / 2; ++r) fill(s, r, 0, r, 79, kSky[r]);
 
@@ -33,7 +44,8 @@ void draw_seaside(Screen& s)
     }
 
     // Far hills on the right, and a boat under sail crossing in front of the sun.
-    static const int kIsland[] = {27, 27, 26, 26, 25, 25, 25, 24, 24, 24, 25, 25, 26, 26, 26, 25, 25, 25, 26, 27};
+    static const int kIsland[] = {27, 27, 26, 26, 25, 25, 25, 24, 24, 24,
+                                  25, 25, 26, 26, 26, 25, 25, 25, 26, 27};
     for (int i = 0; i < 20; ++i) vline(s, 60 + i, kIsland[i], kHorizon - 1, 4);
     hline(s, kHorizon - 1, 37, 43, 0);
     hline(s, kHorizon - 2, 36, 44, 0);
@@ -44,9 +56,17 @@ void draw_seaside(Screen& s)
     // The sea: glow near the horizon, darkening towards the shore, long crests, and the sun's
     // road broken into strokes that gather under it.
     static const Tone kSea[11] = {
-        {kMedium, attr_of(6, 1)}, {kLight, attr_of(6, 1)}, {kLight, attr_of(4, 1)}, {0x20, 0x10},
-        {0x20, 0x10},             {0x20, 0x10},            {kMedium, attr_of(0, 1)}, {0x20, 0x07},
-        {0x20, 0x07},             {0x20, 0x07},            {0x20, 0x07},
+        {kMedium, attr_of(6, 1)},
+        {kLight, attr_of(6, 1)},
+        {kLight, attr_of(4, 1)},
+        {0x20, 0x10},
+        {0x20, 0x10},
+        {0x20, 0x10},
+        {kMedium, attr_of(0, 1)},
+        {0x20, 0x07},
+        {0x20, 0x07},
+        {0x20, 0x07},
+        {0x20, 0x07},
     };
     for (int r = kHorizon / 2; r < 25; ++r) {
         int d = r - kHorizon / 2;
@@ -56,7 +76,11 @@ void draw_seaside(Screen& s)
         for (int c = 0; c < 80; ++c) {
             int phase = (c + d * 11 + (c / period) * 3) % period;
             if (kSea[d].ch == 0x20 && phase < run)
-                s.put(r, c, 0xC4, attr_of(bg ? ((c / period + d) % 3 ? 9 : 3) : (c / period) % 2 ? 1 : 8, bg));
+                s.put(r, c, 0xC4,
+                      attr_of(bg                 ? ((c / period + d) % 3 ? 9 : 3)
+                              : (c / period) % 2 ? 1
+                                                 : 8,
+                              bg));
             int dx = c - kSunX, reach = kSunR - d + (d < 2);
             if (dx >= -reach && dx <= reach && (c * 2 + d * 5 + dx * dx) % (d < 3 ? 11 : 4) != 0) {
                 int fg = d < 1 ? 15 : d < 3 ? 14 : d < 6 ? 12 : d < 8 ? 6 : 4;

@@ -11,9 +11,9 @@ struct Tower {
 
 // The near row of buildings, black against the glow; the tall ones stand clear of the menus.
 static const Tower kNear[] = {
-    {0, 4, 31, 0},   {5, 10, 27, 1},  {11, 15, 33, 0},  {16, 22, 29, 3},  {23, 27, 34, 0},  {28, 33, 30, 1},
-    {34, 39, 24, 3}, {40, 42, 31, 0}, {43, 49, 14, 2},  {50, 54, 22, 1},  {55, 58, 29, 0},  {59, 63, 25, 3},
-    {64, 69, 32, 0}, {70, 74, 21, 1}, {75, 79, 28, 0},
+    {0, 4, 31, 0},   {5, 10, 27, 1},  {11, 15, 33, 0}, {16, 22, 29, 3}, {23, 27, 34, 0},
+    {28, 33, 30, 1}, {34, 39, 24, 3}, {40, 42, 31, 0}, {43, 49, 14, 2}, {50, 54, 22, 1},
+    {55, 58, 29, 0}, {59, 63, 25, 3}, {64, 69, 32, 0}, {70, 74, 21, 1}, {75, 79, 28, 0},
 };
 // The far row, in blue haze.
 static const Tower kFar[] = {
@@ -62,11 +62,26 @@ void draw_skyline(Screen& s)
 {
     // Night at the top, the city's glow low down.
     static const Tone kSky[20] = {
-        {0x20, 0x07},           {0x20, 0x07},           {0x20, 0x07},           {kLight, attr_of(1, 0)},
-        {kMedium, attr_of(1, 0)}, {kDark, attr_of(1, 0)}, {kFull, attr_of(1, 0)},  {kFull, attr_of(1, 0)},
-        {kLight, attr_of(9, 1)}, {kLight, attr_of(9, 1)}, {kMedium, attr_of(9, 1)}, {kMedium, attr_of(9, 1)},
-        {kMedium, attr_of(9, 1)},  {kDark, attr_of(9, 1)},  {kDark, attr_of(9, 1)},  {kDark, attr_of(9, 1)},
-        {kDark, attr_of(9, 1)},  {kDark, attr_of(9, 1)},  {kDark, attr_of(9, 1)},  {kDark, attr_of(9, 1)},
+        {0x20, 0x07},
+        {0x20, 0x07},
+        {0x20, 0x07},
+        {kLight, attr_of(1, 0)},
+        {kMedium, attr_of(1, 0)},
+        {kDark, attr_of(1, 0)},
+        {kFull, attr_of(1, 0)},
+        {kFull, attr_of(1, 0)},
+        {kLight, attr_of(9, 1)},
+        {kLight, attr_of(9, 1)},
+        {kMedium, attr_of(9, 1)},
+        {kMedium, attr_of(9, 1)},
+        {kMedium, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
+        {kDark, attr_of(9, 1)},
     };
     for (int r = 1; r < 20; ++r) fill(s, r, 0, r, 79, kSky[r]);
 
@@ -76,11 +91,13 @@ void draw_skyline(Screen& s)
         std::uint8_t ch, fg;
     };
     static const Star kStars[] = {
-        {1, 3, kDot, 7},     {1, 12, kBullet, 8}, {1, 35, kDot, 8},    {1, 37, '+', 15},   {1, 50, kDot, 7},
-        {1, 66, kBullet, 7}, {1, 73, kDot, 8},    {2, 7, kDot, 8},     {2, 21, '+', 15},   {2, 29, kBullet, 7},
-        {2, 44, kDot, 8},    {2, 56, kDot, 7},    {2, 62, kBullet, 8}, {2, 78, kDot, 7},   {1, 25, kDot, 8},
-        {6, 5, kDot, 9},     {6, 18, kBullet, 9}, {6, 30, kDot, 11},   {6, 40, kDot, 9},   {7, 11, kDot, 9},
-        {7, 24, '+', 15},    {7, 34, kBullet, 9}, {6, 74, kDot, 9},    {7, 77, kBullet, 11}, {7, 2, kBullet, 11},
+        {1, 3, kDot, 7},     {1, 12, kBullet, 8}, {1, 35, kDot, 8}, {1, 37, '+', 15},
+        {1, 50, kDot, 7},    {1, 66, kBullet, 7}, {1, 73, kDot, 8}, {2, 7, kDot, 8},
+        {2, 21, '+', 15},    {2, 29, kBullet, 7}, {2, 44, kDot, 8}, {2, 56, kDot, 7},
+        {2, 62, kBullet, 8}, {2, 78, kDot, 7},    {1, 25, kDot, 8}, {6, 5, kDot, 9},
+        {6, 18, kBullet, 9}, {6, 30, kDot, 11},   {6, 40, kDot, 9}, {7, 11, kDot, 9},
+        {7, 24, '+', 15},    {7, 34, kBullet, 9}, {6, 74, kDot, 9}, {7, 77, kBullet, 11},
+        {7, 2, kBullet, 11},
     };
     for (const Star& st : kStars) s.put(st.r, st.c, st.ch, attr_of(st.fg, st.r > 2 ? 1 : 0));
 
@@ -129,7 +146,8 @@ void draw_skyline(Screen& s)
                 if (p == 14 || p == 15 || (p == 6 && depth < 3)) lit = p;
             }
             s.put(r, c, 0x20, attr_of(7, 1));
-            if ((c + depth * 7 + (c / period) * 5) % period < run) s.put(r, c, 0xC4, attr_of(depth < 3 ? 3 : 9, 1));
+            if ((c + depth * 7 + (c / period) * 5) % period < run)
+                s.put(r, c, 0xC4, attr_of(depth < 3 ? 3 : 9, 1));
             if (lit && (c * 3 + r) % 5 != 0 && (depth < 2 || (c + r) % 3 != 0))
                 s.put(r, c, 0xC4, attr_of(lit == 15 ? 7 : depth < 2 ? lit : 6, 1));
             int dx = c - kMoonX, reach = 1 + depth;

@@ -10,6 +10,7 @@ namespace {
 
 TEST(Displays, TheDefaultIsTheTerminalFromOneElseTheWindowOnADesktop)
 {
+    // clang-format off
     struct Case {
         const char* name;
         bool terminal, graphical;
@@ -24,6 +25,7 @@ TEST(Displays, TheDefaultIsTheTerminalFromOneElseTheWindowOnADesktop)
 #endif
         {"neither",                            false, false, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error = "stale";
@@ -31,7 +33,8 @@ TEST(Displays, TheDefaultIsTheTerminalFromOneElseTheWindowOnADesktop)
         EXPECT_EQ(d, c.display);
         if (d.empty()) {
             // One line naming both ways, and the way for automation.
-            for (const char* word : {"terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"})
+            for (const char* word :
+                 {"terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"})
                 EXPECT_NE(error.find(word), std::string::npos) << word << " in: " << error;
             EXPECT_EQ(error.find('\n'), std::string::npos);
         } else {

@@ -39,7 +39,7 @@ TEST_F(Console, ControlCharactersMoveTheCursor)
     con_goto(5, 3);
     con_print("ab\ncd\rX\b\bY\a");
     EXPECT_EQ(screen_text(2, 4, 2), "ab");
-    EXPECT_EQ(screen_text(3, 0, 1), "Y");  // CR to column 1, backspace stops at the edge
+    EXPECT_EQ(screen_text(3, 0, 1), "Y");   // CR to column 1, backspace stops at the edge
     EXPECT_EQ(screen_text(3, 6, 2), "cd");  // LF keeps the column
     EXPECT_EQ(cursor_row(), 3);
     EXPECT_EQ(cursor_col(), 1);

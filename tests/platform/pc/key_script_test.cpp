@@ -25,13 +25,12 @@ struct TokenCase {
 TEST(KeyScript, EachTokenGivesTheBiosCodes)
 {
     const TokenCase cases[] = {
-        {"Esc", {27}},       {"ENTER", {13}},      {"space", {32}},     {"Tab", {9}},
-        {"Backspace", {8}},  {"Up", {0, 72}},      {"down", {0, 80}},   {"Left", {0, 75}},
-        {"Right", {0, 77}},  {"Home", {0, 71}},    {"End", {0, 79}},    {"PgUp", {0, 73}},
-        {"PgDn", {0, 81}},   {"Ins", {0, 82}},     {"Del", {0, 83}},    {"F1", {0, 59}},
-        {"F2", {0, 60}},     {"F10", {0, 68}},     {"F11", {0, 133}},   {"f12", {0, 134}},
-        {"a", {'a'}},        {"Q", {'Q'}},         {"~", {'~'}},        {"code:0", {0}},
-        {"code:255", {255}}, {"code:13", {13}},
+        {"Esc", {27}},     {"ENTER", {13}},   {"space", {32}},   {"Tab", {9}},       {"Backspace", {8}},
+        {"Up", {0, 72}},   {"down", {0, 80}}, {"Left", {0, 75}}, {"Right", {0, 77}}, {"Home", {0, 71}},
+        {"End", {0, 79}},  {"PgUp", {0, 73}}, {"PgDn", {0, 81}}, {"Ins", {0, 82}},   {"Del", {0, 83}},
+        {"F1", {0, 59}},   {"F2", {0, 60}},   {"F10", {0, 68}},  {"F11", {0, 133}},  {"f12", {0, 134}},
+        {"a", {'a'}},      {"Q", {'Q'}},      {"~", {'~'}},      {"code:0", {0}},    {"code:255", {255}},
+        {"code:13", {13}},
     };
     for (const TokenCase& c : cases) {
         auto r = parse_key_script(c.token);
@@ -65,8 +64,8 @@ TEST(KeyScript, WaitsTakeFractionsToTheNanosecond)
 
 TEST(KeyScript, BadTokensNameTheirLine)
 {
-    const char* bad[] = {"Enter\nFoo", "\n\ncode:256", "wait:-5", "wait:abc", "code:", "\xC3\xA9",
-                         "wait:1.0000001", "wait:1.", "wait:.5", "wait:1.-5"};
+    const char* bad[] = {"Enter\nFoo", "\n\ncode:256",   "wait:-5", "wait:abc", "code:",
+                         "\xC3\xA9",   "wait:1.0000001", "wait:1.", "wait:.5",  "wait:1.-5"};
     const int lines[] = {2, 3, 1, 1, 1, 1, 1, 1, 1, 1};
     for (int i = 0; i < 10; ++i) {
         auto r = parse_key_script(bad[i]);
@@ -93,7 +92,8 @@ TEST(KeyScript, ABadTokenIsShownShortAndEscaped)
     const std::string tokens[] = {
         std::string("\x1b[2J\x1b]0;owned\x07", 14),
         std::string("a\0b", 3),
-        "\x9b" "31m\xff\xfe",
+        "\x9b"
+        "31m\xff\xfe",
         std::string(5 << 20, 'x'),
     };
     for (const std::string& token : tokens) {

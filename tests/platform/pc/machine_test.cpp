@@ -144,7 +144,7 @@ TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
         const char* name;
         std::string first, then;  // typed, then typed again after reading some codes
         int read_between;
-        std::string left;         // the codes queued at the end
+        std::string left;  // the codes queued at the end
     };
     const Case cases[] = {
         {"ordinary keys", times(20, "a"), "", 0, times(15, "a")},

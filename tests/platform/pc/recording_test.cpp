@@ -119,12 +119,32 @@ TEST_F(RecordingDir, OlderRecordingsReadWithTheBlinkPhaseOfTheirVerticalSync)
     write_text("000001.bin", cells);
     // Vertical syncs 15 and 16 (blinking text hides from the 16th on), times cut to a
     // microsecond as the recorder writes them.
-    auto vsync_us = [](long long k) { return (platform::kVsyncStartNs + (k - 1) * platform::kFrameNs) / 1000; };
-    std::string palette = "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
-                          "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F";
+    auto vsync_us = [](long long k) {
+        return (platform::kVsyncStartNs + (k - 1) * platform::kFrameNs) / 1000;
+    };
+    std::string palette = "000000"
+                          "00002A"
+                          "002A00"
+                          "002A2A"
+                          "2A0000"
+                          "2A002A"
+                          "2A1500"
+                          "2A2A2A"
+                          "151515"
+                          "15153F"
+                          "153F15"
+                          "153F3F"
+                          "3F1515"
+                          "3F153F"
+                          "3F3F15"
+                          "3F3F3F";
     write_text("frames.tsv", "index\ttime_us\trows\tcursor_row\tcursor_col\tcursor_visible\tpalette\tfile\n"
-                             "0\t" + std::to_string(vsync_us(15)) + "\t25\t2\t3\t1\t" + palette + "\t000000.bin\n"
-                             "1\t" + std::to_string(vsync_us(16)) + "\t25\t2\t3\t0\t" + palette + "\t000001.bin\n");
+                             "0\t" +
+                                 std::to_string(vsync_us(15)) + "\t25\t2\t3\t1\t" + palette +
+                                 "\t000000.bin\n"
+                                 "1\t" +
+                                 std::to_string(vsync_us(16)) + "\t25\t2\t3\t0\t" + palette +
+                                 "\t000001.bin\n");
     std::vector<Frame> read;
     std::string error;
     ASSERT_TRUE(platform::read_recording(dir(), read, error)) << error;
@@ -145,14 +165,15 @@ TEST_F(RecordingDir, OlderRecordingsReadWithTheBlinkPhaseOfTheirVerticalSync)
 // Each case spoils a good two-frame recording in one way.
 struct Spoil {
     const char* what;
-    const char* file;     // the file the reason must name
-    std::string from, to; // replaced in frames.tsv; empty: the .bin is changed instead
-    int bin_bytes = -1;   // frame 1's .bin cut or grown to this many bytes; -2 removes it
+    const char* file;       // the file the reason must name
+    std::string from, to;   // replaced in frames.tsv; empty: the .bin is changed instead
+    int bin_bytes = -1;     // frame 1's .bin cut or grown to this many bytes; -2 removes it
     const char* says = "";  // what else the reason must say
 };
 
 TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
 {
+    // clang-format off
     const Spoil cases[] = {
         {"no header",               "frames.tsv", "index\t", "number\t"},
         {"a field too few",         "frames.tsv", "\t000001.bin\t", "\t"},
@@ -170,6 +191,7 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
         {"a time going back",       "frames.tsv", "\n1\t" + std::to_string(sample(1, 25).time / 1000) + "\t", "\n1\t0\t", -1,
          "line 3: time_us 0 is earlier than the frame before's"},
     };
+    // clang-format on
     for (const Spoil& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir_);
@@ -199,6 +221,7 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
 // than a recording can hold: a FIFO would wait for a writer for ever, a device never ends.
 TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
 {
+    // clang-format off
     struct Case {
         const char* what;
         const char* file;  // put in the recording's place
@@ -209,6 +232,7 @@ TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
         {"an index of over 64 MB",      "frames.tsv", "frames.tsv holds more than 67108864 bytes"},
         {"a directory for a screen",    "000000.bin", "000000.bin is a directory"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir_);

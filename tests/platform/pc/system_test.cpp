@@ -52,10 +52,10 @@ TEST(System, VideoMemoryTrafficCostsAsOnAnIsaCard)
     };
     std::uint8_t local[kRowBytes];
     const Case cases[] = {
-        {text_buffer, screen, 4000, 1'500'000},                 // a whole screen: 1.5 ms
-        {text_buffer, text_buffer + 2, 158, 158 * 1000},        // inside video memory
-        {local, text_buffer, kRowBytes, kRowBytes * 625},       // reading it
-        {local, screen, kRowBytes, 0},                          // ordinary memory is free
+        {text_buffer, screen, 4000, 1'500'000},            // a whole screen: 1.5 ms
+        {text_buffer, text_buffer + 2, 158, 158 * 1000},   // inside video memory
+        {local, text_buffer, kRowBytes, kRowBytes * 625},  // reading it
+        {local, screen, kRowBytes, 0},                     // ordinary memory is free
     };
     for (const Case& c : cases) {
         platform::Nanos t0 = machine_now();

@@ -32,11 +32,13 @@ TEST_F(Video, ModeSetFillsMemoryAndLoadsTheEgaDac)
         int index;
         int r, g, b;
     };
+    // clang-format off
     const Entry entries[] = {
         {0, 0, 0, 0},        {1, 0, 0, 42},       {7, 42, 42, 42},     {20, 42, 21, 0},
         {56, 21, 21, 21},    {57, 21, 21, 63},    {62, 63, 63, 21},    {63, 63, 63, 63},
         {6, 42, 42, 0},      {64, 0, 0, 0},       {255, 0, 0, 0},
     };
+    // clang-format on
     for (const Entry& e : entries) {
         EXPECT_EQ(dac[e.index * 3], e.r) << e.index;
         EXPECT_EQ(dac[e.index * 3 + 1], e.g) << e.index;

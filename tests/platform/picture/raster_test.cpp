@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
-#include "platform/picture/raster.h"
 #include "platform/pc/services.h"
-#include "platform/picture/vga_font.h"
 #include "platform/pc/text_mode.h"
+#include "platform/picture/raster.h"
+#include "platform/picture/vga_font.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ struct Fixture {
     Frame frame;
     std::vector<std::uint8_t> pixels;
 
-    explicit Fixture(int rows = 25) : cells(static_cast<std::size_t>(rows) * kRowBytes), pixels(platform::kPicturePixels)
+    explicit Fixture(int rows = 25)
+        : cells(static_cast<std::size_t>(rows) * kRowBytes), pixels(platform::kPicturePixels)
     {
         for (std::size_t i = 0; i < cells.size(); i += 2) {
             cells[i] = 0x20;
@@ -35,10 +36,10 @@ struct Fixture {
         }
         frame.rows = rows;
         frame.char_height = rows == 50 ? 8 : 16;
-        static const std::uint8_t kColours[16][3] = {
-            {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-            {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-            {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+        static const std::uint8_t kColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                                     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                                     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                                     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
         std::memcpy(frame.palette, kColours, sizeof kColours);
     }
     void put(int row, int col, std::uint8_t ch, std::uint8_t attr)
@@ -71,7 +72,8 @@ std::vector<int> expected_dots(std::uint8_t bits, bool ninth_copies, int fg, int
 
 TEST(VgaFont, KnownGlyphs)
 {
-    const std::uint8_t a16[16] = {0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0, 0, 0};
+    const std::uint8_t a16[16] = {0,    0,    0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE,
+                                  0xC6, 0xC6, 0xC6, 0xC6, 0,    0,    0,    0};
     const std::uint8_t a8[8] = {0x30, 0x78, 0xCC, 0xCC, 0xFC, 0xCC, 0xCC, 0x00};
     EXPECT_EQ(0, std::memcmp(platform::vga_font_8x16['A'], a16, 16));
     EXPECT_EQ(0, std::memcmp(platform::vga_font_8x8['A'], a8, 8));
@@ -116,7 +118,8 @@ TEST(Raster, NinthColumnRepeatsTheEighthOnlyForLineGraphics)
     struct Case {
         std::uint8_t ch;
         bool copies;
-    } cases[] = {{0xB2, false}, {0xBF, false}, {0xC0, true}, {0xC4, true}, {0xDB, true}, {0xDF, true}, {0xE0, false}};
+    } cases[] = {{0xB2, false}, {0xBF, false}, {0xC0, true}, {0xC4, true},
+                 {0xDB, true},  {0xDF, true},  {0xE0, false}};
     for (int rows : {25, 50}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << rows << " rows, code " << std::hex << int(c.ch));
@@ -127,7 +130,8 @@ TEST(Raster, NinthColumnRepeatsTheEighthOnlyForLineGraphics)
             fx.draw();
             bool eighth_set = false;
             for (int line = 0; line < h; ++line) {
-                EXPECT_EQ(fx.dots(3, 5, line), expected_dots(glyph[line], c.copies, 14, 2)) << "line " << line;
+                EXPECT_EQ(fx.dots(3, 5, line), expected_dots(glyph[line], c.copies, 14, 2))
+                    << "line " << line;
                 eighth_set |= glyph[line] & 1;
             }
             if (c.copies || c.ch == 0xB2) {
@@ -140,7 +144,8 @@ TEST(Raster, NinthColumnRepeatsTheEighthOnlyForLineGraphics)
             fx.frame.cursor_start = 0;
             fx.frame.cursor_end = h - 1;
             fx.draw();
-            for (int line = 0; line < h; ++line) EXPECT_EQ(fx.dots(3, 5, line)[8], c.copies ? 14 : 2) << "line " << line;
+            for (int line = 0; line < h; ++line)
+                EXPECT_EQ(fx.dots(3, 5, line)[8], c.copies ? 14 : 2) << "line " << line;
         }
     }
 }
@@ -152,11 +157,10 @@ TEST(Raster, AttributeBit7BlinksTheForegroundAndNeverBrightensTheBackground)
         bool shown;
         int fg, bg;
     } cases[] = {
-        {0x8E, true, 14, 0},   // blinking yellow on black, shown
-        {0x8E, false, 0, 0},   // hidden: the background colour
-        {0xF1, true, 1, 7},    // background 7 with bit 7, not bright white
-        {0xF1, false, 7, 7},
-        {0x1E, false, 14, 1},  // no bit 7: the phase does not matter
+        {0x8E, true, 14, 0},                        // blinking yellow on black, shown
+        {0x8E, false, 0, 0},                        // hidden: the background colour
+        {0xF1, true, 1, 7},                         // background 7 with bit 7, not bright white
+        {0xF1, false, 7, 7}, {0x1E, false, 14, 1},  // no bit 7: the phase does not matter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.attr) << (c.shown ? " shown" : " hidden"));
@@ -198,7 +202,8 @@ TEST(Raster, CursorCoversItsScanLinesInTheForeground)
         fx.frame.cursor_end = c.end;
         fx.frame.cursor_visible = c.visible;
         fx.draw({c.text_shown, c.cursor_shown});
-        const std::uint8_t* glyph = c.rows == 50 ? platform::vga_font_8x8[c.ch] : platform::vga_font_8x16[c.ch];
+        const std::uint8_t* glyph =
+            c.rows == 50 ? platform::vga_font_8x8[c.ch] : platform::vga_font_8x16[c.ch];
         int fg = (c.attr & 0x80) && !c.text_shown ? (c.attr >> 4) & 7 : c.attr & 15;
         for (int line = 0; line < fx.frame.char_height; ++line) {
             bool covered = line >= c.first && line <= c.last;
@@ -236,7 +241,8 @@ TEST(Raster, DacValuesSpanTheEightBitRange)
 TEST(Raster, RgbaIsThePaletteOfTheIndices)
 {
     Fixture fx;
-    for (int col = 0; col < 80; ++col) fx.put(col % 25, col, static_cast<std::uint8_t>(0xB0 + col % 4), static_cast<std::uint8_t>(col * 7));
+    for (int col = 0; col < 80; ++col)
+        fx.put(col % 25, col, static_cast<std::uint8_t>(0xB0 + col % 4), static_cast<std::uint8_t>(col * 7));
     fx.frame.cursor_visible = true;
     fx.draw();
     std::vector<std::uint32_t> rgba(platform::kPicturePixels);
@@ -268,11 +274,13 @@ TEST(BlinkPhase, FollowsTheMachinesCountOfVerticalSyncs)
     ASSERT_GE(log.seen.size(), 10u);
     for (auto [time, shown] : log.seen) {
         EXPECT_EQ(platform::blink_phase_at(time).text_shown, shown) << time;
-        EXPECT_EQ(platform::vsyncs_by(time) * platform::kFrameNs, time - platform::kVsyncStartNs + platform::kFrameNs);
+        EXPECT_EQ(platform::vsyncs_by(time) * platform::kFrameNs,
+                  time - platform::kVsyncStartNs + platform::kFrameNs);
     }
     // The cursor blinks twice as fast, from the same count.
     for (std::uint64_t n = 1; n < 64; ++n) {
-        platform::Nanos t = platform::kVsyncStartNs + static_cast<platform::Nanos>(n - 1) * platform::kFrameNs;
+        platform::Nanos t =
+            platform::kVsyncStartNs + static_cast<platform::Nanos>(n - 1) * platform::kFrameNs;
         EXPECT_EQ(platform::blink_phase_at(t).cursor_shown, (n / 8) % 2 == 0) << n;
         EXPECT_EQ(platform::blink_phase_at(t).text_shown, (n / 16) % 2 == 0) << n;
     }
@@ -292,6 +300,7 @@ TEST(BlinkPhase, NextEdgeIsWhereWhatBlinksChanges)
     cursor.draw();
     plain.draw();
     const platform::Nanos vsync16 = kVsyncStartNs + 15 * kFrameNs, vsync8 = kVsyncStartNs + 7 * kFrameNs;
+    // clang-format off
     struct Case {
         const char* name;
         const Frame& frame;
@@ -305,6 +314,7 @@ TEST(BlinkPhase, NextEdgeIsWhereWhatBlinksChanges)
         {"the cursor, twice as fast", cursor.frame, 0,              vsync8},
         {"the cursor after an edge",  cursor.frame, vsync8 + 1,     vsync8 + 8 * kFrameNs},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<platform::Nanos> edge = platform::next_blink_edge(c.frame, c.t);

@@ -49,7 +49,8 @@ TEST(SharpScale, WholeMultiplesCopyPixels)
     std::vector<std::uint32_t> dst(6 * 6);
     platform::sharp_scale_rgba(src, 2, 2, dst.data(), 6, 6);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(dst[static_cast<std::size_t>(y * 6 + x)], src[(y / 3) * 2 + x / 3]) << x << "," << y;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(dst[static_cast<std::size_t>(y * 6 + x)], src[(y / 3) * 2 + x / 3]) << x << "," << y;
 }
 
 TEST(SharpScale, OnlyTheSeamsBetweenPixelsBlend)
@@ -71,7 +72,9 @@ TEST(SharpScale, OnlyTheSeamsBetweenPixelsBlend)
     // 400 lines to 540 at the same width: columns never mix.
     std::vector<std::uint32_t> tall(3 * 4), out(3 * 5);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 3; ++x) tall[static_cast<std::size_t>(y * 3 + x)] = rgba(static_cast<std::uint8_t>(x * 100), static_cast<std::uint8_t>(y * 60), 0);
+        for (int x = 0; x < 3; ++x)
+            tall[static_cast<std::size_t>(y * 3 + x)] =
+                rgba(static_cast<std::uint8_t>(x * 100), static_cast<std::uint8_t>(y * 60), 0);
     platform::sharp_scale_rgba(tall.data(), 3, 4, out.data(), 3, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 3; ++x) {
@@ -85,7 +88,7 @@ TEST(SharpScale, OnlyTheSeamsBetweenPixelsBlend)
 // around it is touched.
 TEST(SharpScale, IntoPartOfALargerPicture)
 {
-    const std::uint32_t src[6] = {rgba(1, 2, 3), rgba(200, 0, 9), rgba(0, 255, 0),
+    const std::uint32_t src[6] = {rgba(1, 2, 3), rgba(200, 0, 9),   rgba(0, 255, 0),
                                   rgba(9, 9, 9), rgba(40, 80, 120), rgba(255, 255, 255)};
     std::vector<std::uint32_t> alone(7 * 5);
     platform::sharp_scale_rgba(src, 3, 2, alone.data(), 7, 5);

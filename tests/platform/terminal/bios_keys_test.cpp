@@ -48,6 +48,7 @@ struct Meeting {
 
 TEST(BiosKeys, ScriptNamesTerminalKeysAndTheReadersCodesAgree)
 {
+    // clang-format off
     const Meeting cases[] = {
         // name        sequence        reader's code
         {"Esc",        "\x1b",         kKeyEsc},
@@ -72,6 +73,7 @@ TEST(BiosKeys, ScriptNamesTerminalKeysAndTheReadersCodesAgree)
         {"Ins",        "\x1b[2~",      -1},
         {"Del",        "\x1b[3~",      -1},
     };
+    // clang-format on
     for (const Meeting& c : cases) {
         SCOPED_TRACE(c.name);
         const BiosKey* key = bios_key_named(c.name);
@@ -95,24 +97,28 @@ TEST(BiosKeys, ATerminalsModifiersPickTheTablesColumn)
 {
     const Held cases[] = {
         // name     sequence            shift  ctrl   alt
-        {"F2",      "\x1b[1;2Q",        true,  false, false},  // (Shift+F1 and Ctrl+F1 are F1 itself)
-        {"F2",      "\x1b[1;5Q",        false, true,  false},
-        {"F1",      "\x1b[1;3P",        false, false, true},
-        {"F12",     "\x1b[24;2~",       true,  false, false},
-        {"Up",      "\x1b[1;5A",        false, true,  false},
-        {"PgDn",    "\x1b[6;3~",        false, false, true},
-        {"Del",     "\x1b[3;5~",        false, true,  false},
-        {"Tab",     "\x1b[Z",           true,  false, false},
-        {"Tab",     "\x1b\t",           false, false, true},
-        {"Enter",   "\x1b\r",           false, false, true},
-        {"Esc",     "\x1b\x1b",         false, false, true},
-        {"q",       "\x1bq",            false, false, true},
-        {"q",       "\x1bQ",            false, false, true},
-        {"2",       "",                 false, true,  false},  // Ctrl+@: a NUL byte
-        {"1",       "\x1b" "1",         false, false, true},
+        {"F2", "\x1b[1;2Q", true, false, false},  // (Shift+F1 and Ctrl+F1 are F1 itself)
+        {"F2", "\x1b[1;5Q", false, true, false},
+        {"F1", "\x1b[1;3P", false, false, true},
+        {"F12", "\x1b[24;2~", true, false, false},
+        {"Up", "\x1b[1;5A", false, true, false},
+        {"PgDn", "\x1b[6;3~", false, false, true},
+        {"Del", "\x1b[3;5~", false, true, false},
+        {"Tab", "\x1b[Z", true, false, false},
+        {"Tab", "\x1b\t", false, false, true},
+        {"Enter", "\x1b\r", false, false, true},
+        {"Esc", "\x1b\x1b", false, false, true},
+        {"q", "\x1bq", false, false, true},
+        {"q", "\x1bQ", false, false, true},
+        {"2", "", false, true, false},  // Ctrl+@: a NUL byte
+        {"1",
+         "\x1b"
+         "1",
+         false, false, true},
     };
     for (const Held& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.shift ? " shift" : "") + (c.ctrl ? " ctrl" : "") + (c.alt ? " alt" : ""));
+        SCOPED_TRACE(std::string(c.name) + (c.shift ? " shift" : "") + (c.ctrl ? " ctrl" : "") +
+                     (c.alt ? " alt" : ""));
         const BiosKey* key = bios_key_named(c.name);
         ASSERT_NE(key, nullptr);
         std::string bytes = c.sequence[0] ? std::string(c.sequence) : std::string(1, '\0');

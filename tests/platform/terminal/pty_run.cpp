@@ -50,7 +50,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
         env.push_back(v);
     }
     // Crashes go to the default action, so that the exit status names the signal.
-    env.push_back("ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0");
+    env.push_back(
+        "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0");
     for (const std::string& e : extra) env.push_back(e);
     return env;
 }
@@ -173,8 +174,7 @@ PtyRun::~PtyRun()
     }
     if (shell_pid_ > 0) {
         int st;
-        while (::waitpid(shell_pid_, &st, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(shell_pid_, &st, 0) < 0 && errno == EINTR) {}
     }
     for (int fd : {master_, slave_, status_pipe_})
         if (fd >= 0) ::close(fd);
@@ -187,8 +187,10 @@ void PtyRun::send(std::string_view bytes)
     auto start = Clock::now();
     while (at < bytes.size() && master_ >= 0 && ms_since(start) < 5000) {
         ssize_t w = ::write(master_, bytes.data() + at, bytes.size() - at);
-        if (w > 0) at += static_cast<std::size_t>(w);
-        else pump(5);
+        if (w > 0)
+            at += static_cast<std::size_t>(w);
+        else
+            pump(5);
     }
 }
 
@@ -224,15 +226,18 @@ bool PtyRun::pump(int ms)
     if (options_.linux_console) {
         // The Linux console's device attributes: a VT102, where libvterm says VT100.
         static const std::string kVt100 = "\x1b[?1;2c";
-        for (std::size_t at; (at = replies.find(kVt100)) != std::string::npos;) replies.replace(at, kVt100.size(), "\x1b[?6c");
+        for (std::size_t at; (at = replies.find(kVt100)) != std::string::npos;)
+            replies.replace(at, kVt100.size(), "\x1b[?6c");
     }
     if (options_.answer_sync) {
         // libvterm does not know mode 2026; this terminal claims it can switch it.
         static const std::string kUnknown = "\x1b[?2026;0$y";
-        for (std::size_t at; (at = replies.find(kUnknown)) != std::string::npos;) replies.erase(at, kUnknown.size());
+        for (std::size_t at; (at = replies.find(kUnknown)) != std::string::npos;)
+            replies.erase(at, kUnknown.size());
         static const std::string kQuery = "\x1b[?2026$p";
         std::size_t asked = 0;
-        for (std::size_t at = 0; (at = output_.find(kQuery, at)) != std::string::npos; at += kQuery.size()) ++asked;
+        for (std::size_t at = 0; (at = output_.find(kQuery, at)) != std::string::npos; at += kQuery.size())
+            ++asked;
         while (answered_.size() < asked) {
             replies.insert(0, "\x1b[?2026;2$y");
             answered_ += 'a';
@@ -344,8 +349,7 @@ bool PtyRun::wait_exit(int max_ms)
             read_status(10);
     }
     // What the program wrote last is read before anyone looks at the screen.
-    while (pump(50)) {
-    }
+    while (pump(50)) {}
     return !status_.running;
 }
 
@@ -401,7 +405,8 @@ int PtyRun::latest_frame() const
     if (DIR* d = ::opendir(dir_.c_str())) {
         while (dirent* e = ::readdir(d)) {
             std::string name = e->d_name;
-            if (name.size() == 10 && name.substr(6) == ".bin") latest = std::max(latest, std::atoi(name.c_str()));
+            if (name.size() == 10 && name.substr(6) == ".bin")
+                latest = std::max(latest, std::atoi(name.c_str()));
         }
         ::closedir(d);
     }
@@ -469,8 +474,7 @@ std::string run_headless(const std::string& script, int& exit_code)
         ::_exit(127);
     }
     int st = 0;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return dir;
 }

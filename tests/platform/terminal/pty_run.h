@@ -19,13 +19,13 @@ struct RunOptions {
     int rows = 25, cols = 80;
     std::string term = "xterm-256color";
     std::string colorterm = "truecolor";
-    bool answer_sync = false;  // the terminal says it can switch synchronized output
+    bool answer_sync = false;           // the terminal says it can switch synchronized output
     bool answer_direct_colour = false;  // libvterm's read-back of a 24-bit colour (DECRQSS) goes back
     bool answer_palette = false;        // the terminal answers OSC 4 queries, so it takes the palette
     bool linux_console = false;         // it is a Linux console: its palette sequence, its device attributes
-    int status_delay_ms = 0;            // after the first, status reports are answered this late (a slow link)
+    int status_delay_ms = 0;           // after the first, status reports are answered this late (a slow link)
     int said_rows = 0, said_cols = 0;  // the size the terminal claims, if not its own
-    std::string cwd;           // where the reader runs; the build directory, with its data file
+    std::string cwd;                   // where the reader runs; the build directory, with its data file
 };
 
 // How the program ended, or that it stopped.
@@ -33,8 +33,8 @@ struct JobStatus {
     bool running = true;
     bool stopped = false;
     bool exited = false;
-    int code = -1;    // exit code when exited
-    int signal = 0;   // signal that ended or stopped it
+    int code = -1;   // exit code when exited
+    int signal = 0;  // signal that ended or stopped it
 };
 
 // What the terminal showed at a moment, and the last frame recorded by then.

@@ -25,7 +25,8 @@ std::string mismatch(int row, int col, const char* what, const std::string& want
     return buf + std::string("want ") + want + ", got " + got;
 }
 
-std::string check_cell(const CellGrid& vt, int row, int col, char32_t ch, const VtColour& fg, const VtColour& bg)
+std::string check_cell(const CellGrid& vt, int row, int col, char32_t ch, const VtColour& fg,
+                       const VtColour& bg)
 {
     VtCell c = vt.cell(row, col);
     if (c.ch != ch) return mismatch(row, col, "glyph", utf8(ch), utf8(c.ch));
@@ -44,7 +45,8 @@ VtColour surround_colour(ColourMode mode, PaletteControl palette)
 // The colour a text colour (attribute nibble) of f is shown in.
 VtColour text_colour(const platform::Frame& f, int vga, ColourMode mode, PaletteControl palette)
 {
-    if (palette != PaletteControl::kNone) return {VtColour::kIndexed, static_cast<std::uint32_t>(platform::vga_to_sgr(vga))};
+    if (palette != PaletteControl::kNone)
+        return {VtColour::kIndexed, static_cast<std::uint32_t>(platform::vga_to_sgr(vga))};
     return expected_colour(mode, f.palette[vga]);
 }
 
@@ -55,8 +57,8 @@ bool background_ok(const VtColour& c, ColourMode mode, PaletteControl palette)
     return !basic || c.kind != VtColour::kIndexed || c.value < 8;
 }
 
-std::string check_surround(const CellGrid& vt, ColourMode mode, PaletteControl palette, int left, int top, int width,
-                           int height)
+std::string check_surround(const CellGrid& vt, ColourMode mode, PaletteControl palette, int left, int top,
+                           int width, int height)
 {
     VtColour black = surround_colour(mode, palette);
     for (int r = 0; r < vt.rows; ++r)
@@ -86,7 +88,8 @@ void FrameData::set(int row, int col, std::uint8_t ch, std::uint8_t attr)
 
 void FrameData::text(int row, int col, const std::string& s, std::uint8_t attr)
 {
-    for (std::size_t i = 0; i < s.size(); ++i) set(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        set(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
 }
 
 void set_default_palette(std::uint8_t palette[16][3])
@@ -113,10 +116,12 @@ VtColour expected_colour(ColourMode mode, const std::uint8_t rgb6[3])
                             platform::dac_to_8bit(rgb6[2]));
 }
 
-std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
+std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMode mode,
+                         PaletteControl palette)
 {
     int shown = vt.rows >= f.rows ? f.rows : vt.rows;
-    if (vt.cols < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24))) return "terminal too small to check";
+    if (vt.cols < 80 || !(shown == f.rows || (f.rows == 25 && shown == 24)))
+        return "terminal too small to check";
     int left = (vt.cols - 80) / 2, top = (vt.rows - shown) / 2;
     for (int y = 0; y < shown; ++y)
         for (int x = 0; x < 80; ++x) {
@@ -136,7 +141,8 @@ std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMod
     return check_surround(vt, mode, palette, left, top, 80, shown);
 }
 
-std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMode mode, PaletteControl palette)
+std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMode mode,
+                         PaletteControl palette)
 {
     int height = (f.rows + 1) / 2;
     if (f.rows == 50 && vt.rows == 24) height = 24;  // the last line cut
@@ -155,7 +161,8 @@ std::string check_scaled(const CellGrid& vt, const platform::Frame& f, ColourMod
             int bg = platform::dac_to_8bit(f.palette[(attr >> 4) & 7][k]);
             c[k] = (bg * (12 - n) + fg * n + 6) / 12;
         }
-        if (palette == PaletteControl::kNone || mode != ColourMode::k16) return expected_colour8(mode, c[0], c[1], c[2]);
+        if (palette == PaletteControl::kNone || mode != ColourMode::k16)
+            return expected_colour8(mode, c[0], c[1], c[2]);
         // In 16 colours every colour is a palette entry: the one nearest the mix now, the
         // cell's background first, then its ink, where several are as near.
         auto distance = [&](int vga) {

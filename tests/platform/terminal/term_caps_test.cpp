@@ -18,6 +18,7 @@ struct ModeCase {
 
 TEST(TermCaps, ColourModeFromTermAndColorterm)
 {
+    // clang-format off
     static const ModeCase kCases[] = {
         // TERM                    COLORTERM     mode
         { "xterm-256color",        "truecolor",  ColourMode::kTrueColour },
@@ -41,6 +42,7 @@ TEST(TermCaps, ColourModeFromTermAndColorterm)
         { "screen",                nullptr,      ColourMode::k16 },
         { "xterm-16color",         nullptr,      ColourMode::k16 },
     };
+    // clang-format on
     for (const ModeCase& c : kCases)
         EXPECT_EQ(colour_mode_for(c.term, c.colorterm), c.mode)
             << (c.term ? c.term : "(none)") << " / " << (c.colorterm ? c.colorterm : "(none)");
@@ -73,7 +75,8 @@ TEST(TermCaps, SyncOutputOnlyWhereTheModeCanBeSwitched)
 std::string all_palette_answers()
 {
     std::string s;
-    for (int i = 0; i < 16; ++i) s += "\x1b]4;" + std::to_string(i) + ";rgb:" + (i & 1 ? "cdcd" : "0000") + "/0000/0000\x1b\\";
+    for (int i = 0; i < 16; ++i)
+        s += "\x1b]4;" + std::to_string(i) + ";rgb:" + (i & 1 ? "cdcd" : "0000") + "/0000/0000\x1b\\";
     return s;
 }
 
@@ -92,19 +95,30 @@ TEST(TermCaps, ColoursFromTheEnvironmentAndTheAnswers)
     const std::string da = "\x1b[?64;1;2c";
     const DetectionCase kCases[] = {
         // name                  TERM              COLORTERM    answers                                        mode                      palette
-        { "nothing answered",    "xterm-256color", nullptr,     da,                                            ColourMode::k256,         PaletteControl::kNone },
-        { "colour read back",    "xterm-256color", nullptr,     "\x1bP1$r48:2::1:2:3m\x1b\\" + da,           ColourMode::kTrueColour,  PaletteControl::kNone },
-        { "colour changed",      "xterm-256color", nullptr,     "\x1bP1$r48;5;16m\x1b\\" + da,               ColourMode::k256,         PaletteControl::kNone },
-        { "RGB capability",      "rxvt-unicode",   nullptr,     "\x1bP1+r524742\x1b\\" + da,                 ColourMode::kTrueColour,  PaletteControl::kNone },
-        { "RGB unknown",         "xterm-256color", nullptr,     "\x1bP0+r524742\x1b\\" + da,                 ColourMode::k256,         PaletteControl::kNone },
-        { "palette",             "xterm-256color", nullptr,     all_palette_answers() + da,                    ColourMode::k256,         PaletteControl::kOsc4 },
-        { "palette, 24-bit",     "xterm-256color", "truecolor", all_palette_answers() + da,                    ColourMode::kTrueColour,  PaletteControl::kOsc4 },
-        { "15 of 16 colours",    "tmux-256color",  nullptr,     all_palette_answers().substr(all_palette_answers().find("\x1b]4;1;")) + da,         ColourMode::k256,         PaletteControl::kNone },
-        { "palette after fence", "xterm-256color", nullptr,     da + all_palette_answers(),                    ColourMode::k256,         PaletteControl::kNone },
-        { "Linux console",       "linux",          nullptr,     "\x1b[?6c",                                    ColourMode::k16,          PaletteControl::kLinuxConsole },
-        { "linux, not a console","linux",          nullptr,     da,                                            ColourMode::k16,          PaletteControl::kNone },
-        { "kitty by name",       "xterm-kitty",    nullptr,     "\x1bP1$r48;5;16m\x1b\\" + da,               ColourMode::kTrueColour,  PaletteControl::kNone },
-        { "basic stays basic",   "xterm-16color",  nullptr,     "\x1bP1$r48:2::1:2:3m\x1b\\" + da,           ColourMode::k16,          PaletteControl::kNone },
+        {"nothing answered", "xterm-256color", nullptr, da, ColourMode::k256, PaletteControl::kNone},
+        {"colour read back", "xterm-256color", nullptr, "\x1bP1$r48:2::1:2:3m\x1b\\" + da,
+         ColourMode::kTrueColour, PaletteControl::kNone},
+        {"colour changed", "xterm-256color", nullptr, "\x1bP1$r48;5;16m\x1b\\" + da, ColourMode::k256,
+         PaletteControl::kNone},
+        {"RGB capability", "rxvt-unicode", nullptr, "\x1bP1+r524742\x1b\\" + da, ColourMode::kTrueColour,
+         PaletteControl::kNone},
+        {"RGB unknown", "xterm-256color", nullptr, "\x1bP0+r524742\x1b\\" + da, ColourMode::k256,
+         PaletteControl::kNone},
+        {"palette", "xterm-256color", nullptr, all_palette_answers() + da, ColourMode::k256,
+         PaletteControl::kOsc4},
+        {"palette, 24-bit", "xterm-256color", "truecolor", all_palette_answers() + da,
+         ColourMode::kTrueColour, PaletteControl::kOsc4},
+        {"15 of 16 colours", "tmux-256color", nullptr,
+         all_palette_answers().substr(all_palette_answers().find("\x1b]4;1;")) + da, ColourMode::k256,
+         PaletteControl::kNone},
+        {"palette after fence", "xterm-256color", nullptr, da + all_palette_answers(), ColourMode::k256,
+         PaletteControl::kNone},
+        {"Linux console", "linux", nullptr, "\x1b[?6c", ColourMode::k16, PaletteControl::kLinuxConsole},
+        {"linux, not a console", "linux", nullptr, da, ColourMode::k16, PaletteControl::kNone},
+        {"kitty by name", "xterm-kitty", nullptr, "\x1bP1$r48;5;16m\x1b\\" + da, ColourMode::kTrueColour,
+         PaletteControl::kNone},
+        {"basic stays basic", "xterm-16color", nullptr, "\x1bP1$r48:2::1:2:3m\x1b\\" + da, ColourMode::k16,
+         PaletteControl::kNone},
     };
     for (const DetectionCase& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -8,12 +8,12 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
-#include <thread>
-#include <pty.h>
-#include <set>
 #include <cstring>
 #include <fcntl.h>
+#include <pty.h>
+#include <set>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "pty_run.h"
@@ -38,7 +38,8 @@ std::string wire_fault(const std::string& out)
 {
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto b = static_cast<std::uint8_t>(out[i]);
-        if (b == 0x1B && i + 2 < out.size() && out[i + 1] == ']' && (out[i + 2] == 'P' || out[i + 2] == 'R')) {
+        if (b == 0x1B && i + 2 < out.size() && out[i + 1] == ']' &&
+            (out[i + 2] == 'P' || out[i + 2] == 'R')) {
             std::size_t n = out[i + 2] == 'R' ? 3 : 10;
             for (std::size_t k = 3; k < n; ++k)
                 if (i + k >= out.size() || !std::isxdigit(static_cast<unsigned char>(out[i + k])))
@@ -50,7 +51,8 @@ std::string wire_fault(const std::string& out)
             std::size_t end = out.find("\x1b\\", i + 2);
             if (end == std::string::npos) return "a string never ended at byte " + std::to_string(i);
             for (std::size_t k = i + 2; k < end; ++k)
-                if (out[k] < 0x20 || out[k] > 0x7E) return "a control byte inside a string at byte " + std::to_string(k);
+                if (out[k] < 0x20 || out[k] > 0x7E)
+                    return "a control byte inside a string at byte " + std::to_string(k);
             i = end + 1;
             continue;
         }
@@ -87,7 +89,8 @@ void expect_shows(PtyRun& run, const std::vector<Snapshot>& shots, ColourMode mo
 {
     for (std::size_t i = 0; i < shots.size(); ++i) {
         FrameData f = run.frame(shots[i].frame);
-        EXPECT_EQ(check_view(shots[i].grid, f, mode, palette), "") << "snapshot " << i << ", frame " << shots[i].frame;
+        EXPECT_EQ(check_view(shots[i].grid, f, mode, palette), "")
+            << "snapshot " << i << ", frame " << shots[i].frame;
     }
 }
 
@@ -134,7 +137,7 @@ TEST(TerminalEndToEnd, ARoadThroughTheReader)
     run.settle();
     run.send(std::string(kRight) + kDown + kEnter);
     run.pump(300);
-    run.send(kDown);  // ends the scroll-in
+    run.send(kDown);                  // ends the scroll-in
     shots.push_back(run.snapshot());  // an art piece
     run.send(kEnter);
     run.settle();
@@ -171,7 +174,6 @@ TEST(TerminalEndToEnd, ARoadThroughTheReader)
     expect_terminal_given_back(run);
 }
 
-
 // Each family's bytes for the keys the reader uses, the second key for F1 (Shift+F1, or
 // Ctrl+F1 where Shift+F1 is F11), and the colour mode its TERM implies.  The Linux console
 // is one, answering as one, so its palette is the DAC.
@@ -194,11 +196,16 @@ struct Family {
 
 static const Family kFamilies[] = {
     // name                 TERM                     mode               console  enter      up         down       right      left       home       end        pgdn       f1           second F1
-    { "xterm",              "xterm-256color",        ColourMode::k256,  false,   "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[H",  "\x1b[F",  "\x1b[6~", "\x1bOP",    "\x1b[1;2P" },
-    { "xterm_application",  "xterm-256color",        ColourMode::k256,  false,   "\x1bOM",  "\x1bOA",  "\x1bOB",  "\x1bOC",  "\x1bOD",  "\x1bOH",  "\x1bOF",  "\x1b[6~", "\x1bOP",    "\x1b[1;5P" },
-    { "rxvt",               "rxvt-unicode-256color", ColourMode::k256,  false,   "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~",  "\x1b[11^" },
-    { "linux",              "linux",                 ColourMode::k16,   true,    "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1b[[A",   "\x1b[[A" },
-    { "tmux",               "tmux-256color",         ColourMode::k256,  false,   "\r",      "\x1b[A",  "\x1b[B",  "\x1b[C",  "\x1b[D",  "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1bOP",    "\x1bO2P" },
+    {"xterm", "xterm-256color", ColourMode::k256, false, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D",
+     "\x1b[H", "\x1b[F", "\x1b[6~", "\x1bOP", "\x1b[1;2P"},
+    {"xterm_application", "xterm-256color", ColourMode::k256, false, "\x1bOM", "\x1bOA", "\x1bOB", "\x1bOC",
+     "\x1bOD", "\x1bOH", "\x1bOF", "\x1b[6~", "\x1bOP", "\x1b[1;5P"},
+    {"rxvt", "rxvt-unicode-256color", ColourMode::k256, false, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D",
+     "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~", "\x1b[11^"},
+    {"linux", "linux", ColourMode::k16, true, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[1~",
+     "\x1b[4~", "\x1b[6~", "\x1b[[A", "\x1b[[A"},
+    {"tmux", "tmux-256color", ColourMode::k256, false, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D",
+     "\x1b[1~", "\x1b[4~", "\x1b[6~", "\x1bOP", "\x1bO2P"},
 };
 
 void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
@@ -206,7 +213,9 @@ void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 class FamilyTest : public testing::TestWithParam<Family> {};
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyTest, testing::ValuesIn(kFamilies),
-                         [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Family>& info) {
+                             return std::string(info.param.name);
+                         });
 
 bool same_frame(const FrameData& a, const FrameData& b)
 {
@@ -249,7 +258,8 @@ TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
     expect_terminal_given_back(run);
 
     static const char kMenuScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 F1 wait:1000\n";
-    static const char kArtScript[] = "wait:600 Enter wait:1000 Right Down F1 wait:1000 F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
+    static const char kArtScript[] =
+        "wait:600 Enter wait:1000 Right Down F1 wait:1000 F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
     int code = 0;
     std::string menu_dir = run_headless(kMenuScript, code);
     EXPECT_EQ(code, 3);
@@ -265,21 +275,22 @@ struct ModeCase {
     const char* name;
     const char* term;
     const char* colorterm;
-    bool asked;             // the terminal reads back a 24-bit colour
-    PaletteControl palette; // the terminal answers for its palette (OSC 4), or is a Linux console
+    bool asked;              // the terminal reads back a 24-bit colour
+    PaletteControl palette;  // the terminal answers for its palette (OSC 4), or is a Linux console
     ColourMode mode;
-    const char* sgr;        // the foreground form the mode uses
-    int levels;             // distinct brightnesses a fade shows at the least, each way
+    const char* sgr;  // the foreground form the mode uses
+    int levels;       // distinct brightnesses a fade shows at the least, each way
 };
 
 static const ModeCase kModes[] = {
     // name          TERM              COLORTERM    asked  palette                        mode                     SGR         levels
-    { "truecolour",  "xterm-256color", "truecolor", false, PaletteControl::kNone,         ColourMode::kTrueColour, "38;2;",    8 },
-    { "asked",       "xterm-256color", "",          true,  PaletteControl::kNone,         ColourMode::kTrueColour, "38;2;",    8 },
-    { "colours256",  "xterm-256color", "",          false, PaletteControl::kNone,         ColourMode::k256,        "38;5;",    4 },
-    { "colours16",   "linux",          "",          false, PaletteControl::kNone,         ColourMode::k16,         "[9",       3 },
-    { "palette",     "xterm-256color", "",          false, PaletteControl::kOsc4,         ColourMode::k256,        "\x1b]4;",  8 },
-    { "linux",       "linux",          "",          false, PaletteControl::kLinuxConsole, ColourMode::k16,         "\x1b]P",   8 },
+    {"truecolour", "xterm-256color", "truecolor", false, PaletteControl::kNone, ColourMode::kTrueColour,
+     "38;2;", 8},
+    {"asked", "xterm-256color", "", true, PaletteControl::kNone, ColourMode::kTrueColour, "38;2;", 8},
+    {"colours256", "xterm-256color", "", false, PaletteControl::kNone, ColourMode::k256, "38;5;", 4},
+    {"colours16", "linux", "", false, PaletteControl::kNone, ColourMode::k16, "[9", 3},
+    {"palette", "xterm-256color", "", false, PaletteControl::kOsc4, ColourMode::k256, "\x1b]4;", 8},
+    {"linux", "linux", "", false, PaletteControl::kLinuxConsole, ColourMode::k16, "\x1b]P", 8},
 };
 
 void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
@@ -287,7 +298,9 @@ void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
 class FadeTest : public testing::TestWithParam<ModeCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Modes, FadeTest, testing::ValuesIn(kModes),
-                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The title fades out and the menu fades in.  The terminal claims synchronized output, so
 // every frame comes as one update; each is replayed on its own and must match a recorded
@@ -337,10 +350,12 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
         int matched = -1;
         for (int i = next_frame; i < frames && matched < 0; ++i) {
             FrameData f = run.frame(i);
-            if (check_view(grid, f, m.mode, m.palette).empty() && palette_fault(palette_of(replay), f, m.palette).empty())
+            if (check_view(grid, f, m.mode, m.palette).empty() &&
+                palette_fault(palette_of(replay), f, m.palette).empty())
                 matched = i;
         }
-        ASSERT_GE(matched, 0) << "update " << updates << " shows no recorded frame after frame " << next_frame;
+        ASSERT_GE(matched, 0) << "update " << updates << " shows no recorded frame after frame "
+                              << next_frame;
         next_frame = matched;
         FrameData f = run.frame(matched);
         int bright = 0;
@@ -354,7 +369,8 @@ TEST_P(FadeTest, AFadeStepsDownAndBackFrameByFrame)
     for (std::size_t at = 0; (at = out.find("\x1b[?2026", at)) != std::string::npos; at += 8) {
         if (out[at + 7] != 'h' && out[at + 7] != 'l') continue;  // the query
         bool begin = out[at + 7] == 'h';
-        ASSERT_EQ(begin ? begins : ends + 1, begin ? ends : begins) << "an update begun twice or ended twice at byte " << at;
+        ASSERT_EQ(begin ? begins : ends + 1, begin ? ends : begins)
+            << "an update begun twice or ended twice at byte " << at;
         (begin ? begins : ends) += 1;
     }
     EXPECT_EQ(begins, ends);
@@ -489,14 +505,10 @@ struct WayOut {
 
 static const WayOut kWaysOut[] = {
     // name       keys     signal    exit  killed by
-    { "CtrlC",    "\x03",  0,        130,  0 },
-    { "CtrlBackslash", "\x1c", 0,    131,  0 },
-    { "Sigterm",  "",      SIGTERM,  143,  0 },
-    { "Sighup",   "",      SIGHUP,   129,  0 },
-    { "Sigint",   "",      SIGINT,   130,  0 },
-    { "Segv",     "",      SIGSEGV,  -1,   SIGSEGV },
-    { "Abort",    "",      SIGABRT,  -1,   SIGABRT },
-    { "Bus",      "",      SIGBUS,   -1,   SIGBUS },
+    {"CtrlC", "\x03", 0, 130, 0},        {"CtrlBackslash", "\x1c", 0, 131, 0},
+    {"Sigterm", "", SIGTERM, 143, 0},    {"Sighup", "", SIGHUP, 129, 0},
+    {"Sigint", "", SIGINT, 130, 0},      {"Segv", "", SIGSEGV, -1, SIGSEGV},
+    {"Abort", "", SIGABRT, -1, SIGABRT}, {"Bus", "", SIGBUS, -1, SIGBUS},
 };
 
 void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
@@ -504,7 +516,9 @@ void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 class WayOutTest : public testing::TestWithParam<WayOut> {};
 
 INSTANTIATE_TEST_SUITE_P(Signals, WayOutTest, testing::ValuesIn(kWaysOut),
-                         [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<WayOut>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(WayOutTest, GivesTheTerminalBack)
 {
@@ -561,6 +575,7 @@ struct StalledEnd {
     int signal;
     bool reads_again;
 };
+// clang-format off
 const StalledEnd kStalledEnds[] = {
     // name               signal    reads_again
     {"TermNeverRead",     SIGTERM,  false},
@@ -568,6 +583,7 @@ const StalledEnd kStalledEnds[] = {
     {"HangUpNeverRead",   SIGHUP,   false},
     {"TermThenReadAgain", SIGTERM,  true},
 };
+// clang-format on
 
 TEST(TerminalEndToEnd, ASignalEndsTheProgramWhileTheTerminalStopsReading)
 {
@@ -676,7 +692,8 @@ TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
     run.send(kEnter);
     ASSERT_TRUE(run.wait_exit());
     EXPECT_EQ(run.status().code, 1);
-    EXPECT_NE(run.screen().row_text(0).find("data file is missing"), std::string::npos) << run.screen().row_text(0);
+    EXPECT_NE(run.screen().row_text(0).find("data file is missing"), std::string::npos)
+        << run.screen().row_text(0);
     EXPECT_EQ(run.screen().cursor_row(), 1);
     EXPECT_EQ(run.screen().cursor_col(), 0);
     expect_terminal_given_back(run);

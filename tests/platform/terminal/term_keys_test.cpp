@@ -31,111 +31,129 @@ struct SequenceCase {
 
 static const SequenceCase kSequences[] = {
     // family              bytes                codes
-    {"xterm",              "\x1b[A",            {0, 72}},
-    {"xterm",              "\x1b[B",            {0, 80}},
-    {"xterm",              "\x1b[C",            {0, 77}},
-    {"xterm",              "\x1b[D",            {0, 75}},
-    {"xterm",              "\x1b[H",            {0, 71}},
-    {"xterm",              "\x1b[F",            {0, 79}},
-    {"xterm",              "\x1b[5~",           {0, 73}},
-    {"xterm",              "\x1b[6~",           {0, 81}},
-    {"xterm",              "\x1b[2~",           {0, 82}},
-    {"xterm",              "\x1b[3~",           {0, 83}},
-    {"xterm",              "\x1bOP",            {0, 59}},
-    {"xterm",              "\x1bOQ",            {0, 60}},
-    {"xterm",              "\x1bOR",            {0, 61}},
-    {"xterm",              "\x1bOS",            {0, 62}},
-    {"xterm",              "\x1b[15~",          {0, 63}},
-    {"xterm",              "\x1b[17~",          {0, 64}},
-    {"xterm",              "\x1b[18~",          {0, 65}},
-    {"xterm",              "\x1b[19~",          {0, 66}},
-    {"xterm",              "\x1b[20~",          {0, 67}},
-    {"xterm",              "\x1b[21~",          {0, 68}},
-    {"xterm",              "\x1b[23~",          {0, 133}},
-    {"xterm",              "\x1b[24~",          {0, 134}},
-    {"xterm modified",     "\x1b[1;2A",         {0, 72}},
-    {"xterm modified",     "\x1b[1;5A",         {0, 141}},
-    {"xterm modified",     "\x1b[1;3B",         {0, 160}},
-    {"xterm modified",     "\x1b[1;5C",         {0, 116}},
-    {"xterm modified",     "\x1b[1;5D",         {0, 115}},
-    {"xterm modified",     "\x1b[1;5H",         {0, 119}},
-    {"xterm modified",     "\x1b[1;2P",         {0, 59}},  // Shift+F1 and Ctrl+F1 are F1
-    {"xterm modified",     "\x1b[1;5P",         {0, 59}},
-    {"xterm modified",     "\x1b[1;3P",         {0, 104}},
-    {"xterm modified",     "\x1b[1;2Q",         {0, 85}},
-    {"xterm modified",     "\x1b[15;3~",        {0, 108}},
-    {"xterm modified",     "\x1b[24;2~",        {0, 136}},
-    {"xterm modified",     "\x1b[5;5~",         {0, 132}},
-    {"xterm modified",     "\x1b[3;6~",         {0, 147}},
-    {"xterm modified",     "\x1b[1;9A",         {0, 152}},
-    {"xterm modified",     "\x1bO2P",           {0, 59}},
-    {"xterm modified",     "\x1bO5P",           {0, 59}},
-    {"xterm modified",     "\x1b[Z",            {0, 15}},
-    {"xterm application",  "\x1bOA",            {0, 72}},
-    {"xterm application",  "\x1bOB",            {0, 80}},
-    {"xterm application",  "\x1bOC",            {0, 77}},
-    {"xterm application",  "\x1bOD",            {0, 75}},
-    {"xterm application",  "\x1bOH",            {0, 71}},
-    {"xterm application",  "\x1bOF",            {0, 79}},
-    {"xterm application",  "\x1bOM",            {13}},
-    {"xterm application",  "\x1bOq",            {'1'}},
-    {"xterm application",  "\x1bOk",            {'+'}},
-    {"vt220",              "\x1b[1~",           {0, 71}},
-    {"vt220",              "\x1b[4~",           {0, 79}},
-    {"vt220",              "\x1b[P",            {0, 59}},
-    {"rxvt",               "\x1b[7~",           {0, 71}},
-    {"rxvt",               "\x1b[8~",           {0, 79}},
-    {"rxvt",               "\x1b[11~",          {0, 59}},
-    {"rxvt",               "\x1b[12~",          {0, 60}},
-    {"rxvt",               "\x1b[13~",          {0, 61}},
-    {"rxvt",               "\x1b[14~",          {0, 62}},
-    {"rxvt",               "\x1b[a",            {0, 72}},
-    {"rxvt",               "\x1bOa",            {0, 141}},
-    {"rxvt",               "\x1bOd",            {0, 115}},
-    {"rxvt",               "\x1b[5^",           {0, 132}},
-    {"rxvt",               "\x1b[2$",           {0, 82}},
-    {"rxvt",               "\x1b[11^",          {0, 59}},
-    {"rxvt",               "\x1b[12^",          {0, 95}},
-    {"rxvt",               "\x1b[7@",           {0, 119}},
-    {"rxvt",               "\x1b\x1b[A",        {0, 152}},
-    {"rxvt",               "\x1b\x1b[11~",      {0, 104}},
-    {"linux",              "\x1b[[A",           {0, 59}},
-    {"linux",              "\x1b[[B",           {0, 60}},
-    {"linux",              "\x1b[[C",           {0, 61}},
-    {"linux",              "\x1b[[D",           {0, 62}},
-    {"linux",              "\x1b[[E",           {0, 63}},
-    {"linux",              "\x1b[1~",           {0, 71}},
-    {"linux",              "\x1b[4~",           {0, 79}},
-    {"tmux",               "\x1b[1~",           {0, 71}},
-    {"tmux",               "\x1b[4~",           {0, 79}},
-    {"tmux",               "\x1bOP",            {0, 59}},
-    {"tmux",               "\x1b[1;5B",         {0, 145}},
-    {"control",            "\r",                {13}},
-    {"control",            "\x7f",              {8}},
-    {"control",            "\x08",              {8}},
-    {"control",            "\t",                {9}},
-    {"control",            "\n",                {10}},
-    {"control",            "\x01",              {1}},
-    {"control",            "\x1a",              {26}},
-    {"alt",                "\x1b" "a",          {0, 30}},
-    {"alt",                "\x1b" "Z",          {0, 44}},
-    {"alt",                "\x1b" "1",          {0, 120}},
-    {"alt",                "\x1b" "0",          {0, 129}},
-    {"alt",                "\x1b" "=",          {0, 131}},
-    {"alt",                "\x1b\r",            {0, 28}},
-    {"alt",                "\x1b\x7f",          {0, 14}},
-    {"alt",                "\x1b!",             {'!'}},
-    {"alt",                "\x1b" "\xc3\xa9",   {0x82}},
-    {"utf-8",              "\xc3\xa9",          {0x82}},
-    {"utf-8",              "\xe2\x96\x91",      {0xB0}},
-    {"utf-8",              "\xc2\xa0",          {0xFF}},
-    {"utf-8",              "\xe2\x82\xac",      {}},
-    {"utf-8",              "\xe2\x86\x90",      {}},
-    {"utf-8",              "\xe2\x99\xaa",      {}},
-    {"utf-8",              "\xc1\x81",          {}},
-    {"utf-8",              "\xe0\x80\xaf",      {}},
-    {"utf-8",              "\xed\xa0\x80",      {}},
-    {"utf-8",              "\x80\xbf\xff",      {}},
+    {"xterm", "\x1b[A", {0, 72}},
+    {"xterm", "\x1b[B", {0, 80}},
+    {"xterm", "\x1b[C", {0, 77}},
+    {"xterm", "\x1b[D", {0, 75}},
+    {"xterm", "\x1b[H", {0, 71}},
+    {"xterm", "\x1b[F", {0, 79}},
+    {"xterm", "\x1b[5~", {0, 73}},
+    {"xterm", "\x1b[6~", {0, 81}},
+    {"xterm", "\x1b[2~", {0, 82}},
+    {"xterm", "\x1b[3~", {0, 83}},
+    {"xterm", "\x1bOP", {0, 59}},
+    {"xterm", "\x1bOQ", {0, 60}},
+    {"xterm", "\x1bOR", {0, 61}},
+    {"xterm", "\x1bOS", {0, 62}},
+    {"xterm", "\x1b[15~", {0, 63}},
+    {"xterm", "\x1b[17~", {0, 64}},
+    {"xterm", "\x1b[18~", {0, 65}},
+    {"xterm", "\x1b[19~", {0, 66}},
+    {"xterm", "\x1b[20~", {0, 67}},
+    {"xterm", "\x1b[21~", {0, 68}},
+    {"xterm", "\x1b[23~", {0, 133}},
+    {"xterm", "\x1b[24~", {0, 134}},
+    {"xterm modified", "\x1b[1;2A", {0, 72}},
+    {"xterm modified", "\x1b[1;5A", {0, 141}},
+    {"xterm modified", "\x1b[1;3B", {0, 160}},
+    {"xterm modified", "\x1b[1;5C", {0, 116}},
+    {"xterm modified", "\x1b[1;5D", {0, 115}},
+    {"xterm modified", "\x1b[1;5H", {0, 119}},
+    {"xterm modified", "\x1b[1;2P", {0, 59}},  // Shift+F1 and Ctrl+F1 are F1
+    {"xterm modified", "\x1b[1;5P", {0, 59}},
+    {"xterm modified", "\x1b[1;3P", {0, 104}},
+    {"xterm modified", "\x1b[1;2Q", {0, 85}},
+    {"xterm modified", "\x1b[15;3~", {0, 108}},
+    {"xterm modified", "\x1b[24;2~", {0, 136}},
+    {"xterm modified", "\x1b[5;5~", {0, 132}},
+    {"xterm modified", "\x1b[3;6~", {0, 147}},
+    {"xterm modified", "\x1b[1;9A", {0, 152}},
+    {"xterm modified", "\x1bO2P", {0, 59}},
+    {"xterm modified", "\x1bO5P", {0, 59}},
+    {"xterm modified", "\x1b[Z", {0, 15}},
+    {"xterm application", "\x1bOA", {0, 72}},
+    {"xterm application", "\x1bOB", {0, 80}},
+    {"xterm application", "\x1bOC", {0, 77}},
+    {"xterm application", "\x1bOD", {0, 75}},
+    {"xterm application", "\x1bOH", {0, 71}},
+    {"xterm application", "\x1bOF", {0, 79}},
+    {"xterm application", "\x1bOM", {13}},
+    {"xterm application", "\x1bOq", {'1'}},
+    {"xterm application", "\x1bOk", {'+'}},
+    {"vt220", "\x1b[1~", {0, 71}},
+    {"vt220", "\x1b[4~", {0, 79}},
+    {"vt220", "\x1b[P", {0, 59}},
+    {"rxvt", "\x1b[7~", {0, 71}},
+    {"rxvt", "\x1b[8~", {0, 79}},
+    {"rxvt", "\x1b[11~", {0, 59}},
+    {"rxvt", "\x1b[12~", {0, 60}},
+    {"rxvt", "\x1b[13~", {0, 61}},
+    {"rxvt", "\x1b[14~", {0, 62}},
+    {"rxvt", "\x1b[a", {0, 72}},
+    {"rxvt", "\x1bOa", {0, 141}},
+    {"rxvt", "\x1bOd", {0, 115}},
+    {"rxvt", "\x1b[5^", {0, 132}},
+    {"rxvt", "\x1b[2$", {0, 82}},
+    {"rxvt", "\x1b[11^", {0, 59}},
+    {"rxvt", "\x1b[12^", {0, 95}},
+    {"rxvt", "\x1b[7@", {0, 119}},
+    {"rxvt", "\x1b\x1b[A", {0, 152}},
+    {"rxvt", "\x1b\x1b[11~", {0, 104}},
+    {"linux", "\x1b[[A", {0, 59}},
+    {"linux", "\x1b[[B", {0, 60}},
+    {"linux", "\x1b[[C", {0, 61}},
+    {"linux", "\x1b[[D", {0, 62}},
+    {"linux", "\x1b[[E", {0, 63}},
+    {"linux", "\x1b[1~", {0, 71}},
+    {"linux", "\x1b[4~", {0, 79}},
+    {"tmux", "\x1b[1~", {0, 71}},
+    {"tmux", "\x1b[4~", {0, 79}},
+    {"tmux", "\x1bOP", {0, 59}},
+    {"tmux", "\x1b[1;5B", {0, 145}},
+    {"control", "\r", {13}},
+    {"control", "\x7f", {8}},
+    {"control", "\x08", {8}},
+    {"control", "\t", {9}},
+    {"control", "\n", {10}},
+    {"control", "\x01", {1}},
+    {"control", "\x1a", {26}},
+    {"alt",
+     "\x1b"
+     "a",
+     {0, 30}},
+    {"alt",
+     "\x1b"
+     "Z",
+     {0, 44}},
+    {"alt",
+     "\x1b"
+     "1",
+     {0, 120}},
+    {"alt",
+     "\x1b"
+     "0",
+     {0, 129}},
+    {"alt",
+     "\x1b"
+     "=",
+     {0, 131}},
+    {"alt", "\x1b\r", {0, 28}},
+    {"alt", "\x1b\x7f", {0, 14}},
+    {"alt", "\x1b!", {'!'}},
+    {"alt",
+     "\x1b"
+     "\xc3\xa9",
+     {0x82}},
+    {"utf-8", "\xc3\xa9", {0x82}},
+    {"utf-8", "\xe2\x96\x91", {0xB0}},
+    {"utf-8", "\xc2\xa0", {0xFF}},
+    {"utf-8", "\xe2\x82\xac", {}},
+    {"utf-8", "\xe2\x86\x90", {}},
+    {"utf-8", "\xe2\x99\xaa", {}},
+    {"utf-8", "\xc1\x81", {}},
+    {"utf-8", "\xe0\x80\xaf", {}},
+    {"utf-8", "\xed\xa0\x80", {}},
+    {"utf-8", "\x80\xbf\xff", {}},
 };
 
 TEST(KeyDecoder, SequencesOfEachFamilyGiveTheirBiosCodes)
@@ -146,10 +164,7 @@ TEST(KeyDecoder, SequencesOfEachFamilyGiveTheirBiosCodes)
     }
 }
 
-TEST(KeyDecoder, NulIsCtrlAt)
-{
-    EXPECT_EQ(decode_all(std::string("\0", 1)), (Codes{0, 3}));
-}
+TEST(KeyDecoder, NulIsCtrlAt) { EXPECT_EQ(decode_all(std::string("\0", 1)), (Codes{0, 3})); }
 
 // Terminals and links cut sequences anywhere; the pieces arrive within the timeout.
 TEST(KeyDecoder, SequencesSplitAcrossReadsStillDecode)
@@ -210,15 +225,8 @@ TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout)
 {
     static const TimeoutCase kCases[] = {
         // bytes              codes
-        {"\x1b[",             {0, 26}},
-        {"\x1bO",             {0, 24}},
-        {"\x1b\x1b",          {0, 1}},
-        {"\x1b[1;5",          {}},
-        {"\x1b[[",            {}},
-        {"\x1bO5",            {}},
-        {"\x1b\x1b[",         {}},
-        {"\x1b[M!!",          {}},
-        {"\xe2\x96",          {}},
+        {"\x1b[", {0, 26}}, {"\x1bO", {0, 24}}, {"\x1b\x1b", {0, 1}}, {"\x1b[1;5", {}}, {"\x1b[[", {}},
+        {"\x1bO5", {}},     {"\x1b\x1b[", {}},  {"\x1b[M!!", {}},     {"\xe2\x96", {}},
     };
     for (const TimeoutCase& c : kCases)
         EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(std::string(c.bytes));
@@ -228,12 +236,14 @@ TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout)
 // to queries) are swallowed whole: nothing of them reaches the reader, least of all an Esc.
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole)
 {
+    // clang-format off
     static const char* const kUnknown[] = {
         "\x1b[99~",        "\x1b[25~",      "\x1b[1;5X",     "\x1b[<0;10;5M", "\x1b[<0;10;5m",
         "\x1b[M !!",       "\x1b[M\xff\xfe\xfd", "\x1b[32;10;5M", "\x1b[I",       "\x1b[O",
         "\x1b[?1;2c",      "\x1b[?2026;2$y", "\x1b[200~",     "\x1bOE",        "\x1b[E",
         "\x1b[12;40R",     "\x1b[>1;4000;0c", "\x1b[27;5;13~",
     };
+    // clang-format on
     for (const char* u : kUnknown) {
         std::string bytes = std::string("x") + u + "y";
         EXPECT_EQ(decode_all(bytes), (Codes{'x', 'y'})) << testing::PrintToString(std::string(u));
@@ -277,8 +287,10 @@ TEST(KeyDecoder, RepliesAreRecordedNotDelivered)
 // into pieces of one byte.
 TEST(KeyDecoder, AnswersToTheStartUpQueries)
 {
-    std::string answers = "a\x1bP1$r48:2::1:2:3m\x1b\\b\x1bP1+r524742=38\x1b\\c\x1b]4;3;rgb:cdcd/0000/cdcd\x1b\\"
-                          "\x1b]4;15;rgb:ff/ff/ff\x07" "d\x1b[0n\x1b[?64;1;2c";
+    std::string answers =
+        "a\x1bP1$r48:2::1:2:3m\x1b\\b\x1bP1+r524742=38\x1b\\c\x1b]4;3;rgb:cdcd/0000/cdcd\x1b\\"
+        "\x1b]4;15;rgb:ff/ff/ff\x07"
+        "d\x1b[0n\x1b[?64;1;2c";
     for (bool bytewise : {false, true}) {
         KeyDecoder d;
         std::deque<std::uint8_t> keys;
@@ -307,6 +319,7 @@ struct ColourReadBack {
 // holds instead; an answer that the request is not known says nothing.
 TEST(KeyDecoder, TheColourReadBack)
 {
+    // clang-format off
     static const ColourReadBack kCases[] = {
         // answer                                  direct
         { "\x1bP1$r48;2;1;2;3m\x1b\\",            1 },
@@ -318,6 +331,7 @@ TEST(KeyDecoder, TheColourReadBack)
         { "\x1bP0$r\x1b\\",                       -1 },
         { "\x1bP1+r524742\x1b\\",                 -1 },
     };
+    // clang-format on
     for (const ColourReadBack& c : kCases) {
         KeyDecoder d;
         std::deque<std::uint8_t> keys;
@@ -332,8 +346,9 @@ TEST(KeyDecoder, OnlyPlainPaletteAnswersAreKept)
 {
     KeyDecoder d;
     std::deque<std::uint8_t> keys;
-    std::string bytes = "\x1b]4;1;?\x1b\\\x1b]4;2;rgb:1 2\x1b\\\x1b]4;16;rgb:0/0/0\x1b\\\x1b]10;rgb:0/0/0\x1b\\"
-                        "\x1b]4;4;#102030\x1b\\";
+    std::string bytes =
+        "\x1b]4;1;?\x1b\\\x1b]4;2;rgb:1 2\x1b\\\x1b]4;16;rgb:0/0/0\x1b\\\x1b]10;rgb:0/0/0\x1b\\"
+        "\x1b]4;4;#102030\x1b\\";
     d.feed(bytes.data(), bytes.size(), 0, keys);
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(d.replies().palette_answers, 1);
@@ -347,7 +362,10 @@ TEST(KeyDecoder, AnEscBeforeAnAnswerAndOverlongStrings)
     EXPECT_EQ(decode_all("\x1b\x1b[0n"), (Codes{27}));
     EXPECT_EQ(decode_all("\x1b\x1b[?2026;2$y"), (Codes{27}));
     EXPECT_EQ(decode_all("\x1b\x1b]4;1;rgb:0/0/0\x1b\\x"), (Codes{'x'}));
-    EXPECT_EQ(decode_all("\x1b]" + std::string(2000, 'z') + "\x07" "q"), (Codes{'q'}));
+    EXPECT_EQ(decode_all("\x1b]" + std::string(2000, 'z') +
+                         "\x07"
+                         "q"),
+              (Codes{'q'}));
     EXPECT_EQ(decode_all("\x1bP" + std::string(2000, 'z') + "\x1b\\q"), (Codes{'q'}));
     // A lone ESC ] or ESC P is Alt with the key, at the key timeout.
     EXPECT_EQ(decode_all("\x1b]"), (Codes{0, 27}));
@@ -376,7 +394,8 @@ TEST(KeyDecoder, AnEscLeftAtTheEndOfAnOverlongStringGoesWithIt)
 // ESC of theirs is taken for the Esc key.
 TEST(KeyDecoder, RxvtEndsItsAnswersWithALoneEsc)
 {
-    std::string urxvt = "\x1b[?2026;0$y\x1b]4;0;rgb:0000/0000/0000\x1b\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[0n\x1b[?1;2c";
+    std::string urxvt =
+        "\x1b[?2026;0$y\x1b]4;0;rgb:0000/0000/0000\x1b\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[0n\x1b[?1;2c";
     KeyDecoder d;
     std::deque<std::uint8_t> keys;
     d.feed(urxvt.data(), urxvt.size(), 0, keys);
@@ -407,7 +426,8 @@ TEST(KeyDecoder, AnAnswerCutInTwoWaitsForItsRest)
 // the Esc key only from an Esc that was the last byte read.
 TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
 {
-    static const char kInteresting[] = "\x1b\x1b\x1b[[O0123456789;:~$^@?<>ABCDHFPQRSMabcdz \r\x7f\xc3\xa9\xe2\x80";
+    static const char kInteresting[] =
+        "\x1b\x1b\x1b[[O0123456789;:~$^@?<>ABCDHFPQRSMabcdz \r\x7f\xc3\xa9\xe2\x80";
     std::mt19937 rng(20260);
     for (int round = 0; round < 20000; ++round) {
         std::string stream;

@@ -35,7 +35,9 @@ struct Wire {
         int n = 0;
         for (const std::string& s : sequences) {
             char f = s.back();
-            if (s == "\r" || s == "\n" || f == 'H' || f == 'G' || f == 'C' || f == 'D' || f == 'A' || f == 'B') ++n;
+            if (s == "\r" || s == "\n" || f == 'H' || f == 'G' || f == 'C' || f == 'D' || f == 'A' ||
+                f == 'B')
+                ++n;
         }
         return n;
     }
@@ -66,7 +68,8 @@ Wire take_apart(const std::string& out)
                 break;
             }
             std::size_t j = i + 2;
-            while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?')) ++j;
+            while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?'))
+                ++j;
             if (j >= out.size() || std::string("mHGCDABJhlrP@").find(out[j]) == std::string::npos) {
                 w.error = "unexpected control sequence at byte " + std::to_string(i);
                 break;
@@ -81,8 +84,10 @@ Wire take_apart(const std::string& out)
         } else {
             int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
             char32_t c = len == 1 ? b : b & (0x7F >> len);
-            for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<std::uint8_t>(out[i + static_cast<std::size_t>(k)]) & 0x3F);
-            if (c >= 0x80 && c < 0xA0) w.error = "C1 control " + std::to_string(c) + " at byte " + std::to_string(i);
+            for (int k = 1; k < len; ++k)
+                c = (c << 6) | (static_cast<std::uint8_t>(out[i + static_cast<std::size_t>(k)]) & 0x3F);
+            if (c >= 0x80 && c < 0xA0)
+                w.error = "C1 control " + std::to_string(c) + " at byte " + std::to_string(i);
             w.printed += c;
             i += static_cast<std::size_t>(len);
         }
@@ -115,7 +120,8 @@ protected:
     {
         for (int y = 0; y < f.rows; ++y)
             for (int x = 0; x < 80; ++x)
-                f.set(y, x, static_cast<std::uint8_t>(0x20 + (x + y * 7) % 0xE0), static_cast<std::uint8_t>((x * 3 + y * 16) & 0xFF));
+                f.set(y, x, static_cast<std::uint8_t>(0x20 + (x + y * 7) % 0xE0),
+                      static_cast<std::uint8_t>((x * 3 + y * 16) & 0xFF));
         f.text(0, 0, "plain grey", 0x07);
         f.set(1, 0, 0x00, 0x1E);
         f.set(1, 1, 0xFF, 0x2F);
@@ -133,11 +139,14 @@ class RenderModeTest : public RenderTest, public testing::WithParamInterface<Col
 
 std::string mode_name(const testing::TestParamInfo<ColourMode>& info)
 {
-    return info.param == ColourMode::kTrueColour ? "truecolour" : info.param == ColourMode::k256 ? "colours256" : "colours16";
+    return info.param == ColourMode::kTrueColour ? "truecolour"
+           : info.param == ColourMode::k256      ? "colours256"
+                                                 : "colours16";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RenderModeTest,
-                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16), mode_name);
+                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16),
+                         mode_name);
 
 TEST_P(RenderModeTest, ShowsTheScreenCellForCell)
 {
@@ -158,7 +167,8 @@ TEST_P(RenderModeTest, EveryByteInEveryAttributeArrivesAsAGlyph)
     int cell = 0;
     while (cell < 65536) {
         for (int i = 0; i < 2000; ++i, ++cell)
-            f.set(i / 80, i % 80, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>((cell >> 8) & 0xFF));
+            f.set(i / 80, i % 80, static_cast<std::uint8_t>(cell & 0xFF),
+                  static_cast<std::uint8_t>((cell >> 8) & 0xFF));
         std::string out = render();
         Wire w = take_apart(out);
         ASSERT_EQ(w.error, "") << "page ending at cell " << cell;
@@ -355,7 +365,8 @@ TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
         EXPECT_EQ(up.error, "");
         auto ink = [](std::u32string t) { return std::erase(t, U' '), t; };  // the surround comes in too
         EXPECT_EQ(ink(up.printed), std::u32string(80, U'n'));
-        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "")
+            << cols << "x" << rows;
 
         std::copy_backward(row(0), row(22), row(24));
         f.text(0, 0, std::string(80, 'a'), 0x0B);
@@ -363,7 +374,8 @@ TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
         Wire down = take_apart(render());
         EXPECT_EQ(down.error, "");
         EXPECT_EQ(ink(down.printed), std::u32string(80, U'a') + std::u32string(80, U'b'));
-        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << "x" << rows;
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "")
+            << cols << "x" << rows;
     }
 }
 
@@ -409,7 +421,8 @@ TEST_F(RenderTest, AHugeTerminalCostsNoMoreThanItsMiddle)
         big.render(f, out);
         EXPECT_LE(big.kept_cells(), most);
         EXPECT_LT(out.size(), plain.size() + 25 * 16);
-        std::string corner = "\x1b[" + std::to_string((rows - 25) / 2 + 1) + ";" + std::to_string((cols - 80) / 2 + 1) + "H";
+        std::string corner =
+            "\x1b[" + std::to_string((rows - 25) / 2 + 1) + ";" + std::to_string((cols - 80) / 2 + 1) + "H";
         EXPECT_NE(out.find(corner), std::string::npos) << corner.substr(1);
         EXPECT_EQ(take_apart(out).error, "");
         out.clear();
@@ -438,11 +451,13 @@ TEST_F(RenderTest, ARowMovedSidewaysIsShiftedNotWrittenAgain)
         }
         Wire w = take_apart(render());
         EXPECT_EQ(w.error, "");
-        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "") << cols << " columns, " << k;
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "")
+            << cols << " columns, " << k;
         std::size_t ns = std::count(w.printed.begin(), w.printed.end(), U'n');
         EXPECT_EQ(ns, 25u * static_cast<std::size_t>(k > 0 ? k : -k)) << cols << " columns, " << k;
         // The columns that came in, and in a wider terminal the surround's edges on both sides.
-        EXPECT_LE(w.printed.size(), 25u * 5u * static_cast<std::size_t>(k > 0 ? k : -k)) << cols << " columns, " << k;
+        EXPECT_LE(w.printed.size(), 25u * 5u * static_cast<std::size_t>(k > 0 ? k : -k))
+            << cols << " columns, " << k;
     }
 }
 
@@ -512,6 +527,7 @@ struct MoveCase {
 
 TEST(CursorMove, TheCheapestFormIsChosen)
 {
+    // clang-format off
     static const MoveCase kCases[] = {
         // from     to       bytes
         {  5,  3,   5,  3,   "" },
@@ -530,6 +546,7 @@ TEST(CursorMove, TheCheapestFormIsChosen)
         {  5,  3,   5,  2,   "\x1b[A" },
         {  5,  3,  10,  8,   "\x1b[9;11H" },
     };
+    // clang-format on
     for (const MoveCase& c : kCases) {
         std::string out;
         append_cursor_move(c.from_x, c.from_y, c.to_x, c.to_y, out);
@@ -547,19 +564,13 @@ TEST(Layout, DirectCutScaledOrNoticeBySize)
 {
     static const LayoutCase kCases[] = {
         // frame cols rows  view            left top shown term
-        { 25,    80,  25,   View::kDirect,  0,   0,  25,   25 },
-        { 25,   100,  30,   View::kDirect,  10,  2,  25,   25 },
-        { 25,    80,  24,   View::kDirect,  0,   0,  24,   24 },
-        { 25,    80,  23,   View::kScaled,  0,   5,  25,   13 },
-        { 25,    81,  13,   View::kScaled,  0,   0,  25,   13 },
-        { 25,    80,  12,   View::kNotice,  0,   0,   0,    0 },
-        { 25,    79,  25,   View::kNotice,  0,   0,   0,    0 },
-        { 50,    80,  50,   View::kDirect,  0,   0,  50,   50 },
-        { 50,   120,  60,   View::kDirect,  20,  5,  50,   50 },
-        { 50,    80,  49,   View::kScaled,  0,  12,  50,   25 },
-        { 50,    80,  25,   View::kScaled,  0,   0,  50,   25 },
-        { 50,    80,  24,   View::kScaled,  0,   0,  48,   24 },
-        { 50,    80,  23,   View::kNotice,  0,   0,   0,    0 },
+        {25, 80, 25, View::kDirect, 0, 0, 25, 25},   {25, 100, 30, View::kDirect, 10, 2, 25, 25},
+        {25, 80, 24, View::kDirect, 0, 0, 24, 24},   {25, 80, 23, View::kScaled, 0, 5, 25, 13},
+        {25, 81, 13, View::kScaled, 0, 0, 25, 13},   {25, 80, 12, View::kNotice, 0, 0, 0, 0},
+        {25, 79, 25, View::kNotice, 0, 0, 0, 0},     {50, 80, 50, View::kDirect, 0, 0, 50, 50},
+        {50, 120, 60, View::kDirect, 20, 5, 50, 50}, {50, 80, 49, View::kScaled, 0, 12, 50, 25},
+        {50, 80, 25, View::kScaled, 0, 0, 50, 25},   {50, 80, 24, View::kScaled, 0, 0, 48, 24},
+        {50, 80, 23, View::kNotice, 0, 0, 0, 0},
     };
     for (const LayoutCase& c : kCases) {
         Layout l = choose_layout(c.frame_rows, c.cols, c.rows);
@@ -577,7 +588,8 @@ TEST(TermColour, SixteenColoursSwapRedAndBlue)
     std::uint8_t palette[16][3];
     quorv_test::set_default_palette(palette);
     static const TermColour kSgr[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(term_colour6(ColourMode::k16, palette[i]), kSgr[i]) << "VGA colour " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(term_colour6(ColourMode::k16, palette[i]), kSgr[i]) << "VGA colour " << i;
 }
 
 struct ColourCase {
@@ -589,6 +601,7 @@ struct ColourCase {
 
 TEST(TermColour, NearestColourOfEachMode)
 {
+    // clang-format off
     static const ColourCase kCases[] = {
         // mode                    colour        bg     SGR
         { ColourMode::kTrueColour, {0, 0, 42},   false, "38;2;0;0;170" },
@@ -605,6 +618,7 @@ TEST(TermColour, NearestColourOfEachMode)
         { ColourMode::k16,         {30, 30, 30}, false, "90" },
         { ColourMode::k16,         {3, 3, 3},    false, "30" },
     };
+    // clang-format on
     for (const ColourCase& c : kCases) {
         std::string out;
         append_sgr_colour(c.mode, term_colour6(c.mode, c.rgb6), c.background, out);
@@ -618,8 +632,8 @@ TEST(GlyphInk, BlocksShadesLettersAndBlanks)
         std::uint8_t ch;
         int ink;
     } kCases[] = {
-        {' ', 0}, {0x00, 0}, {0xFF, 0}, {0xDB, 12}, {0xDF, 6}, {0xDC, 6},
-        {0xB0, 3}, {0xB1, 6}, {0xB2, 9}, {'A', 4}, {'7', 4}, {'.', 1},
+        {' ', 0},  {0x00, 0}, {0xFF, 0}, {0xDB, 12}, {0xDF, 6}, {0xDC, 6},
+        {0xB0, 3}, {0xB1, 6}, {0xB2, 9}, {'A', 4},   {'7', 4},  {'.', 1},
     };
     for (const auto& c : kCases) EXPECT_EQ(glyph_ink(c.ch), c.ink) << int(c.ch);
 }
@@ -644,7 +658,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Controls, PaletteTest, testing::Values(PaletteControl::kOsc4, PaletteControl::kLinuxConsole),
+INSTANTIATE_TEST_SUITE_P(Controls, PaletteTest,
+                         testing::Values(PaletteControl::kOsc4, PaletteControl::kLinuxConsole),
                          [](const testing::TestParamInfo<PaletteControl>& info) {
                              return std::string(info.param == PaletteControl::kOsc4 ? "osc4" : "linux");
                          });
@@ -703,7 +718,8 @@ TEST_P(PaletteTest, InSixteenColoursAMixIsThePaletteEntryNearestIt)
             for (int k = 0; k < 3; ++k) f.palette[i][k] = static_cast<std::uint8_t>(full[i][k] * level / 63);
         Wire w = take_apart(render());
         ASSERT_EQ(w.error, "");
-        ASSERT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k16, GetParam()), "") << "level " << level;
+        ASSERT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k16, GetParam()), "")
+            << "level " << level;
         ASSERT_EQ(palette_differs(*vt, f), "") << "level " << level;
         // Terminal row 10 holds screen rows 20 and 21: white letters, a third ink, on black.
         quorv_test::VtCell text = vt->cell(10, 40);
@@ -754,7 +770,8 @@ TEST_P(PaletteTest, ARepaintSetsThePaletteAgain)
 class FinalRowsTest : public testing::TestWithParam<ColourMode> {};
 
 INSTANTIATE_TEST_SUITE_P(Modes, FinalRowsTest,
-                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16), mode_name);
+                         testing::Values(ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16),
+                         mode_name);
 
 // What stays on the normal screen: only rows that hold something, in their colours, black
 // left to the terminal's background, and the cursor at the start of the next line.

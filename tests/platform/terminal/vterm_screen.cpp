@@ -14,11 +14,15 @@ VtColour to_colour(const VTermColor& c, bool background)
 {
     if (background ? VTERM_COLOR_IS_DEFAULT_BG(&c) : VTERM_COLOR_IS_DEFAULT_FG(&c)) return {};
     if (VTERM_COLOR_IS_INDEXED(&c)) return {VtColour::kIndexed, c.indexed.idx};
-    return {VtColour::kRgb, (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue};
+    return {VtColour::kRgb,
+            (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue};
 }
 
 int termprop_callback(VTermProp prop, VTermValue* val, void* user);
-int osc_callback(const char* command, size_t len, void* user) { return VtScreen::on_osc_public(command, len, user); }
+int osc_callback(const char* command, size_t len, void* user)
+{
+    return VtScreen::on_osc_public(command, len, user);
+}
 
 const VTermScreenCallbacks kCallbacks = {
     nullptr, nullptr, nullptr, termprop_callback, nullptr, nullptr, nullptr, nullptr,
@@ -125,10 +129,11 @@ int VtScreen::on_osc_public(const char* command, std::size_t len, void* user)
             if (!self->answer_palette_) continue;
             char buf[64];
             const std::uint8_t* c = self->palette_[index];
-            std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\", index, c[0], c[0], c[1], c[1],
-                          c[2], c[2]);
+            std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\", index, c[0],
+                          c[0], c[1], c[1], c[2], c[2]);
             char out[256];
-            while (std::size_t n = vterm_output_read(self->vt_, out, sizeof out)) self->answers_.append(out, n);
+            while (std::size_t n = vterm_output_read(self->vt_, out, sizeof out))
+                self->answers_.append(out, n);
             self->answers_ += buf;
         } else if (parse_rgb(colour, self->palette_[index])) {
             ++self->palette_sets_;
@@ -164,7 +169,9 @@ std::string VtScreen::strip_linux_palette(std::string_view bytes)
                 break;
             }
             int index = hex(rest[3]);
-            for (int k = 0; k < 3; ++k) palette_[index][k] = static_cast<std::uint8_t>(hex(rest[4 + 2 * k]) * 16 + hex(rest[5 + 2 * k]));
+            for (int k = 0; k < 3; ++k)
+                palette_[index][k] =
+                    static_cast<std::uint8_t>(hex(rest[4 + 2 * k]) * 16 + hex(rest[5 + 2 * k]));
             ++palette_sets_;
             i += 10;
             continue;
@@ -227,8 +234,8 @@ VtCell VtScreen::cell(int row, int col) const
     out.ch = c.chars[0] ? c.chars[0] : U' ';
     out.fg = to_colour(c.fg, false);
     out.bg = to_colour(c.bg, true);
-    out.attributes = c.attrs.bold || c.attrs.underline || c.attrs.italic || c.attrs.blink || c.attrs.reverse ||
-                     c.attrs.strike;
+    out.attributes = c.attrs.bold || c.attrs.underline || c.attrs.italic || c.attrs.blink ||
+                     c.attrs.reverse || c.attrs.strike;
     return out;
 }
 
@@ -272,7 +279,8 @@ int VtScreen::cursor_col() const
 bool VtScreen::pen_reset() const
 {
     VTermValue v;
-    for (VTermAttr a : {VTERM_ATTR_BOLD, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE}) {
+    for (VTermAttr a :
+         {VTERM_ATTR_BOLD, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE}) {
         vterm_state_get_penattr(state_, a, &v);
         if (v.boolean) return false;
     }

@@ -20,6 +20,7 @@ struct Case {
 
 TEST(WebKeys, DomNamesGiveTheBiosCodes)
 {
+    // clang-format off
     const Case cases[] = {
         // key           code            mods  bytes       keep
         {"ArrowUp",      "ArrowUp",      0,    {0, 72},    true},
@@ -43,8 +44,10 @@ TEST(WebKeys, DomNamesGiveTheBiosCodes)
         {"Shift",        "ShiftLeft",    1,    {},         false},
         {"Unidentified", "",             0,    {},         false},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        platform::WebKey k = web_key(c.key, c.code, c.modifiers & 1, c.modifiers & 2, c.modifiers & 4, c.modifiers & 8);
+        platform::WebKey k =
+            web_key(c.key, c.code, c.modifiers & 1, c.modifiers & 2, c.modifiers & 4, c.modifiers & 8);
         std::vector<int> got(k.bytes, k.bytes + k.length);
         EXPECT_EQ(got, c.bytes) << c.key << " " << c.code << " " << c.modifiers;
         EXPECT_EQ(k.keep, c.keep) << c.key << " " << c.code << " " << c.modifiers;

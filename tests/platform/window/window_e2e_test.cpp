@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pc/recording.h"
 #include "platform/picture/png_out.h"
 #include "platform/picture/raster.h"
-#include "platform/pc/recording.h"
 #include "platform/picture/sharp_scale.h"
 #include "platform/window/window_layout.h"
 #include "tests/platform/window/x_close.h"
@@ -88,7 +88,8 @@ std::string run(const std::vector<std::string>& args, std::chrono::seconds limit
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << args[0] << " " << (args.size() > 1 ? args[1] : "");
     return text;
 }
 
@@ -247,8 +248,9 @@ private:
                 break;
             }
             if (Clock::now() >= deadline) {
-                ADD_FAILURE() << "within 60 s the reader did not " << (least ? "show a new frame and then " : "")
-                              << "keep still (" << shown() << " frames shown, " << least << " awaited)";
+                ADD_FAILURE() << "within 60 s the reader did not "
+                              << (least ? "show a new frame and then " : "") << "keep still (" << shown()
+                              << " frames shown, " << least << " awaited)";
                 break;
             }
             std::this_thread::sleep_for(50ms);
@@ -298,7 +300,8 @@ void save_png(const std::vector<std::uint32_t>& rgba, int w, int h, const fs::pa
     std::vector<std::uint8_t> png;
     std::string error;
     if (platform::encode_png_rgb(rgba.data(), w, h, png, error))
-        std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(to, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 // How many pixels of the window differ from the frame's picture, scaled sharply to the
@@ -308,8 +311,8 @@ int window_differs(Reader& r, const Frame& f, bool square, const std::string& na
 {
     Geometry g = r.geometry();
     Screen s = take_screen();
-    if (g.width <= 0 || g.height <= 0 || g.x < 0 || g.y < 0 || g.x + g.width > s.width || g.y + g.height > s.height ||
-        s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) {
+    if (g.width <= 0 || g.height <= 0 || g.x < 0 || g.y < 0 || g.x + g.width > s.width ||
+        g.y + g.height > s.height || s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) {
         ADD_FAILURE() << "the window (" << g.width << "x" << g.height << " at " << g.x << "," << g.y
                       << ") is not within the screen taken (" << s.width << "x" << s.height << ")";
         return -1;
@@ -321,8 +324,8 @@ int window_differs(Reader& r, const Frame& f, bool square, const std::string& na
     platform::SharpFit fit = platform::picture_fit(g.width, g.height, square);
     std::vector<std::uint32_t> picture = picture_of(f);
     platform::sharp_scale_rgba(picture.data(), platform::kPictureWidth, platform::kPictureHeight,
-                               want.data() + static_cast<std::size_t>(fit.y) * g.width + fit.x, fit.width, fit.height,
-                               g.width);
+                               want.data() + static_cast<std::size_t>(fit.y) * g.width + fit.x, fit.width,
+                               fit.height, g.width);
     int differ = 0;
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
@@ -472,8 +475,10 @@ TEST(WindowEndToEnd, PrintScreenSavesThePictureAndCtrlCEnds)
         std::istringstream in(r.stderr_text());
         for (std::string l; std::getline(in, l);) {
             std::smatch m;
-            if (std::regex_match(l, m, line)) names.push_back(m[1]);
-            else ADD_FAILURE() << "on standard error: " << l;
+            if (std::regex_match(l, m, line))
+                names.push_back(m[1]);
+            else
+                ADD_FAILURE() << "on standard error: " << l;
         }
     }
     ASSERT_EQ(names.size(), 2u) << r.stderr_text();
@@ -485,14 +490,15 @@ TEST(WindowEndToEnd, PrintScreenSavesThePictureAndCtrlCEnds)
         std::string bytes = read_file(r.dir() / name);
         pngtest::Image img;
         std::string error;
-        ASSERT_TRUE(pngtest::decode_png({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, img, error))
+        ASSERT_TRUE(pngtest::decode_png({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                        img, error))
             << error;
         ASSERT_EQ(img.width, static_cast<std::uint32_t>(platform::kPictureWidth));
         ASSERT_EQ(img.height, static_cast<std::uint32_t>(platform::kPictureHeight));
         int differ = 0;
         for (std::size_t i = 0; i < want.size(); ++i) {
-            std::uint32_t rgb = (std::uint32_t{byte_of(want[i], 0)} << 16) | (std::uint32_t{byte_of(want[i], 1)} << 8) |
-                                byte_of(want[i], 2);
+            std::uint32_t rgb = (std::uint32_t{byte_of(want[i], 0)} << 16) |
+                                (std::uint32_t{byte_of(want[i], 1)} << 8) | byte_of(want[i], 2);
             differ += img.rgb[i] == rgb ? 0 : 1;
         }
         EXPECT_EQ(differ, 0);

@@ -22,6 +22,7 @@ struct Case {
 
 TEST(WindowKeys, KeysGiveTheBiosBytes)
 {
+    // clang-format off
     const Case cases[] = {
         // name                                   key               mod                 bytes
         {"Enter",                                 SDLK_RETURN,      kNone,              {13}},
@@ -68,6 +69,7 @@ TEST(WindowKeys, KeysGiveTheBiosBytes)
         {"a key the PC has not",                  SDLK_VOLUMEUP,    kNone,              {}},
         {"a letter of another layout",            0xE9,             kNone,              {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::WindowKey k = platform::window_key(c.key, c.mod);
@@ -78,6 +80,7 @@ TEST(WindowKeys, KeysGiveTheBiosBytes)
 
 TEST(WindowKeys, HostKeysAreNotThePcs)
 {
+    // clang-format off
     struct HostCase {
         const char* name;
         SDL_Keycode key;
@@ -90,6 +93,7 @@ TEST(WindowKeys, HostKeysAreNotThePcs)
         {"PrintScreen",            SDLK_PRINTSCREEN,  kNone,          WindowKeyAction::kScreenshot},
         {"Shift+PrintScreen",      SDLK_PRINTSCREEN,  kShift,         WindowKeyAction::kScreenshot},
     };
+    // clang-format on
     for (const HostCase& c : cases) {
         SCOPED_TRACE(c.name);
         platform::WindowKey k = platform::window_key(c.key, c.mod);

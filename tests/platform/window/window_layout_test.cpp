@@ -8,6 +8,7 @@ namespace {
 
 TEST(WindowLayout, StartsTwiceThePictureWhereThatFitsElseTheLargestThatFits)
 {
+    // clang-format off
     struct Case {
         const char* name;
         int usable_w, usable_h;
@@ -25,6 +26,7 @@ TEST(WindowLayout, StartsTwiceThePictureWhereThatFitsElseTheLargestThatFits)
         {"screen unknown: 1x",                   0,    0,     false,  720,   540},
         {"screen unknown, square pixels: 1x",    0,    0,     true,   720,   400},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::WindowSize s = platform::window_start_size(c.usable_w, c.usable_h, c.square);
@@ -35,6 +37,7 @@ TEST(WindowLayout, StartsTwiceThePictureWhereThatFitsElseTheLargestThatFits)
 
 TEST(WindowLayout, PictureStandsCentredOnBlackAtItsShape)
 {
+    // clang-format off
     struct Case {
         const char* name;
         int w, h;
@@ -49,6 +52,7 @@ TEST(WindowLayout, PictureStandsCentredOnBlackAtItsShape)
         {"4:3 in a tall narrow window",          500,  900,   false,  1,    500,  375,   0,   262},
         {"square pixels, 3x and a bit",          2200, 1300,  true,   3,    2200, 1222,  0,   39},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::SharpFit f = platform::picture_fit(c.w, c.h, c.square);

@@ -31,7 +31,7 @@ struct AnsCase {
 std::string sauce_record(int comment_lines)
 {
     std::string r = "SAUCE00";
-    r += std::string(97, 'S');                      // title .. file type, filler
+    r += std::string(97, 'S');  // title .. file type, filler
     r.resize(104, ' ');
     r += static_cast<char>(comment_lines);
     r.resize(128, ' ');
@@ -56,7 +56,9 @@ const AnsCase kCases[] = {
     {"39 and 49 restore the defaults", CSI "31;42m" CSI "39;49mD", 1, {{0, 0, 'D', 0x07}}},
     {"0 resets everything", CSI "1;5;7;31;44m" CSI "0mZ", 1, {{0, 0, 'Z', 0x07}}},
     {"empty SGR resets", CSI "1;31m" CSI "mZ", 1, {{0, 0, 'Z', 0x07}}},
-    {"256-colour arguments are not read as codes", CSI "38;5;1mX" CSI "48;2;5;1;1mY", 1,
+    {"256-colour arguments are not read as codes",
+     CSI "38;5;1mX" CSI "48;2;5;1;1mY",
+     1,
      {{0, 0, 'X', 0x07}, {0, 1, 'Y', 0x07}}},
 
     // Cursor
@@ -72,23 +74,34 @@ const AnsCase kCases[] = {
     {"CUB moves left over text", "ABCD" CSI "2DX", 1, {{0, 2, 'X', 0x07}, {0, 3, 'D', 0x07}}},
     {"CUB stops at column 1", "AB" CSI "9DX", 1, {{0, 0, 'X', 0x07}}},
     {"a count of 0 moves by 1", "ABC" CSI "0DX", 1, {{0, 2, 'X', 0x07}}},
-    {"save and restore", "AB" CSI "s" CSI "5;1HC" CSI "uD", 5,
-     {{0, 2, 'D', 0x07}, {4, 0, 'C', 0x07}}},
+    {"save and restore", "AB" CSI "s" CSI "5;1HC" CSI "uD", 5, {{0, 2, 'D', 0x07}, {4, 0, 'C', 0x07}}},
     {"restore with nothing saved homes", "AB" CSI "uX", 1, {{0, 0, 'X', 0x07}}},
 
     // Erase
-    {"K erases to the end of the line", "ABCDEF" CSI "3D" CSI "K", 1,
+    {"K erases to the end of the line",
+     "ABCDEF" CSI "3D" CSI "K",
+     1,
      {{0, 2, 'C', 0x07}, {0, 3, ' ', 0x07}, {0, 5, ' ', 0x07}}},
-    {"1K erases to the cursor", "ABCDEF" CSI "3D" CSI "1K", 1,
+    {"1K erases to the cursor",
+     "ABCDEF" CSI "3D" CSI "1K",
+     1,
      {{0, 0, ' ', 0x07}, {0, 3, ' ', 0x07}, {0, 4, 'E', 0x07}}},
     {"2K erases the line", "ABC" CSI "2K", 1, {{0, 0, ' ', 0x07}, {0, 2, ' ', 0x07}}},
-    {"erase paints the current colours", "AB" CSI "44m" CSI "K", 1,
+    {"erase paints the current colours",
+     "AB" CSI "44m" CSI "K",
+     1,
      {{0, 1, 'B', 0x07}, {0, 2, ' ', 0x17}, {0, 79, ' ', 0x17}}},
-    {"J erases to the end of the page", "AB\r\nCD\r\nEF" CSI "2;2H" CSI "J", 3,
+    {"J erases to the end of the page",
+     "AB\r\nCD\r\nEF" CSI "2;2H" CSI "J",
+     3,
      {{1, 0, 'C', 0x07}, {1, 1, ' ', 0x07}, {2, 0, ' ', 0x07}, {0, 1, 'B', 0x07}}},
-    {"1J erases from the top to the cursor", "AB\r\nCD\r\nEF" CSI "2;1H" CSI "1J", 3,
+    {"1J erases from the top to the cursor",
+     "AB\r\nCD\r\nEF" CSI "2;1H" CSI "1J",
+     3,
      {{0, 1, ' ', 0x07}, {1, 0, ' ', 0x07}, {1, 1, 'D', 0x07}, {2, 0, 'E', 0x07}}},
-    {"2J starts the page again at the top", "junk\r\nmore\r\n" CSI "2JX", 1,
+    {"2J starts the page again at the top",
+     "junk\r\nmore\r\n" CSI "2JX",
+     1,
      {{0, 0, 'X', 0x07}, {0, 1, ' ', 0x07}}},
 
     // Control characters and wrapping
@@ -98,26 +111,41 @@ const AnsCase kCases[] = {
     {"tab goes to the next multiple of 8", "A\tB\tC", 1, {{0, 8, 'B', 0x07}, {0, 16, 'C', 0x07}}},
     {"tab at a stop goes to the next", "\t\tX", 1, {{0, 16, 'X', 0x07}}},
     {"tab stops at the last column", CSI "1;78H\tX", 1, {{0, 79, 'X', 0x07}}},
-    {"the 81st character wraps", std::string(80, 'A') + "B", 2,
-     {{0, 79, 'A', 0x07}, {1, 0, 'B', 0x07}}},
-    {"a full line then CR LF leaves an empty row", std::string(80, 'A') + "\r\nX", 3,
+    {"the 81st character wraps", std::string(80, 'A') + "B", 2, {{0, 79, 'A', 0x07}, {1, 0, 'B', 0x07}}},
+    {"a full line then CR LF leaves an empty row",
+     std::string(80, 'A') + "\r\nX",
+     3,
      {{1, 0, ' ', 0x07}, {2, 0, 'X', 0x07}}},
-    {"other control bytes are pictures", "\x01\x07\x08", 1,
+    {"other control bytes are pictures",
+     "\x01\x07\x08",
+     1,
      {{0, 0, '\x01', 0x07}, {0, 1, '\x07', 0x07}, {0, 2, '\x08', 0x07}}},
 
     // End of the art
-    {"SUB ends the file", "A\x1a" "B", 1, {{0, 1, ' ', 0x07}}},
-    {"SAUCE is not art", "A" + sauce_record(0), 1, {{0, 1, ' ', 0x07}}},
-    {"SAUCE comments are not art", "A\x1a" "COMNT" + std::string(64, 'c') + sauce_record(1), 1,
+    {"SUB ends the file",
+     "A\x1a"
+     "B",
+     1,
      {{0, 1, ' ', 0x07}}},
-    {"cursor moves below the art add no rows", "A" CSI "10B" CSI "44m" CSI "K\r\n\r\n", 1,
+    {"SAUCE is not art", "A" + sauce_record(0), 1, {{0, 1, ' ', 0x07}}},
+    {"SAUCE comments are not art",
+     "A\x1a"
+     "COMNT" +
+         std::string(64, 'c') + sauce_record(1),
+     1,
+     {{0, 1, ' ', 0x07}}},
+    {"cursor moves below the art add no rows",
+     "A" CSI "10B" CSI "44m" CSI "K\r\n\r\n",
+     1,
      {{0, 0, 'A', 0x07}}},
     {"empty file, empty page", "", 0, {}},
 
     // Sequences for other terminals
     {"private modes are ignored", CSI "?7h" CSI "=3h" CSI "?25lA", 1, {{0, 0, 'A', 0x07}}},
     {"24-bit colour is ignored", CSI "31m" CSI "1;255;0;0tA", 1, {{0, 0, 'A', 0x04}}},
-    {"a private marker on a known final is ignored", "AB" CSI "?2J" CSI ">1mC", 1,
+    {"a private marker on a known final is ignored",
+     "AB" CSI "?2J" CSI ">1mC",
+     1,
      {{0, 0, 'A', 0x07}, {0, 2, 'C', 0x07}}},
     {"intermediate bytes make it another sequence", "A" CSI "1 qB", 1, {{0, 1, 'B', 0x07}}},
 };
@@ -206,7 +234,7 @@ TEST(AnsErase, CostFollowsTheFileNotThePageLength)
     for (int i = 0; i < 200; ++i) {
         s += CSI "4" + std::to_string(i % 8) + "m" CSI "1J";  // all above the last row
         s += CSI "H" CSI "J";                                 // all below the first
-        for (int k = 0; k < 7; ++k) s += CSI "9999B";        // back to the bottom
+        for (int k = 0; k < 7; ++k) s += CSI "9999B";         // back to the bottom
     }
     pack::AnsStats stats;
     pack::Loaded l = pack::load_ans(packtest::bytes_of(s), "erase.ans", &stats);

@@ -22,21 +22,20 @@ namespace {
 
 struct Fixture {
     const char* file;
-    std::size_t rows;      // the art's own length
-    int blinking_cells;    // cells with attribute bit 7
+    std::size_t rows;    // the art's own length
+    int blinking_cells;  // cells with attribute bit 7
 };
 
+// clang-format off
 const Fixture kFixtures[] = {
     // file            rows  blinking
     { "colours.ans",   11,   0  },   // every colour pair, bold, reverse, COMNT and SAUCE
     { "cursor.ans",    12,   0  },   // positioning, save/restore, tabs, erase, private modes
     { "wrap.ans",      9,    28 },   // wrap at 80, a full line then CR LF, bare LF, blink
 };
+// clang-format on
 
-std::string fixture_path(const char* name)
-{
-    return std::string(QUORV_PACK_FIXTURES) + "/" + name;
-}
+std::string fixture_path(const char* name) { return std::string(QUORV_PACK_FIXTURES) + "/" + name; }
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.file; }
 
@@ -72,11 +71,10 @@ TEST_P(AgainstAnsilove, SamePicture)
     pngtest::Image ours, theirs;
     std::string why;
     ASSERT_TRUE(pngtest::decode_png(packtest::read_bytes(dir.file("ours.png")), ours, why)) << why;
-    ASSERT_TRUE(pngtest::decode_png(packtest::read_bytes(dir.file("theirs.png")), theirs, why))
-        << why;
+    ASSERT_TRUE(pngtest::decode_png(packtest::read_bytes(dir.file("theirs.png")), theirs, why)) << why;
     ASSERT_EQ(ours.width, theirs.width);
-    ASSERT_EQ(ours.height, theirs.height) << "in rows of 16 pixels: " << ours.height / 16
-                                          << " against " << theirs.height / 16;
+    ASSERT_EQ(ours.height, theirs.height)
+        << "in rows of 16 pixels: " << ours.height / 16 << " against " << theirs.height / 16;
     for (std::size_t i = 0; i < ours.rgb.size(); ++i)
         if (ours.rgb[i] != theirs.rgb[i]) {
             std::size_t x = i % ours.width, y = i / ours.width;
@@ -100,15 +98,14 @@ TEST(AnsiloveDecoding, ShowsTheColoursOfKnownCells)
     pack::Row row = pack::blank_row();
     row[0] = 0xDB;  // full block in bright white
     row[1] = 0x0F;
-    row[2] = ' ';   // space on red
+    row[2] = ' ';  // space on red
     row[3] = 0x40;
     row[158] = 0xDB;  // full block in blue, last column
     row[159] = 0x01;
     packtest::ScratchDir dir;
     packtest::write_bytes(dir.file("cells.bin"), packtest::flatten({row, pack::blank_row()}));
-    ASSERT_EQ(packtest::run_program(ansilove, {"-c", "80", dir.file("cells.bin"), "-o",
-                                               dir.file("cells.png")}),
-              0);
+    ASSERT_EQ(
+        packtest::run_program(ansilove, {"-c", "80", dir.file("cells.bin"), "-o", dir.file("cells.png")}), 0);
     pngtest::Image img;
     std::string why;
     ASSERT_TRUE(pngtest::decode_png(packtest::read_bytes(dir.file("cells.png")), img, why)) << why;

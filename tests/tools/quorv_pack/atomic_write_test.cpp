@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Both, AtomicWriteWays, testing::Values(Way::unnamed, Wa
 TEST(AtomicWrite, RemovesOnlyLeftoversOfEarlierRunsOfTheSameOutput)
 {
     ScratchDir dir;
-    for (const char* name : {".quorv.dat.tmp-AbC123", ".quorv.dat.tmp-Live42",
-                             ".other.dat.tmp-XyZ987", ".quorv.dat.tmp-notes.txt"})
+    for (const char* name : {".quorv.dat.tmp-AbC123", ".quorv.dat.tmp-Live42", ".other.dat.tmp-XyZ987",
+                             ".quorv.dat.tmp-notes.txt"})
         packtest::write_text(dir.file(name), "partial");
     ASSERT_EQ(::mkdir(dir.file(".quorv.dat.tmp-Dir123").c_str(), 0755), 0);
     // Locks belong to open files, so this one blocks the writer's lock as another process's would.
@@ -178,9 +178,9 @@ TEST(AtomicWrite, RemovesOnlyLeftoversOfEarlierRunsOfTheSameOutput)
     bool ok = pack::write_atomically(dir.file("quorv.dat"), packtest::bytes_of("d"), why);
     ::close(live);
     ASSERT_TRUE(ok) << why;
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{".other.dat.tmp-XyZ987", ".quorv.dat.tmp-Dir123",
-                                                     ".quorv.dat.tmp-Live42", ".quorv.dat.tmp-notes.txt",
-                                                     "quorv.dat"}));
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{".other.dat.tmp-XyZ987", ".quorv.dat.tmp-Dir123",
+                                        ".quorv.dat.tmp-Live42", ".quorv.dat.tmp-notes.txt", "quorv.dat"}));
 }
 
 }  // namespace

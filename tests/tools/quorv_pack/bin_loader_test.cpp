@@ -54,7 +54,8 @@ TEST(BinLoader, MoreRowsThanASourceMayHaveIsAnError)
     pack::Loaded l = pack::load_bin(row_bytes(pack::kMostRows + 1), "s.bin");
     ASSERT_FALSE(l.ok);
     EXPECT_EQ(l.problem.place.offset, static_cast<long long>(pack::kMostRows) * kRowBytes);
-    EXPECT_NE(pack::describe(l.problem).find("runs past row 65535"), std::string::npos) << pack::describe(l.problem);
+    EXPECT_NE(pack::describe(l.problem).find("runs past row 65535"), std::string::npos)
+        << pack::describe(l.problem);
 }
 
 TEST(BinLoader, DropsSauceWithOrWithoutComments)

@@ -127,12 +127,10 @@ TEST_F(PackTool, ManifestWithTheWrongCountFails)
     for (int i = 0; i < kArticleCount - 1; ++i) manifest += names[i] + "\n";
     packtest::write_text(dir.file("short.list"), manifest);
     EXPECT_EQ(run({"-o", output, "-m", dir.file("short.list")}), 1);
-    EXPECT_NE(err.str().find("short.list: lists 28 sources; the issue has 29 articles"),
-              std::string::npos)
+    EXPECT_NE(err.str().find("short.list: lists 28 sources; the issue has 29 articles"), std::string::npos)
         << err.str();
     EXPECT_EQ(run({"-o", output, "-m", dir.file("none.list")}), 1);
-    EXPECT_NE(err.str().find("none.list: cannot read: No such file or directory"),
-              std::string::npos)
+    EXPECT_NE(err.str().find("none.list: cannot read: No such file or directory"), std::string::npos)
         << err.str();
     EXPECT_EQ(dir.names(), names_with({"short.list"}));
 }
@@ -140,11 +138,11 @@ TEST_F(PackTool, ManifestWithTheWrongCountFails)
 // One bad source among the 29, and a data file from an earlier run in place.
 struct BadSource {
     const char* name;
-    int article;           // 1-based
-    const char* file;      // replaces the article's source
+    int article;       // 1-based
+    const char* file;  // replaces the article's source
     enum { missing, content, directory } kind;
     std::string bytes;
-    const char* says;      // the error line, after "quorv-pack: <dir>/"
+    const char* says;  // the error line, after "quorv-pack: <dir>/"
 };
 
 const BadSource kBadSources[] = {
@@ -155,19 +153,24 @@ const BadSource kBadSources[] = {
      "cover.pcx: unknown kind of source: the name must end in .ans, .bin or .txt"},
     {"broken escape", 7, "bad.ans", BadSource::content, "AB\x1bX",
      "bad.ans: byte 2 (0x2): ESC followed by 0x58, not '['"},
-    {"bad markup", 2, "bad.txt", BadSource::content, "fine\nthen {7,9} not", "bad.txt:2:6: bad markup {7,9}: background 9 is not 0-7"},
-    {"part row", 3, "bad.bin", BadSource::content, std::string(161, 'x'), "bad.bin: byte 160 (0xA0): size 161 is not a whole number of 160-byte rows"},
+    {"bad markup", 2, "bad.txt", BadSource::content, "fine\nthen {7,9} not",
+     "bad.txt:2:6: bad markup {7,9}: background 9 is not 0-7"},
+    {"part row", 3, "bad.bin", BadSource::content, std::string(161, 'x'),
+     "bad.bin: byte 160 (0xA0): size 161 is not a whole number of 160-byte rows"},
     {"too long", 25, "long.txt", BadSource::content, std::string(12, '\n'),
      "long.txt: has 12 rows but its place holds 11 (shorten it, or pass --crop to cut it) (article 25)"},
     // The same limit, and the same words, whatever the format: each names its place its own way.
-    {"runaway art", 8, "deep.ans", BadSource::content, "\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999BX",
+    {"runaway art", 8, "deep.ans", BadSource::content,
+     "\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999B\x1b[9999BX",
      "deep.ans: byte 49 (0x31): art runs past row 65535"},
     {"runaway text", 25, "deep.txt", BadSource::content, std::string(65536, '\n'),
      "deep.txt:65536: text runs past row 65535"},
     {"name with an escape", 1, "x\x1b[2J.ans", BadSource::missing, "",
      "x\\x1B[2J.ans: cannot read: No such file or directory"},
-    {"name with a C1 control", 1, "x\xC2\x9B" "2J.ans", BadSource::missing, "",
-     "x\\xC2\\x9B2J.ans: cannot read: No such file or directory"},
+    {"name with a C1 control", 1,
+     "x\xC2\x9B"
+     "2J.ans",
+     BadSource::missing, "", "x\\xC2\\x9B2J.ans: cannot read: No such file or directory"},
 };
 
 void PrintTo(const BadSource& b, std::ostream* os) { *os << b.name; }
@@ -236,7 +239,8 @@ TEST_F(PackTool, ExactRefusesAShortSourceInsteadOfPaddingIt)
     std::vector<std::string> args = {"--exact", "-o", output};
     args.insert(args.end(), sources.begin(), sources.end());  // one-row sources: all short
     EXPECT_EQ(run(args), 1);
-    EXPECT_NE(err.str().find("a1.ans: has 1 rows, needs exactly 50 (article 1)"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("a1.ans: has 1 rows, needs exactly 50 (article 1)"), std::string::npos)
+        << err.str();
     EXPECT_EQ(dir.names(), names_with({}));  // nothing written
 }
 
@@ -285,7 +289,8 @@ const UsageCase kUsage[] = {
     {"--to-bin without rows", {"--to-bin", "x.bin", "a.ans"}, "--to-bin needs --rows N"},
     {"zero rows", {"--rows", "0", "--to-bin", "x.bin", "a.ans"}, "--rows needs one count"},
     {"rows not a number", {"--rows", "2x", "--to-bin", "x.bin", "a.ans"}, "--rows needs one count"},
-    {"two sources to convert", {"--rows", "2", "--to-bin", "x.bin", "a.ans", "b.ans"},
+    {"two sources to convert",
+     {"--rows", "2", "--to-bin", "x.bin", "a.ans", "b.ans"},
      "exactly one source, not 2"},
 };
 
@@ -315,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PackToolUsage, testing::ValuesIn(kUsage),
 TEST_F(PackTool, HelpExplainsFormatsAndMarkup)
 {
     ASSERT_EQ(run({"--help"}), 0);
-    for (const char* s : {"-o OUTPUT", "-m MANIFEST", "--to-bin", "--crop", ".ans", ".bin", ".txt",
-                          "{N,M}", "{-}", "{{"})
+    for (const char* s :
+         {"-o OUTPUT", "-m MANIFEST", "--to-bin", "--crop", ".ans", ".bin", ".txt", "{N,M}", "{-}", "{{"})
         EXPECT_NE(out.str().find(s), std::string::npos) << s;
     EXPECT_EQ(err.str(), "");
     ASSERT_EQ(run({"--version"}), 0);

@@ -20,6 +20,7 @@ struct FitCase {
     const char* message;  // in the warning when ok, in the error otherwise; "" for none
 };
 
+// clang-format off
 const FitCase kCases[] = {
     // name                      have wanted crop   ok     message
     { "exact",                   5,   5,     false, true,  ""                               },
@@ -29,6 +30,7 @@ const FitCase kCases[] = {
     { "long is cut with crop",   7,   5,     true,  true,  "a.ans: has 7 rows; cropped to 5" },
     { "crop leaves exact alone", 5,   5,     true,  true,  ""                               },
 };
+// clang-format on
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -41,17 +43,20 @@ TEST_P(Fit, MakesTheLengthOrSaysWhy)
     ASSERT_EQ(f.ok, c.ok);
     if (!c.ok) {
         EXPECT_EQ(f.problem.file, "a.ans");
-        EXPECT_NE(pack::describe(f.problem).find(c.message), std::string::npos)
-            << pack::describe(f.problem);
+        EXPECT_NE(pack::describe(f.problem).find(c.message), std::string::npos) << pack::describe(f.problem);
         return;
     }
     ASSERT_EQ(f.rows.size(), c.wanted);
-    if (*c.message) EXPECT_NE(f.warning.find(c.message), std::string::npos) << f.warning;
-    else EXPECT_EQ(f.warning, "");
+    if (*c.message)
+        EXPECT_NE(f.warning.find(c.message), std::string::npos) << f.warning;
+    else
+        EXPECT_EQ(f.warning, "");
     // The source's own rows come first, in order; the padding is blank.
     for (std::size_t i = 0; i < c.wanted; ++i) {
-        if (i < c.have) EXPECT_EQ(f.rows[i][0], '0' + i);
-        else EXPECT_EQ(f.rows[i], pack::blank_row());
+        if (i < c.have)
+            EXPECT_EQ(f.rows[i][0], '0' + i);
+        else
+            EXPECT_EQ(f.rows[i], pack::blank_row());
     }
 }
 

@@ -9,19 +9,17 @@ namespace {
 
 TEST(Manifest, SkipsCommentsAndBlanksAndResolvesFromItsDirectory)
 {
-    std::string text =
-        "# the issue\r\n"
-        "\n"
-        "art/cover.ans\r\n"
-        "   text/intro.txt  \n"
-        "\t# indented comment\n"
-        "/abs/screen.bin\n"
-        "name with spaces.txt";
+    std::string text = "# the issue\r\n"
+                       "\n"
+                       "art/cover.ans\r\n"
+                       "   text/intro.txt  \n"
+                       "\t# indented comment\n"
+                       "/abs/screen.bin\n"
+                       "name with spaces.txt";
     pack::Manifest m = pack::parse_manifest(packtest::bytes_of(text), "/src/issue/list.manifest");
     ASSERT_TRUE(m.ok) << pack::describe(m.problem);
-    EXPECT_EQ(m.sources, (std::vector<std::string>{"/src/issue/art/cover.ans",
-                                                   "/src/issue/text/intro.txt", "/abs/screen.bin",
-                                                   "/src/issue/name with spaces.txt"}));
+    EXPECT_EQ(m.sources, (std::vector<std::string>{"/src/issue/art/cover.ans", "/src/issue/text/intro.txt",
+                                                   "/abs/screen.bin", "/src/issue/name with spaces.txt"}));
     EXPECT_EQ(m.lines, (std::vector<long>{3, 4, 6, 7}));
 }
 
@@ -34,7 +32,8 @@ TEST(Manifest, InTheCurrentDirectoryPathsStayAsWritten)
 
 TEST(Manifest, ControlByteInAPathIsRefusedWithItsPlace)
 {
-    std::string text = "a.ans\n  b\x01" "c.ans\n";
+    std::string text = "a.ans\n  b\x01"
+                       "c.ans\n";
     pack::Manifest m = pack::parse_manifest(packtest::bytes_of(text), "m.txt");
     ASSERT_FALSE(m.ok);
     EXPECT_EQ(pack::describe(m.problem), "m.txt:2:4: control byte 0x01 in a source path");

@@ -72,17 +72,15 @@ struct LengthCode {
     std::uint8_t extra;
 };
 static const LengthCode kLengths[] = {
-    {3, 0},   {4, 0},   {5, 0},   {6, 0},   {7, 0},   {8, 0},   {9, 0},   {10, 0},
-    {11, 1},  {13, 1},  {15, 1},  {17, 1},  {19, 2},  {23, 2},  {27, 2},  {31, 2},
-    {35, 3},  {43, 3},  {51, 3},  {59, 3},  {67, 4},  {83, 4},  {99, 4},  {115, 4},
-    {131, 5}, {163, 5}, {195, 5}, {227, 5}, {258, 0},
+    {3, 0},  {4, 0},  {5, 0},  {6, 0},   {7, 0},   {8, 0},   {9, 0},   {10, 0},  {11, 1},  {13, 1},
+    {15, 1}, {17, 1}, {19, 2}, {23, 2},  {27, 2},  {31, 2},  {35, 3},  {43, 3},  {51, 3},  {59, 3},
+    {67, 4}, {83, 4}, {99, 4}, {115, 4}, {131, 5}, {163, 5}, {195, 5}, {227, 5}, {258, 0},
 };
 static_assert(sizeof kLengths / sizeof kLengths[0] == 29);
 static const LengthCode kDistances[] = {
-    {1, 0},     {2, 0},     {3, 0},     {4, 0},     {5, 1},     {7, 1},
-    {9, 2},     {13, 2},    {17, 3},    {25, 3},    {33, 4},    {49, 4},
-    {65, 5},    {97, 5},    {129, 6},   {193, 6},   {257, 7},   {385, 7},
-    {513, 8},   {769, 8},   {1025, 9},  {1537, 9},  {2049, 10}, {3073, 10},
+    {1, 0},     {2, 0},     {3, 0},     {4, 0},      {5, 1},      {7, 1},      {9, 2},     {13, 2},
+    {17, 3},    {25, 3},    {33, 4},    {49, 4},     {65, 5},     {97, 5},     {129, 6},   {193, 6},
+    {257, 7},   {385, 7},   {513, 8},   {769, 8},    {1025, 9},   {1537, 9},   {2049, 10}, {3073, 10},
     {4097, 11}, {6145, 11}, {8193, 12}, {12289, 12}, {16385, 13}, {24577, 13},
 };
 static_assert(sizeof kDistances / sizeof kDistances[0] == 30);
@@ -110,8 +108,7 @@ bool inflate_block(Bits& b, const Code& lit, const Code& dist, std::vector<std::
 
 bool read_dynamic(Bits& b, Code& lit, Code& dist)
 {
-    static const std::uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
-                                            11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static const std::uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
     int nlit = static_cast<int>(b.take(5)) + 257;
     int ndist = static_cast<int>(b.take(5)) + 1;
     int ncode = static_cast<int>(b.take(4)) + 4;
@@ -234,8 +231,8 @@ bool decode_png(std::span<const std::uint8_t> png, Image& out, std::string& erro
             }
         } else if (std::memcmp(tag, "PLTE", 4) == 0) {
             for (std::uint32_t i = 0; i + 2 < len; i += 3)
-                palette.push_back((static_cast<std::uint32_t>(data[i]) << 16) |
-                                  (data[i + 1] << 8) | data[i + 2]);
+                palette.push_back((static_cast<std::uint32_t>(data[i]) << 16) | (data[i + 1] << 8) |
+                                  data[i + 2]);
         } else if (std::memcmp(tag, "IDAT", 4) == 0) {
             compressed.insert(compressed.end(), data, data + len);
         } else if (std::memcmp(tag, "IEND", 4) == 0) {
@@ -244,9 +241,12 @@ bool decode_png(std::span<const std::uint8_t> png, Image& out, std::string& erro
         at += 12 + len;
     }
     int channels;
-    if (type == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) channels = 1;
-    else if (type == 2 && depth == 8) channels = 3;
-    else if (type == 6 && depth == 8) channels = 4;
+    if (type == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8))
+        channels = 1;
+    else if (type == 2 && depth == 8)
+        channels = 3;
+    else if (type == 6 && depth == 8)
+        channels = 4;
     else {
         error = "unsupported PNG type " + std::to_string(type) + " depth " + std::to_string(depth);
         return false;

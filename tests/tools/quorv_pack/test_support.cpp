@@ -55,10 +55,7 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
     if (!f) throw std::runtime_error("cannot write " + path);
 }
 
-void write_text(const std::string& path, const std::string& text)
-{
-    write_bytes(path, bytes_of(text));
-}
+void write_text(const std::string& path, const std::string& text) { write_bytes(path, bytes_of(text)); }
 
 std::vector<std::uint8_t> read_bytes(const std::string& path)
 {
@@ -114,8 +111,10 @@ int run_program(const std::string& program, const std::vector<std::string>& args
 void PrintTo(const Cell& c, std::ostream* os)
 {
     char buf[32];
-    if (c.ch >= 0x20 && c.ch < 0x7F) std::snprintf(buf, sizeof buf, "'%c' in %02Xh", c.ch, c.attr);
-    else std::snprintf(buf, sizeof buf, "%02Xh in %02Xh", c.ch, c.attr);
+    if (c.ch >= 0x20 && c.ch < 0x7F)
+        std::snprintf(buf, sizeof buf, "'%c' in %02Xh", c.ch, c.attr);
+    else
+        std::snprintf(buf, sizeof buf, "%02Xh in %02Xh", c.ch, c.attr);
     *os << buf;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 TEST(ShotRanges, FramesByIndex)
 {
+    // clang-format off
     struct Case {
         const char* text;
         bool ok;
@@ -19,6 +20,7 @@ TEST(ShotRanges, FramesByIndex)
         {"9-3", false, 0, 0},  {"-", false, 0, 0},  {"", false, 0, 0},   {"a-3", false, 0, 0},
         {"1-2-3", false, 0, 0}, {"+4", false, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         shot::Range r;
         ASSERT_EQ(shot::parse_frame_range(c.text, r), c.ok) << c.text;

@@ -15,8 +15,8 @@
 #include "platform/pc/dac.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/recorder.h"
-#include "platform/picture/vga_font.h"
 #include "platform/pc/text_mode.h"
+#include "platform/picture/vga_font.h"
 #include "tools/quorv_shot/cli.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +54,8 @@ bool read_png(const std::string& path, Png& out)
         for (int i = 0; i < n; ++i) out.palette.push_back({pal[i].red, pal[i].green, pal[i].blue});
     png_set_packing(png);
     png_read_update_info(png, info);
-    out.rows.assign(static_cast<std::size_t>(out.height), std::vector<std::uint8_t>(png_get_rowbytes(png, info)));
+    out.rows.assign(static_cast<std::size_t>(out.height),
+                    std::vector<std::uint8_t>(png_get_rowbytes(png, info)));
     for (auto& r : out.rows) png_read_row(png, r.data(), nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -86,7 +87,8 @@ bool read_gif(const std::string& path, Gif& out)
     }
     out.width = gif->SWidth;
     out.height = gif->SHeight;
-    out.canvas.assign(static_cast<std::size_t>(out.height), std::vector<std::uint8_t>(static_cast<std::size_t>(out.width)));
+    out.canvas.assign(static_cast<std::size_t>(out.height),
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(out.width)));
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& im = gif->SavedImages[i];
         GifFrame f{im.ImageDesc.Left, im.ImageDesc.Top, im.ImageDesc.Width, im.ImageDesc.Height, -1, {}};
@@ -102,7 +104,8 @@ bool read_gif(const std::string& path, Gif& out)
                 out.canvas[static_cast<std::size_t>(f.top + y)][static_cast<std::size_t>(f.left + x)] =
                     im.RasterBits[y * f.width + x];
         for (int e = 0; e < im.ExtensionBlockCount; ++e)
-            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE && im.ExtensionBlocks[e].ByteCount == 11 &&
+            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE &&
+                im.ExtensionBlocks[e].ByteCount == 11 &&
                 std::memcmp(im.ExtensionBlocks[e].Bytes, "NETSCAPE2.0", 11) == 0)
                 out.loops = true;
         out.frames.push_back(f);
@@ -177,7 +180,8 @@ TEST_F(ShotTest, OnePngIsAPaletteOfTheFramesColours)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 9; ++x) {
             bool ink = x < 8 && ((platform::vga_font_8x16['A'][y] << x) & 0x80);
-            ASSERT_EQ(png.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], ink ? 15 : 1) << x << "," << y;
+            ASSERT_EQ(png.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], ink ? 15 : 1)
+                << x << "," << y;
         }
 }
 
@@ -220,7 +224,8 @@ TEST_F(ShotTest, APngRangeWritesOneFilePerFrame)
     // 80x50: the 8x8 'A' fills the first 8 lines of the 720x400 picture.
     EXPECT_EQ(png.height, 400);
     for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(png.rows[1][static_cast<std::size_t>(x)], ((platform::vga_font_8x8['A'][1] << x) & 0x80) ? 15 : 1);
+        EXPECT_EQ(png.rows[1][static_cast<std::size_t>(x)],
+                  ((platform::vga_font_8x8['A'][1] << x) & 0x80) ? 15 : 1);
 
     EXPECT_EQ(shot({rec_, dir_ + "/f.png", "-f", "1-2"}), shot::kExitUsage);
     EXPECT_NE(err_.str().find("2 frames need an output name with %d"), std::string::npos) << err_.str();
@@ -297,11 +302,10 @@ TEST_F(ShotTest, AnOutputThatCannotBeWrittenExitsWith1AndLeavesNothingBehind)
 TEST_F(ShotTest, ListNamesWhatEachFrameChanged)
 {
     ASSERT_EQ(shot({"--list", rec_}), 0) << err_.str();
-    EXPECT_EQ(out_.str(),
-              "index\ttime_s\trows\tchanged\n"
-              "0\t0.013092\t25\tfirst\n"
-              "1\t0.027359\t25\tpalette\n"
-              "2\t1.011843\t50\trows\n");
+    EXPECT_EQ(out_.str(), "index\ttime_s\trows\tchanged\n"
+                          "0\t0.013092\t25\tfirst\n"
+                          "1\t0.027359\t25\tpalette\n"
+                          "2\t1.011843\t50\trows\n");
 }
 
 }  // namespace

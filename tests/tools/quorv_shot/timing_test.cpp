@@ -26,7 +26,12 @@ TEST(ShotSelection, ByIndexByTimeAndLast)
         {"one in the middle", {.first = 1, .last = 1}, 1, 1, 200 * kMs, 300 * kMs},
         {"last", {.last_only = true}, 3, 3, 1000 * kMs, 3000 * kMs},
         {"by time inside", {.by_time = true, .from = 250 * kMs, .to = 900 * kMs}, 1, 2, 250 * kMs, 900 * kMs},
-        {"by time from before the first", {.by_time = true, .from = 0, .to = 150 * kMs}, 0, 0, 100 * kMs, 150 * kMs},
+        {"by time from before the first",
+         {.by_time = true, .from = 0, .to = 150 * kMs},
+         0,
+         0,
+         100 * kMs,
+         150 * kMs},
         {"by time to the end", {.by_time = true, .from = 500 * kMs}, 2, 3, 500 * kMs, 3000 * kMs},
         {"a moment", {.by_time = true, .from = 999 * kMs, .to = 999 * kMs}, 2, 2, 999 * kMs, 999 * kMs},
     };

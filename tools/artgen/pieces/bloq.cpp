@@ -17,16 +17,18 @@ namespace {
 constexpr double kDepth = 5;  // how far the top and side faces reach back (oblique view)
 constexpr int kGround = 370;  // pixel row of the lawn under the tower
 
+// clang-format off
 static const Ramp kPaint[] = {
     {kBlack, kRed, kLightRed, kWhite},     {kBlack, kBlue, kLightBlue, kWhite},
     {kBlack, kBrown, kYellow, kWhite},     {kBlack, kGreen, kLightGreen, kWhite},
     {kBlack, kCyan, kLightCyan, kWhite},   {kBlack, kMagenta, kLightMagenta, kWhite},
 };
+// clang-format on
 
 struct Block {
     double cx, w, h;  // front face: centre, width, height
     int paint;
-    char mark;        // a letter, or '*' star, 'o' ring, '^' triangle, ' ' plain
+    char mark;  // a letter, or '*' star, 'o' ring, '^' triangle, ' ' plain
 };
 
 // The tower from the ground up.  Widths narrow as it climbs and each block sits a little off
@@ -52,12 +54,15 @@ void draw_block(Canvas& c, const Block& b, double bottom)
     double x0 = b.cx - b.w / 2, x1 = b.cx + b.w / 2, y0 = bottom - b.h, y1 = bottom;
     std::vector<Pt> top = {{x0, y0}, {x0 + kDepth, y0 - kDepth}, {x1 + kDepth, y0 - kDepth}, {x1, y0}};
     std::vector<Pt> side = {{x1, y0}, {x1 + kDepth, y0 - kDepth}, {x1 + kDepth, y1 - kDepth}, {x1, y1}};
-    shade(c, [&](int x, int y) { return in_polygon(side, x + 0.5, y + 0.5); },
-          [&](double, double y) { return block_tone(2, (y - y0) / b.h); }, r);
-    shade(c, [&](int x, int y) { return in_polygon(top, x + 0.5, y + 0.5); },
-          [&](double, double) { return block_tone(1, 0); }, r);
-    shade(c, [&](int x, int y) { return x + 0.5 >= x0 && x + 0.5 < x1 && y + 0.5 >= y0 && y + 0.5 < y1; },
-          [&](double, double y) { return block_tone(0, (y - y0) / b.h); }, r);
+    shade(
+        c, [&](int x, int y) { return in_polygon(side, x + 0.5, y + 0.5); },
+        [&](double, double y) { return block_tone(2, (y - y0) / b.h); }, r);
+    shade(
+        c, [&](int x, int y) { return in_polygon(top, x + 0.5, y + 0.5); },
+        [&](double, double) { return block_tone(1, 0); }, r);
+    shade(
+        c, [&](int x, int y) { return x + 0.5 >= x0 && x + 0.5 < x1 && y + 0.5 >= y0 && y + 0.5 < y1; },
+        [&](double, double y) { return block_tone(0, (y - y0) / b.h); }, r);
     // Edges: a light line along the top front edge, a dark one where it meets the side.
     line(c, x0, y0, x1 - 1, y0, r[3]);
     line(c, x1, y0, x1, y1 - 1, kBlack);
@@ -68,11 +73,12 @@ void draw_block(Canvas& c, const Block& b, double bottom)
     double mx = b.cx, my = (y0 + y1) / 2;
     switch (b.mark) {
     case 'o':
-        paint_box(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), [&](int x, int y) {
-            double d = std::hypot(x + 0.5 - mx, y + 0.5 - my);
-            double rr = std::min(b.w, b.h) / 2 - inset;
-            return d < rr && d > rr - 2.5 ? static_cast<int>(kWhite) : -1;
-        });
+        paint_box(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                  [&](int x, int y) {
+                      double d = std::hypot(x + 0.5 - mx, y + 0.5 - my);
+                      double rr = std::min(b.w, b.h) / 2 - inset;
+                      return d < rr && d > rr - 2.5 ? static_cast<int>(kWhite) : -1;
+                  });
         return;
     case '*': {
         std::vector<Pt> star;
@@ -92,13 +98,15 @@ void draw_block(Canvas& c, const Block& b, double bottom)
     }
     default: {
         // Letter blocks: a raised border and the letter, in white with a dark shadow.
-        paint_box(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), [&](int x, int y) {
-            double px = x + 0.5, py = y + 0.5;
-            bool border = (px < x0 + 2 || px > x1 - 2 || py < y0 + 2 || py > y1 - 2) &&
-                          px >= x0 + 1 && px <= x1 - 1 && py >= y0 + 1 && py <= y1 - 1;
-            return border ? r[2] : -1;
-        });
-        text_mask(m, std::string(1, b.mark), static_cast<int>(mx - 5), static_cast<int>(my - 7), 2, 2, 0, 1.0);
+        paint_box(c, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                  [&](int x, int y) {
+                      double px = x + 0.5, py = y + 0.5;
+                      bool border = (px < x0 + 2 || px > x1 - 2 || py < y0 + 2 || py > y1 - 2) &&
+                                    px >= x0 + 1 && px <= x1 - 1 && py >= y0 + 1 && py <= y1 - 1;
+                      return border ? r[2] : -1;
+                  });
+        text_mask(m, std::string(1, b.mark), static_cast<int>(mx - 5), static_cast<int>(my - 7), 2, 2, 0,
+                  1.0);
         stamp(c, shifted(m, 1, 1), kBlack);
         stamp(c, m, kWhite);
         return;
@@ -109,8 +117,9 @@ void draw_block(Canvas& c, const Block& b, double bottom)
 void draw_sky(Canvas& c)
 {
     const Ramp sky = {kBlue, kLightBlue, kCyan, kLightCyan};
-    shade_box(c, 0, 0, kCols, kGround, [](int, int) { return true; },
-              [](double, double y) { return 0.1 + 0.85 * y / kGround; }, sky);
+    shade_box(
+        c, 0, 0, kCols, kGround, [](int, int) { return true; },
+        [](double, double y) { return 0.1 + 0.85 * y / kGround; }, sky);
     // The sun near the top, with a soft ring.
     fill_circle(c, 14, 22, 9, kYellow);
     fill_circle(c, 14, 22, 7, kWhite);
@@ -122,32 +131,35 @@ struct Puff {
 
 void cloud(Canvas& c, const std::vector<Puff>& puffs, double base)
 {
-    shade(c,
-          [&](int x, int y) {
-              if (y + 0.5 > base) return false;
-              for (const Puff& p : puffs)
-                  if (std::hypot(x + 0.5 - p.x, y + 0.5 - p.y) < p.r) return true;
-              return false;
-          },
-          [&](double x, double y) {
-              double best = 0;
-              for (const Puff& p : puffs) best = std::max(best, 1 - std::hypot(x - p.x, y - p.y) / p.r);
-              return 0.55 + 0.5 * best - 0.3 * (y > base - 3 ? 1 : 0);
-          },
-          {kLightBlue, kLightGrey, kWhite});
+    shade(
+        c,
+        [&](int x, int y) {
+            if (y + 0.5 > base) return false;
+            for (const Puff& p : puffs)
+                if (std::hypot(x + 0.5 - p.x, y + 0.5 - p.y) < p.r) return true;
+            return false;
+        },
+        [&](double x, double y) {
+            double best = 0;
+            for (const Puff& p : puffs) best = std::max(best, 1 - std::hypot(x - p.x, y - p.y) / p.r);
+            return 0.55 + 0.5 * best - 0.3 * (y > base - 3 ? 1 : 0);
+        },
+        {kLightBlue, kLightGrey, kWhite});
 }
 
 void draw_balloon(Canvas& c, double x, double y)
 {
-    shade(c, [&](int px, int py) { return in_ellipse(x, y, 7, 8.5, px + 0.5, py + 0.5); },
-          [&](double px, double py) {
-              double stripe = std::sin((px - x) * 0.9) > 0 ? 0.0 : 0.12;
-              return 0.2 + 0.7 * sphere_light((px - x) / 7, (py - y) / 8.5) + stripe;
-          },
-          kPaint[0]);
+    shade(
+        c, [&](int px, int py) { return in_ellipse(x, y, 7, 8.5, px + 0.5, py + 0.5); },
+        [&](double px, double py) {
+            double stripe = std::sin((px - x) * 0.9) > 0 ? 0.0 : 0.12;
+            return 0.2 + 0.7 * sphere_light((px - x) / 7, (py - y) / 8.5) + stripe;
+        },
+        kPaint[0]);
     line(c, x - 5, y + 6, x - 2, y + 13, kDarkGrey);
     line(c, x + 5, y + 6, x + 2, y + 13, kDarkGrey);
-    fill_rect(c, static_cast<int>(x) - 2, static_cast<int>(y + 13), static_cast<int>(x) + 3, static_cast<int>(y + 17), kBrown);
+    fill_rect(c, static_cast<int>(x) - 2, static_cast<int>(y + 13), static_cast<int>(x) + 3,
+              static_cast<int>(y + 17), kBrown);
 }
 
 void draw_birds(Canvas& c)
@@ -162,14 +174,17 @@ void draw_birds(Canvas& c)
 void draw_ground(Canvas& c)
 {
     int h = pixel_height(c);
-    shade_box(c, 0, kGround - 6, kCols, h, [](int x, int y) { return y + 0.5 >= kGround - 2 + 2 * std::sin(x * 0.15); },
-              [](double x, double y) {
-                  double blade = std::sin(x * 2.1) * std::sin(y * 1.3 + x);
-                  return 0.6 - 0.4 * (y - kGround) / (400 - kGround) + (blade > 0.5 ? 0.12 : 0);
-              },
-              {kBlack, kGreen, kLightGreen});
+    shade_box(
+        c, 0, kGround - 6, kCols, h,
+        [](int x, int y) { return y + 0.5 >= kGround - 2 + 2 * std::sin(x * 0.15); },
+        [](double x, double y) {
+            double blade = std::sin(x * 2.1) * std::sin(y * 1.3 + x);
+            return 0.6 - 0.4 * (y - kGround) / (400 - kGround) + (blade > 0.5 ? 0.12 : 0);
+        },
+        {kBlack, kGreen, kLightGreen});
     // Tufts along the edge of the lawn.
-    for (int x = 1; x < kCols; x += 3) line(c, x, kGround - 3 + 2 * std::sin(x * 0.15), x + 1, kGround - 7, kLightGreen);
+    for (int x = 1; x < kCols; x += 3)
+        line(c, x, kGround - 3 + 2 * std::sin(x * 0.15), x + 1, kGround - 7, kLightGreen);
 }
 
 }  // namespace
@@ -197,7 +212,8 @@ void draw_bloq(Canvas& c)
     double top = bottom + kDepth * 0.5;
     const Block& last = kTower[sizeof kTower / sizeof kTower[0] - 1];
     double px = last.cx + 2;
-    fill_rect(c, static_cast<int>(px), static_cast<int>(top - 22), static_cast<int>(px) + 1, static_cast<int>(top - 2), kLightGrey);
+    fill_rect(c, static_cast<int>(px), static_cast<int>(top - 22), static_cast<int>(px) + 1,
+              static_cast<int>(top - 2), kLightGrey);
     fill_polygon(c, {{px + 1, top - 22}, {px + 13, top - 18}, {px + 1, top - 14}}, kLightRed);
     signature(c, 74, c.rows - 2, "-rc-", kWhite, kYellow);
 }

@@ -14,20 +14,21 @@ namespace artgen {
 
 namespace {
 
-constexpr int kWater = 206;                      // the waterline along the far shore
-constexpr double kLx = 64, kLampY = 78;          // lighthouse lantern
+constexpr int kWater = 206;              // the waterline along the far shore
+constexpr double kLx = 64, kLampY = 78;  // lighthouse lantern
 constexpr double kTowerTop = 86, kTowerFoot = 168;
 
 const Ramp kNight = {kBlack, kBlue, kLightBlue};
 
 void draw_sky(Canvas& c)
 {
-    shade_box(c, 0, 0, kCols, kWater, [](int, int) { return true; },
-              [](double x, double y) {
-                  double glow = 0.25 * std::exp(-std::hypot(x - kLx, y - kLampY) / 10);
-                  return 0.32 * std::pow(y / kWater, 1.5) + glow;
-              },
-              kNight);
+    shade_box(
+        c, 0, 0, kCols, kWater, [](int, int) { return true; },
+        [](double x, double y) {
+            double glow = 0.25 * std::exp(-std::hypot(x - kLx, y - kLampY) / 10);
+            return 0.32 * std::pow(y / kWater, 1.5) + glow;
+        },
+        kNight);
     stars(c, 0, 60, 28, 12);
     // A small moon, high on the left.
     fill_circle(c, 14, 24, 5, kLightGrey);
@@ -35,15 +36,16 @@ void draw_sky(Canvas& c)
     fill_circle(c, 15.5, 25.5, 1.2, kLightGrey);
     // The lighthouse beams: two wedges of pale light reaching out over the harbour.
     for (double dir : {3.3, 0.15}) {
-        shade(c,
-              [&](int x, int y) {
-                  double a = std::atan2(y + 0.5 - kLampY, x + 0.5 - kLx);
-                  double d = std::hypot(x + 0.5 - kLx, y + 0.5 - kLampY);
-                  double diff = std::remainder(a - dir, 2 * 3.14159265);
-                  return d > 3 && std::fabs(diff) < 0.07 + 0.4 / d && y < kWater;
-              },
-              [&](double x, double y) { return 0.95 - std::hypot(x - kLx, y - kLampY) / 90; },
-              {kBlue, kLightBlue, kYellow, kWhite});
+        shade(
+            c,
+            [&](int x, int y) {
+                double a = std::atan2(y + 0.5 - kLampY, x + 0.5 - kLx);
+                double d = std::hypot(x + 0.5 - kLx, y + 0.5 - kLampY);
+                double diff = std::remainder(a - dir, 2 * 3.14159265);
+                return d > 3 && std::fabs(diff) < 0.07 + 0.4 / d && y < kWater;
+            },
+            [&](double x, double y) { return 0.95 - std::hypot(x - kLx, y - kLampY) / 90; },
+            {kBlue, kLightBlue, kYellow, kWhite});
     }
 }
 
@@ -61,11 +63,9 @@ const std::vector<House>& town()
 {
     static const std::vector<House> houses = {
         {1, 160, 6, 8, 0, 1},   {8, 158, 5, 8, 0, 0},   {24, 163, 6, 8, 0, 1},  {31, 166, 5, 7, 0, 0},
-        {37, 170, 5, 7, 0, 1},
-        {-1, 182, 8, 12, 1, 1}, {8, 184, 6, 12, 1, 0},  {20, 183, 7, 11, 1, 1}, {28, 186, 6, 11, 1, 0},
-        {35, 188, 7, 10, 1, 1},
-        {0, 206, 9, 16, 2, 0},  {9, 206, 8, 13, 2, 1},  {17, 206, 7, 17, 2, 0}, {24, 206, 9, 14, 2, 1},
-        {33, 206, 6, 15, 2, 0}, {39, 206, 7, 12, 2, 1},
+        {37, 170, 5, 7, 0, 1},  {-1, 182, 8, 12, 1, 1}, {8, 184, 6, 12, 1, 0},  {20, 183, 7, 11, 1, 1},
+        {28, 186, 6, 11, 1, 0}, {35, 188, 7, 10, 1, 1}, {0, 206, 9, 16, 2, 0},  {9, 206, 8, 13, 2, 1},
+        {17, 206, 7, 17, 2, 0}, {24, 206, 9, 14, 2, 1}, {33, 206, 6, 15, 2, 0}, {39, 206, 7, 12, 2, 1},
     };
     return houses;
 }
@@ -78,12 +78,13 @@ void draw_house(Canvas& c, const House& hs)
     // Walls: the front a little lighter the nearer the row; the right end, facing away from
     // the moon, in shadow.
     double front = 0.3 + 0.06 * hs.row;
-    shade_box(c, hs.x0, top, x1, hs.base, [](int, int) { return true; },
-              [&](double x, double y) {
-                  double t = x > x1 - 1.5 ? front * 0.4 : front;
-                  return t - 0.06 * (y - top) / hs.h;  // darker toward the street
-              },
-              {kBlack, kBlue, kLightBlue});
+    shade_box(
+        c, hs.x0, top, x1, hs.base, [](int, int) { return true; },
+        [&](double x, double y) {
+            double t = x > x1 - 1.5 ? front * 0.4 : front;
+            return t - 0.06 * (y - top) / hs.h;  // darker toward the street
+        },
+        {kBlack, kBlue, kLightBlue});
     int roof = hs.row == 0 ? kBlack : (hs.x0 * 7 + hs.base) % 3 == 0 ? kBrown : kRed;
     int lit = hs.row == 0 ? kBlue : roof == kBrown ? kYellow : kLightRed;
     if (hs.roof == 0) {
@@ -92,7 +93,10 @@ void draw_house(Canvas& c, const House& hs)
         line(c, hs.x0 - 0.3, top, hs.x0 + hs.w / 2.0 - 0.5, peak + 0.5, lit);
     } else {
         double rh = 3 + hs.row;
-        fill_polygon(c, {{hs.x0 - 1.0, top + 0.5}, {hs.x0 + 1.5, top - rh}, {x1 - 1.5, top - rh}, {x1 + 1.0, top + 0.5}}, roof);
+        fill_polygon(
+            c,
+            {{hs.x0 - 1.0, top + 0.5}, {hs.x0 + 1.5, top - rh}, {x1 - 1.5, top - rh}, {x1 + 1.0, top + 0.5}},
+            roof);
         line(c, hs.x0 + 1.5, top - rh, x1 - 2, top - rh, lit);  // the ridge in the moonlight
         int chim = hs.x0 + hs.w - 3;
         fill_rect(c, chim, static_cast<int>(top - rh - 3), chim + 1, static_cast<int>(top - rh), kBlack);
@@ -105,14 +109,17 @@ void draw_house(Canvas& c, const House& hs)
             plot(c, wx, wy, col);
             if (hs.row > 0) plot(c, wx, wy + 1, col == kYellow && hs.row == 1 ? kBrown : col);
         }
-    if (hs.row == 2) fill_rect(c, hs.x0 + hs.w / 2, hs.base - 4, hs.x0 + hs.w / 2 + 1, hs.base, kBlack);  // door
+    if (hs.row == 2)
+        fill_rect(c, hs.x0 + hs.w / 2, hs.base - 4, hs.x0 + hs.w / 2 + 1, hs.base, kBlack);  // door
 }
 
 void draw_town(Canvas& c)
 {
     // The hill the town is built on, dark against the sky.
-    shade_box(c, 0, 140, 46, kWater, [](int x, int y) { return y + 0.5 > 152 - 8 * std::exp(-std::pow((x - 14) / 10.0, 2)) + 0.4 * x; },
-              [](double, double) { return 0.25; }, {kBlack, kBlue});
+    shade_box(
+        c, 0, 140, 46, kWater,
+        [](int x, int y) { return y + 0.5 > 152 - 8 * std::exp(-std::pow((x - 14) / 10.0, 2)) + 0.4 * x; },
+        [](double, double) { return 0.25; }, {kBlack, kBlue});
     const auto& houses = town();
     for (int row = 0; row < 3; ++row) {
         if (row == 1) {
@@ -131,12 +138,13 @@ void draw_town(Canvas& c)
 void draw_shore(Canvas& c)
 {
     // The rocky point under the lighthouse.
-    shade_box(c, 36, 130, kCols, kWater + 4, [](int x, int y) { return x > 38 && y + 0.5 >= headland(x + 0.5); },
-              [](double x, double y) {
-                  double crag = std::sin(x * 0.7 + y * 0.3) * std::sin(y * 0.9 - x * 0.2);
-                  return 0.3 + 0.15 * (crag > 0.3 ? 1 : 0) - 0.15 * (y - headland(x)) / 40 + 0.08 * (kLx - x) / 10;
-              },
-              {kBlack, kDarkGrey, kLightGrey});
+    shade_box(
+        c, 36, 130, kCols, kWater + 4, [](int x, int y) { return x > 38 && y + 0.5 >= headland(x + 0.5); },
+        [](double x, double y) {
+            double crag = std::sin(x * 0.7 + y * 0.3) * std::sin(y * 0.9 - x * 0.2);
+            return 0.3 + 0.15 * (crag > 0.3 ? 1 : 0) - 0.15 * (y - headland(x)) / 40 + 0.08 * (kLx - x) / 10;
+        },
+        {kBlack, kDarkGrey, kLightGrey});
     draw_town(c);
     // The quay wall and a line of lamps.
     fill_rect(c, 0, kWater, 46, kWater + 4, kDarkGrey);
@@ -150,12 +158,14 @@ void draw_shore(Canvas& c)
 void draw_lighthouse(Canvas& c)
 {
     // A tapering tower in red and white bands, lit from the left.
-    shade_box(c, 54, static_cast<int>(kTowerTop), 75, static_cast<int>(kTowerFoot),
-              [](int x, int y) {
-                  double t = (y + 0.5 - kTowerTop) / (kTowerFoot - kTowerTop);
-                  return std::fabs(x + 0.5 - kLx) < 3.5 + 2.5 * t;
-              },
-              [](double x, double) { return 0.75 - 0.5 * (x - kLx + 4) / 9; }, {kBlack, kDarkGrey, kLightGrey, kWhite});
+    shade_box(
+        c, 54, static_cast<int>(kTowerTop), 75, static_cast<int>(kTowerFoot),
+        [](int x, int y) {
+            double t = (y + 0.5 - kTowerTop) / (kTowerFoot - kTowerTop);
+            return std::fabs(x + 0.5 - kLx) < 3.5 + 2.5 * t;
+        },
+        [](double x, double) { return 0.75 - 0.5 * (x - kLx + 4) / 9; },
+        {kBlack, kDarkGrey, kLightGrey, kWhite});
     paint_box(c, 54, static_cast<int>(kTowerTop), 75, static_cast<int>(kTowerFoot), [&](int x, int y) {
         double t = (y + 0.5 - kTowerTop) / (kTowerFoot - kTowerTop);
         double half = 3.5 + 2.5 * t;
@@ -179,15 +189,19 @@ void draw_lighthouse(Canvas& c)
 void draw_water(Canvas& c)
 {
     int h = pixel_height(c);
-    shade_box(c, 0, kWater + 4, kCols, h, [](int x, int y) { return x >= 46 || y >= kWater + 4; },
-              [&](double, double y) { return 0.28 - 0.22 * (y - kWater) / (h - kWater); }, kNight);
-    shade_box(c, 46, kWater, kCols, kWater + 4, [](int, int) { return true; }, [](double, double) { return 0.3; }, kNight);
+    shade_box(
+        c, 0, kWater + 4, kCols, h, [](int x, int y) { return x >= 46 || y >= kWater + 4; },
+        [&](double, double y) { return 0.28 - 0.22 * (y - kWater) / (h - kWater); }, kNight);
+    shade_box(
+        c, 46, kWater, kCols, kWater + 4, [](int, int) { return true; }, [](double, double) { return 0.3; },
+        kNight);
     struct Light {
         double x, y;
         int colour;
     };
-    std::vector<Light> lights = {{kLx, kLampY, kYellow}, {4, kWater - 10, kYellow},  {14, kWater - 10, kYellow},
-                                 {24, kWater - 10, kYellow}, {34, kWater - 10, kYellow}, {44, kWater - 10, kYellow}};
+    std::vector<Light> lights = {{kLx, kLampY, kYellow},     {4, kWater - 10, kYellow},
+                                 {14, kWater - 10, kYellow}, {24, kWater - 10, kYellow},
+                                 {34, kWater - 10, kYellow}, {44, kWater - 10, kYellow}};
     // The lit windows of the houses on the quay, each laid out again as a dimmer streak.
     for (const House& hs : town()) {
         if (hs.row != 2) continue;
@@ -216,26 +230,34 @@ void draw_water(Canvas& c)
 void draw_sailboat(Canvas& c, double x, double water, double scale, int hull)
 {
     double len = 14 * scale, depth = 3.5 * scale;
-    std::vector<Pt> body = {{x - len / 2, water - depth}, {x + len / 2 + 2 * scale, water - depth - 1 * scale},
-                            {x + len / 2 - 1 * scale, water}, {x - len / 2 + 1.5 * scale, water}};
+    std::vector<Pt> body = {{x - len / 2, water - depth},
+                            {x + len / 2 + 2 * scale, water - depth - 1 * scale},
+                            {x + len / 2 - 1 * scale, water},
+                            {x - len / 2 + 1.5 * scale, water}};
     fill_polygon(c, body, hull);
     line(c, x - len / 2, water - depth, x + len / 2 + 2 * scale, water - depth - 1 * scale, kLightGrey);
     double top = water - depth - 34 * scale;
-    fill_rect(c, static_cast<int>(x), static_cast<int>(top), static_cast<int>(x) + 1, static_cast<int>(water - depth), kLightGrey);
+    fill_rect(c, static_cast<int>(x), static_cast<int>(top), static_cast<int>(x) + 1,
+              static_cast<int>(water - depth), kLightGrey);
     line(c, x, top + 4 * scale, x + len / 2 + 2 * scale, water - depth - 1, kDarkGrey);  // forestay
     line(c, x, top + 4 * scale, x - len / 2, water - depth - 1, kDarkGrey);
-    fill_rect(c, static_cast<int>(x - len * 0.35), static_cast<int>(water - depth - 3 * scale), static_cast<int>(x) + 1,
-              static_cast<int>(water - depth - 1.5 * scale), kWhite);  // furled sail on the boom
+    fill_rect(c, static_cast<int>(x - len * 0.35), static_cast<int>(water - depth - 3 * scale),
+              static_cast<int>(x) + 1, static_cast<int>(water - depth - 1.5 * scale),
+              kWhite);  // furled sail on the boom
     plot(c, static_cast<int>(x), static_cast<int>(top) - 1, kWhite);
     // The hull's reflection, broken.
     paint_box(c, static_cast<int>(x - len / 2), static_cast<int>(water), static_cast<int>(x + len / 2 + 3),
               static_cast<int>(water + depth * 2), [&](int px, int py) {
-                  return py % 2 == 0 && std::fabs(px + 0.5 - x - std::sin(py) * 0.8) < len / 2 - (py - water) * 0.6
-                             ? static_cast<int>(hull == kWhite ? kLightGrey : kBlue) : -1;
+                  return py % 2 == 0 &&
+                                 std::fabs(px + 0.5 - x - std::sin(py) * 0.8) < len / 2 - (py - water) * 0.6
+                             ? static_cast<int>(hull == kWhite ? kLightGrey : kBlue)
+                             : -1;
               });
     paint_box(c, static_cast<int>(x) - 2, static_cast<int>(water + depth * 2), static_cast<int>(x) + 3,
               static_cast<int>(water + 24 * scale), [&](int px, int py) {
-                  return py % 3 == 0 && std::fabs(px + 0.5 - x - std::sin(py * 0.7) * 1.2) < 0.6 ? static_cast<int>(kDarkGrey) : -1;
+                  return py % 3 == 0 && std::fabs(px + 0.5 - x - std::sin(py * 0.7) * 1.2) < 0.6
+                             ? static_cast<int>(kDarkGrey)
+                             : -1;
               });
 }
 
@@ -245,9 +267,10 @@ void draw_fishing_boat(Canvas& c)
     int h = pixel_height(c);
     double water = h - 40;
     std::vector<Pt> hull = {{6, water - 16}, {60, water - 18}, {70, water - 22}, {64, water}, {14, water}};
-    shade(c, [&](int x, int y) { return in_polygon(hull, x + 0.5, y + 0.5); },
-          [&](double x, double y) { return 0.55 - 0.3 * (y - water + 18) / 18 + 0.1 * (x < 30 ? 1 : 0); },
-          {kBlack, kBlue, kCyan, kLightCyan});
+    shade(
+        c, [&](int x, int y) { return in_polygon(hull, x + 0.5, y + 0.5); },
+        [&](double x, double y) { return 0.55 - 0.3 * (y - water + 18) / 18 + 0.1 * (x < 30 ? 1 : 0); },
+        {kBlack, kBlue, kCyan, kLightCyan});
     line(c, 6, water - 16, 70, water - 22, kWhite);
     line(c, 10, water - 9, 66, water - 12, kRed);
     // Name on the bow.
@@ -265,7 +288,8 @@ void draw_fishing_boat(Canvas& c)
         if (y % 2) return -1;
         double t = (y - water) / 40;
         double wob = 1.5 * std::sin(y * 0.9);
-        if (x + 0.5 > 14 + wob - t * 6 && x + 0.5 < 64 + wob - t * 4 && t < 0.5) return static_cast<int>(kBlue);
+        if (x + 0.5 > 14 + wob - t * 6 && x + 0.5 < 64 + wob - t * 4 && t < 0.5)
+            return static_cast<int>(kBlue);
         if (std::fabs(x + 0.5 - 23 - wob) < 2 && std::sin(y * 1.3) > -0.2) return static_cast<int>(kBrown);
         if (std::fabs(x + 0.5 - 29 - wob) < 2 && std::sin(y * 1.1) > 0) return static_cast<int>(kBrown);
         return -1;

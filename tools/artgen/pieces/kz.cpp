@@ -14,28 +14,30 @@ namespace {
 
 constexpr int kHorizon = 124;
 constexpr int kLetterTop = 70, kLetterH = 70;  // 7 font rows of 10 pixels
-constexpr int kFloor = kLetterTop + kLetterH;    // the letters stand here
+constexpr int kFloor = kLetterTop + kLetterH;  // the letters stand here
 
 void draw_sky(Canvas& c)
 {
     const Ramp dusk = {kBlack, kBlue, kMagenta, kLightMagenta};
-    shade_box(c, 0, 0, kCols, kHorizon, [](int, int) { return true; },
-              [](double x, double y) {
-                  double glow = std::exp(-std::fabs(x - 40) / 40);
-                  return std::pow(y / kHorizon, 2.2) * (0.7 + 0.3 * glow);
-              },
-              dusk);
+    shade_box(
+        c, 0, 0, kCols, kHorizon, [](int, int) { return true; },
+        [](double x, double y) {
+            double glow = std::exp(-std::fabs(x - 40) / 40);
+            return std::pow(y / kHorizon, 2.2) * (0.7 + 0.3 * glow);
+        },
+        dusk);
     stars(c, 0, 40, 35, 13);
     // A big low sun behind the letters, cut by bands that widen towards the horizon.
     const double sx = 40, sy = kHorizon - 4, sr = 34;
-    shade_box(c, 0, static_cast<int>(sy - sr), kCols, kHorizon,
-              [&](int x, int y) {
-                  double v = (y + 0.5 - (sy - sr)) / sr;  // 0 at the top of the sun
-                  if (std::hypot(x + 0.5 - sx, y + 0.5 - sy) > sr) return false;
-                  int band = y % 8;
-                  return !(v > 0.45 && band < static_cast<int>((v - 0.45) * 9));
-              },
-              [&](double, double y) { return 1.0 - (y - (sy - sr)) / sr * 0.8; }, {kRed, kLightRed, kYellow});
+    shade_box(
+        c, 0, static_cast<int>(sy - sr), kCols, kHorizon,
+        [&](int x, int y) {
+            double v = (y + 0.5 - (sy - sr)) / sr;  // 0 at the top of the sun
+            if (std::hypot(x + 0.5 - sx, y + 0.5 - sy) > sr) return false;
+            int band = y % 8;
+            return !(v > 0.45 && band < static_cast<int>((v - 0.45) * 9));
+        },
+        [&](double, double y) { return 1.0 - (y - (sy - sr)) / sr * 0.8; }, {kRed, kLightRed, kYellow});
     fill_rect(c, 0, kHorizon - 1, kCols, kHorizon, kLightMagenta);
 }
 
@@ -45,14 +47,16 @@ void draw_grid(Canvas& c)
 {
     int h = pixel_height(c);
     const Ramp floor_ = {kBlack, kBlue};
-    shade_box(c, 0, kHorizon, kCols, h, [](int, int) { return true; },
-              [](double, double y) { return 0.6 * std::exp(-(y - kHorizon) / 20); }, floor_);
+    shade_box(
+        c, 0, kHorizon, kCols, h, [](int, int) { return true; },
+        [](double, double y) { return 0.6 * std::exp(-(y - kHorizon) / 20); }, floor_);
     // Cross lines at even steps of distance, stopping where they would crowd together.
     for (int k = 1; k < 200; ++k) {
         double y = kHorizon + 480.0 / (k * 4.0);
         double next = kHorizon + 480.0 / ((k + 1) * 4.0);
         if (y - next < 2.5) break;
-        fill_rect(c, 0, static_cast<int>(y), kCols, static_cast<int>(y) + 1, y - kHorizon < 20 ? kMagenta : kLightMagenta);
+        fill_rect(c, 0, static_cast<int>(y), kCols, static_cast<int>(y) + 1,
+                  y - kHorizon < 20 ? kMagenta : kLightMagenta);
     }
     // Rails from the vanishing point, fanning out evenly along the bottom edge.
     for (int j = -12; j <= 12; ++j) {
@@ -101,30 +105,35 @@ void draw_letters(Canvas& c)
     for (int y = kLetterTop; y < kFloor; ++y)
         for (int x = 0; x < kCols; ++x)
             if (at(m, x, y)) set(flipped, x, 2 * kFloor - y + 1);
-    shade(c, [&](int x, int y) { return at(flipped, x, y); },
-          [](double, double y) { return 0.7 - (y - kFloor) / 60.0; }, {kBlack, kBlue, kMagenta});
+    shade(
+        c, [&](int x, int y) { return at(flipped, x, y); },
+        [](double, double y) { return 0.7 - (y - kFloor) / 60.0; }, {kBlack, kBlue, kMagenta});
     stamp(c, shifted(dilate(m, 2), 2, 1), kBlack);
     stamp(c, dilate(m, 1), kDarkGrey);
     const Ramp sky = {kBlue, kCyan, kLightCyan, kWhite};
     const Ramp ground = {kBlack, kBrown, kYellow, kWhite};
-    shade(c, [&](int x, int y) {
-              bool g;
-              return at(m, x, y) && chrome_tone(m, x + 0.5, y + 0.5, g) >= 0 && !g;
-          },
-          [&](double x, double y) {
-              bool g;
-              return chrome_tone(m, x, y, g);
-          },
-          sky);
-    shade(c, [&](int x, int y) {
-              bool g;
-              return at(m, x, y) && chrome_tone(m, x + 0.5, y + 0.5, g) >= 0 && g;
-          },
-          [&](double x, double y) {
-              bool g;
-              return chrome_tone(m, x, y, g);
-          },
-          ground);
+    shade(
+        c,
+        [&](int x, int y) {
+            bool g;
+            return at(m, x, y) && chrome_tone(m, x + 0.5, y + 0.5, g) >= 0 && !g;
+        },
+        [&](double x, double y) {
+            bool g;
+            return chrome_tone(m, x, y, g);
+        },
+        sky);
+    shade(
+        c,
+        [&](int x, int y) {
+            bool g;
+            return at(m, x, y) && chrome_tone(m, x + 0.5, y + 0.5, g) >= 0 && g;
+        },
+        [&](double x, double y) {
+            bool g;
+            return chrome_tone(m, x, y, g);
+        },
+        ground);
     // Glints: four-pointed sparkles where the bevels catch the light.
     static const int kGlints[][2] = {{17, 73}, {49, 72}, {70, 115}, {12, 126}};
     for (const auto& g : kGlints) {

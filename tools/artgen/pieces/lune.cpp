@@ -35,16 +35,18 @@ double tree_line(double x)
 void draw_sky(Canvas& c)
 {
     const Ramp sky = {kBlack, kBlue, kLightBlue};
-    shade_box(c, 0, 0, kCols, kShore, [](int, int) { return true; },
-              [](double x, double y) {
-                  double t = 0.45 * std::pow(std::max(0.0, (y - 100) / (kShore - 100)), 1.2);
-                  double d = std::hypot(x - kMoonX, y - kMoonY) - kMoonR;
-                  if (d > 0) t += 0.62 * std::exp(-d / 11.0);
-                  return t;
-              },
-              sky);
+    shade_box(
+        c, 0, 0, kCols, kShore, [](int, int) { return true; },
+        [](double x, double y) {
+            double t = 0.45 * std::pow(std::max(0.0, (y - 100) / (kShore - 100)), 1.2);
+            double d = std::hypot(x - kMoonX, y - kMoonY) - kMoonR;
+            if (d > 0) t += 0.62 * std::exp(-d / 11.0);
+            return t;
+        },
+        sky);
     // Long thin wisps high up, caught by the moonlight on their undersides.
-    static const double kWisps[][4] = {{-4, 46, 70, 3.0}, {30, 86, 88, 2.5}, {8, 40, 104, 2.0}, {52, 82, 60, 2.0}};
+    static const double kWisps[][4] = {
+        {-4, 46, 70, 3.0}, {30, 86, 88, 2.5}, {8, 40, 104, 2.0}, {52, 82, 60, 2.0}};
     for (const auto& w : kWisps) {
         double x0 = w[0], x1 = w[1], yc = w[2], th = w[3];
         auto half_height = [=](double x) {
@@ -52,13 +54,14 @@ void draw_sky(Canvas& c)
             return u <= 0 || u >= 1 ? 0.0 : th * std::pow(std::sin(3.14159 * u), 0.7);
         };
         auto mid = [=](double x) { return yc + 2.0 * std::sin(x * 0.09 + yc); };
-        shade(c, [&](int x, int y) { return std::fabs(y + 0.5 - mid(x + 0.5)) < half_height(x + 0.5); },
-              [&](double x, double y) {
-                  double hh = half_height(x);
-                  double v = hh > 0 ? (y - mid(x)) / hh : 0;  // -1 top .. 1 bottom
-                  return 0.25 + 0.3 * v + 0.25 * hh / th;
-              },
-              sky);
+        shade(
+            c, [&](int x, int y) { return std::fabs(y + 0.5 - mid(x + 0.5)) < half_height(x + 0.5); },
+            [&](double x, double y) {
+                double hh = half_height(x);
+                double v = hh > 0 ? (y - mid(x)) / hh : 0;  // -1 top .. 1 bottom
+                return 0.25 + 0.3 * v + 0.25 * hh / th;
+            },
+            sky);
     }
     stars(c, 0, 90, 26, 5);
 }
@@ -70,16 +73,17 @@ void draw_moon(Canvas& c)
     static const double kSeas[][3] = {
         {-9, -10, 7}, {4, -14, 5}, {10, -3, 8}, {-4, 3, 6}, {-14, 4, 4}, {2, 13, 5}, {-7, -19, 3},
     };
-    shade(c, [](int x, int y) { return std::hypot(x + 0.5 - kMoonX, y + 0.5 - kMoonY) <= kMoonR; },
-          [](double x, double y) {
-              double nx = (x - kMoonX) / kMoonR, ny = (y - kMoonY) / kMoonR;
-              double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
-              double light = 0.55 + 0.45 * (-0.45 * nx - 0.35 * ny + 0.82 * nz);
-              for (const auto& s : kSeas)
-                  if (std::hypot(x - kMoonX - s[0], (y - kMoonY - s[1]) * 1.2) < s[2]) light -= 0.22;
-              return light;
-          },
-          moon, true);
+    shade(
+        c, [](int x, int y) { return std::hypot(x + 0.5 - kMoonX, y + 0.5 - kMoonY) <= kMoonR; },
+        [](double x, double y) {
+            double nx = (x - kMoonX) / kMoonR, ny = (y - kMoonY) / kMoonR;
+            double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+            double light = 0.55 + 0.45 * (-0.45 * nx - 0.35 * ny + 0.82 * nz);
+            for (const auto& s : kSeas)
+                if (std::hypot(x - kMoonX - s[0], (y - kMoonY - s[1]) * 1.2) < s[2]) light -= 0.22;
+            return light;
+        },
+        moon, true);
 }
 
 void draw_shore(Canvas& c)
@@ -95,8 +99,9 @@ void draw_water(Canvas& c)
 {
     int h = pixel_height(c);
     const Ramp water = {kBlack, kBlue};
-    shade_box(c, 0, kShore, kCols, h, [](int, int) { return true; },
-              [&](double, double y) { return 0.75 - 0.75 * (y - kShore) / (h - kShore - 30); }, water, true);
+    shade_box(
+        c, 0, kShore, kCols, h, [](int, int) { return true; },
+        [&](double, double y) { return 0.75 - 0.75 * (y - kShore) / (h - kShore - 30); }, water, true);
     // Ripple lines: the reflected moon breaks into strokes that widen towards the viewer,
     // and the rest of the lake catches only the odd glint.
     paint_box(c, 0, kShore + 1, kCols, h - 26, [](int x, int y) {
@@ -126,9 +131,11 @@ void draw_foreground(Canvas& c)
         double bank = h - 14 + 3 * std::sin(x * 0.21) + 2 * std::sin(x * 0.57 + 1);
         return y + 0.5 >= bank ? static_cast<int>(kBlack) : -1;
     });
-    struct Reed { double x, h, lean; };
+    struct Reed {
+        double x, h, lean;
+    };
     static const Reed kReeds[] = {
-        {2, 34, 2}, {4, 40, 3}, {6, 28, 1}, {8, 36, 4}, {11, 24, 2}, {13, 30, 5}, {16, 18, 2},
+        {2, 34, 2},   {4, 40, 3},   {6, 28, 1},   {8, 36, 4},   {11, 24, 2},  {13, 30, 5},  {16, 18, 2},
         {63, 20, -2}, {66, 30, -3}, {68, 38, -2}, {71, 26, -4}, {73, 42, -3}, {76, 32, -1}, {78, 24, -2},
     };
     for (const Reed& r : kReeds) {
@@ -144,8 +151,12 @@ void draw_foreground(Canvas& c)
     const Ramp stone = {kBlack, kDarkGrey, kLightGrey};
     for (const auto& s : kStones) {
         double sx = s[0], rx = s[1], ry = s[2], sy = h - 12;
-        shade(c, [&](int x, int y) { return y + 0.5 < sy + ry * 0.3 && in_ellipse(sx, sy, rx, ry, x + 0.5, y + 0.5); },
-              [&](double x, double y) { return 0.5 - 0.5 * (y - sy) / ry + 0.25 * (x - sx) / rx; }, stone);
+        shade(
+            c,
+            [&](int x, int y) {
+                return y + 0.5 < sy + ry * 0.3 && in_ellipse(sx, sy, rx, ry, x + 0.5, y + 0.5);
+            },
+            [&](double x, double y) { return 0.5 - 0.5 * (y - sy) / ry + 0.25 * (x - sx) / rx; }, stone);
     }
 }
 
@@ -158,8 +169,9 @@ void draw_logo(Canvas& c)
     stamp(c, shifted(dilate(letters, 1), 1, 2), kBlack);
     stamp(c, dilate(letters, 1), kBlue);
     const Ramp silver = {kBlue, kLightGrey, kWhite};
-    shade(c, [&](int x, int y) { return at(letters, x, y); },
-          [&](double, double y) { return 1.0 - (y - y0) / 28.0; }, silver);
+    shade(
+        c, [&](int x, int y) { return at(letters, x, y); },
+        [&](double, double y) { return 1.0 - (y - y0) / 28.0; }, silver);
     text_over(c, x0 + w - 26, 22, "a moonrise on still water", kLightGrey);
 }
 

@@ -23,7 +23,10 @@ bool in_socket(double x, double y, int side)
     // Rounded, a little squarer on the outer top corner.
     return std::hypot(ex / 8.5, ey / (ey < 0 ? 7.5 : 6.5)) < 1;
 }
-bool in_nose(double x, double y) { return y > 168 && y < 180 && std::fabs(x - kCx) < 0.3 + (y - 168) * 0.3 && std::fabs(x - kCx) < 3.4; }
+bool in_nose(double x, double y)
+{
+    return y > 168 && y < 180 && std::fabs(x - kCx) < 0.3 + (y - 168) * 0.3 && std::fabs(x - kCx) < 3.4;
+}
 
 bool in_skull(double x, double y)
 {
@@ -40,28 +43,30 @@ bool in_skull(double x, double y)
 
 void draw_background(Canvas& c)
 {
-    shade(c, [](int, int) { return true; },
-          [&](double x, double y) { return 0.45 * std::exp(-std::hypot(x - kCx, (y - 160) * 0.7) / 40); },
-          {kBlack, kMagenta});
+    shade(
+        c, [](int, int) { return true; },
+        [&](double x, double y) { return 0.45 * std::exp(-std::hypot(x - kCx, (y - 160) * 0.7) / 40); },
+        {kBlack, kMagenta});
 }
 
 void draw_skull(Canvas& c)
 {
-    shade(c, [](int x, int y) { return in_skull(x + 0.5, y + 0.5); },
-          [](double x, double y) {
-              double l = sphere_light((x - kCx) / 30, (y - kCy - 8) / 42, -0.45, -0.5);
-              // Shadow gathers round the sockets, under the cheekbones and at the temples.
-              double occl = 0;
-              for (int side : {-1, 1}) {
-                  double d = std::hypot((x - kCx - side * 11) / 8.5, (y - 158) / 7) - 1;
-                  occl += 0.35 * std::exp(-std::max(0.0, d) * 3);
-                  occl += 0.3 * std::exp(-std::hypot(x - kCx - side * 22, y - 178) / 4);
-              }
-              if (y >= 190 && y < 192) occl += 0.5;
-              if (y > 196) occl += 0.15;
-              return 0.2 + 0.85 * l - occl;
-          },
-          kBone);
+    shade(
+        c, [](int x, int y) { return in_skull(x + 0.5, y + 0.5); },
+        [](double x, double y) {
+            double l = sphere_light((x - kCx) / 30, (y - kCy - 8) / 42, -0.45, -0.5);
+            // Shadow gathers round the sockets, under the cheekbones and at the temples.
+            double occl = 0;
+            for (int side : {-1, 1}) {
+                double d = std::hypot((x - kCx - side * 11) / 8.5, (y - 158) / 7) - 1;
+                occl += 0.35 * std::exp(-std::max(0.0, d) * 3);
+                occl += 0.3 * std::exp(-std::hypot(x - kCx - side * 22, y - 178) / 4);
+            }
+            if (y >= 190 && y < 192) occl += 0.5;
+            if (y > 196) occl += 0.15;
+            return 0.2 + 0.85 * l - occl;
+        },
+        kBone);
     // Sockets and nose: black, with a faint glint deep in one socket.
     paint(c, [](int x, int y) {
         double px = x + 0.5, py = y + 0.5;
@@ -83,35 +88,38 @@ void draw_skull(Canvas& c)
     }
     // A crack across the crown.
     static const Pt kCrack[] = {{30, 121}, {33, 126}, {31, 130}, {35, 135}, {34, 139}};
-    for (int i = 0; i + 1 < 5; ++i) line(c, kCrack[i].x, kCrack[i].y, kCrack[i + 1].x, kCrack[i + 1].y, kDarkGrey);
+    for (int i = 0; i + 1 < 5; ++i)
+        line(c, kCrack[i].x, kCrack[i].y, kCrack[i + 1].x, kCrack[i + 1].y, kDarkGrey);
 }
 
 // A rose: a round bloom wound with a spiral of darker petal edges.
 void rose(Canvas& c, double x, double y, double r)
 {
-    shade(c, [&](int px, int py) { return std::hypot(px + 0.5 - x, py + 0.5 - y) <= r; },
-          [&](double px, double py) {
-              double dx = px - x, dy = py - y, d = std::hypot(dx, dy);
-              double a = std::atan2(dy, dx);
-              double spiral = std::sin(a * 1.0 + d * 2.2);
-              return 0.35 + 0.35 * sphere_light(dx / r, dy / r) + (spiral > 0.55 ? -0.3 : 0);
-          },
-          {kBlack, kRed, kLightRed, kWhite});
+    shade(
+        c, [&](int px, int py) { return std::hypot(px + 0.5 - x, py + 0.5 - y) <= r; },
+        [&](double px, double py) {
+            double dx = px - x, dy = py - y, d = std::hypot(dx, dy);
+            double a = std::atan2(dy, dx);
+            double spiral = std::sin(a * 1.0 + d * 2.2);
+            return 0.35 + 0.35 * sphere_light(dx / r, dy / r) + (spiral > 0.55 ? -0.3 : 0);
+        },
+        {kBlack, kRed, kLightRed, kWhite});
 }
 
 // A marigold: a ring of rounded petals round a darker heart.
 void marigold(Canvas& c, double x, double y, double r)
 {
-    shade(c,
-          [&](int px, int py) {
-              double dx = px + 0.5 - x, dy = py + 0.5 - y;
-              return std::hypot(dx, dy) <= r * (0.82 + 0.18 * std::cos(std::atan2(dy, dx) * 9));
-          },
-          [&](double px, double py) {
-              double d = std::hypot(px - x, py - y) / r;
-              return d < 0.3 ? 0.2 : 0.45 + 0.4 * d + 0.15 * sphere_light((px - x) / r, (py - y) / r);
-          },
-          {kBlack, kBrown, kYellow, kWhite});
+    shade(
+        c,
+        [&](int px, int py) {
+            double dx = px + 0.5 - x, dy = py + 0.5 - y;
+            return std::hypot(dx, dy) <= r * (0.82 + 0.18 * std::cos(std::atan2(dy, dx) * 9));
+        },
+        [&](double px, double py) {
+            double d = std::hypot(px - x, py - y) / r;
+            return d < 0.3 ? 0.2 : 0.45 + 0.4 * d + 0.15 * sphere_light((px - x) / r, (py - y) / r);
+        },
+        {kBlack, kBrown, kYellow, kWhite});
 }
 
 // A little five-petalled blue flower with a yellow eye.
@@ -127,20 +135,21 @@ void forget_me_not(Canvas& c, double x, double y)
 void leaf(Canvas& c, double x, double y, double angle, double len)
 {
     double ux = std::cos(angle), uy = std::sin(angle);
-    shade(c,
-          [&](int px, int py) {
-              double dx = px + 0.5 - x, dy = py + 0.5 - y;
-              double along = dx * ux + dy * uy, across = -dx * uy + dy * ux;
-              if (along < 0 || along > len) return false;
-              double t = along / len;
-              return std::fabs(across) < len * 0.28 * std::sin(3.14159 * t);
-          },
-          [&](double px, double py) {
-              double dx = px - x, dy = py - y;
-              double across = -dx * uy + dy * ux;
-              return across < 0 ? 0.75 : 0.4;  // two halves either side of the vein
-          },
-          kLeaf);
+    shade(
+        c,
+        [&](int px, int py) {
+            double dx = px + 0.5 - x, dy = py + 0.5 - y;
+            double along = dx * ux + dy * uy, across = -dx * uy + dy * ux;
+            if (along < 0 || along > len) return false;
+            double t = along / len;
+            return std::fabs(across) < len * 0.28 * std::sin(3.14159 * t);
+        },
+        [&](double px, double py) {
+            double dx = px - x, dy = py - y;
+            double across = -dx * uy + dy * ux;
+            return across < 0 ? 0.75 : 0.4;  // two halves either side of the vein
+        },
+        kLeaf);
 }
 
 void draw_flowers(Canvas& c)
@@ -170,7 +179,8 @@ void draw_flowers(Canvas& c)
     marigold(c, 51, 224, 5.5);
     marigold(c, 8, 220, 5);
     marigold(c, 72, 220, 5);
-    for (const auto& p : {Pt{26, 208}, Pt{54, 208}, Pt{40, 232}, Pt{12, 228}, Pt{68, 228}, Pt{33, 234}, Pt{47, 234}})
+    for (const auto& p :
+         {Pt{26, 208}, Pt{54, 208}, Pt{40, 232}, Pt{12, 228}, Pt{68, 228}, Pt{33, 234}, Pt{47, 234}})
         forget_me_not(c, p.x, p.y);
     // And one marigold growing out of the left socket.
     line(c, 29, 160, 27, 150, kGreen);
@@ -183,22 +193,23 @@ void ribbon(Canvas& c, double y, const std::string& word)
 {
     const Ramp cloth = {kBlack, kBrown, kYellow, kWhite};
     auto wave = [&](double x) { return y + 3 * std::sin((x - 40) * 0.07); };
-    shade(c,
-          [&](int x, int yy) {
-              double py = yy + 0.5 - wave(x + 0.5);
-              double px = x + 0.5;
-              if (px < 6 || px > 74 || std::fabs(py) > 7) return false;
-              // Forked tails.
-              if (px < 14) return std::fabs(py) > (14 - px) * 0.8 - 2 || px > 10;
-              if (px > 66) return std::fabs(py) > (px - 66) * 0.8 - 2 || px < 70;
-              return true;
-          },
-          [&](double x, double yy) {
-              double py = yy - wave(x);
-              bool tail = x < 14 || x > 66;
-              return (tail ? 0.35 : 0.7) - 0.04 * py + 0.15 * std::cos((x - 40) * 0.07);
-          },
-          cloth);
+    shade(
+        c,
+        [&](int x, int yy) {
+            double py = yy + 0.5 - wave(x + 0.5);
+            double px = x + 0.5;
+            if (px < 6 || px > 74 || std::fabs(py) > 7) return false;
+            // Forked tails.
+            if (px < 14) return std::fabs(py) > (14 - px) * 0.8 - 2 || px > 10;
+            if (px > 66) return std::fabs(py) > (px - 66) * 0.8 - 2 || px < 70;
+            return true;
+        },
+        [&](double x, double yy) {
+            double py = yy - wave(x);
+            bool tail = x < 14 || x > 66;
+            return (tail ? 0.35 : 0.7) - 0.04 * py + 0.15 * std::cos((x - 40) * 0.07);
+        },
+        cloth);
     // Fold shadows where the tails tuck behind.
     for (double fx : {14.0, 66.0}) line(c, fx, wave(fx) - 7, fx, wave(fx) + 6, kBrown);
     // The word in small block capitals, following the wave of the cloth letter by letter.
@@ -207,7 +218,8 @@ void ribbon(Canvas& c, double y, const std::string& word)
     for (std::size_t i = 0; i < word.size(); ++i) {
         Mask m = make_mask(c);
         int lx = x0 + static_cast<int>(i) * 7;
-        text_mask(m, std::string(1, word[i]), lx, static_cast<int>(std::lround(wave(lx + 2.5) - 3.5)), 1, 1, 0, 0.0);
+        text_mask(m, std::string(1, word[i]), lx, static_cast<int>(std::lround(wave(lx + 2.5) - 3.5)), 1, 1,
+                  0, 0.0);
         stamp(c, m, kRed);
     }
 }
@@ -220,12 +232,14 @@ void hourglass(Canvas& c, double x, double top, double h)
         double t = std::fabs(y - top - half) / half;  // 0 at the waist, 1 at the ends
         return 1.2 + 8.0 * std::pow(t, 0.8);
     };
-    shade_box(c, static_cast<int>(x - 12), static_cast<int>(top), static_cast<int>(x + 12), static_cast<int>(top + h),
-              [&](int px, int py) { return std::fabs(px + 0.5 - x) <= glass_w(py + 0.5); },
-              [&](double px, double) { return 0.3 + 0.25 * (px < x ? 1 : 0); }, {kBlack, kBlue, kCyan});
+    shade_box(
+        c, static_cast<int>(x - 12), static_cast<int>(top), static_cast<int>(x + 12),
+        static_cast<int>(top + h),
+        [&](int px, int py) { return std::fabs(px + 0.5 - x) <= glass_w(py + 0.5); },
+        [&](double px, double) { return 0.3 + 0.25 * (px < x ? 1 : 0); }, {kBlack, kBlue, kCyan});
     // Sand: a heap in the lower bulb, a thin stream, and what is left above.
-    paint_box(c, static_cast<int>(x - 12), static_cast<int>(top), static_cast<int>(x + 12), static_cast<int>(top + h),
-              [&](int px, int py) {
+    paint_box(c, static_cast<int>(x - 12), static_cast<int>(top), static_cast<int>(x + 12),
+              static_cast<int>(top + h), [&](int px, int py) {
                   double dx = std::fabs(px + 0.5 - x), y = py + 0.5;
                   if (dx > glass_w(y) - 0.8) return -1;
                   if (y > top + h - 10 + dx * 0.6) return static_cast<int>(dx < 3 ? kYellow : kBrown);
@@ -235,9 +249,14 @@ void hourglass(Canvas& c, double x, double top, double h)
               });
     // The frame: top and bottom plates and three turned posts.
     for (double py : {top - 3, top + h})
-        fill_rect(c, static_cast<int>(x - 12), static_cast<int>(py), static_cast<int>(x + 13), static_cast<int>(py + 3), kBrown);
-    for (double py : {top - 3, top + h}) fill_rect(c, static_cast<int>(x - 12), static_cast<int>(py), static_cast<int>(x + 13), static_cast<int>(py + 1), kYellow);
-    for (double px : {x - 11, x + 11}) fill_rect(c, static_cast<int>(px), static_cast<int>(top), static_cast<int>(px + 1.5), static_cast<int>(top + h), kBrown);
+        fill_rect(c, static_cast<int>(x - 12), static_cast<int>(py), static_cast<int>(x + 13),
+                  static_cast<int>(py + 3), kBrown);
+    for (double py : {top - 3, top + h})
+        fill_rect(c, static_cast<int>(x - 12), static_cast<int>(py), static_cast<int>(x + 13),
+                  static_cast<int>(py + 1), kYellow);
+    for (double px : {x - 11, x + 11})
+        fill_rect(c, static_cast<int>(px), static_cast<int>(top), static_cast<int>(px + 1.5),
+                  static_cast<int>(top + h), kBrown);
 }
 
 // A climbing vine down each side, leaves and small flowers along it.

@@ -12,12 +12,12 @@ namespace artgen {
 
 namespace {
 
-constexpr int kRoof = 64;       // top of the wall
-constexpr int kPavement = 338;  // foot of the wall
+constexpr int kRoof = 64;              // top of the wall
+constexpr int kPavement = 338;         // foot of the wall
 constexpr double kFx = 40, kFy = 196;  // centre of the face
 
 // Paint over brick: mortar lines show through as a darker shade of the same paint.
-static const int kDarker[16] = {kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kDarkGrey,
+static const int kDarker[16] = {kBlack, kBlack, kBlack, kBlack, kBlack, kBlack,   kBlack, kDarkGrey,
                                 kBlack, kBlue,  kGreen, kCyan,  kRed,   kMagenta, kBrown, kLightGrey};
 
 bool mortar(int x, int y)
@@ -54,7 +54,8 @@ int mural(double x, double y)
     bool in_neck = std::fabs(dx) < 6.5 && dy > 14 && dy < 38;
     bool in_shoulders = dy > 33 && std::hypot(dx / 36, (dy - 64) / 31) < 1;
     if (in_shoulders && !in_neck) {
-        if (std::fabs(dx) < 10 + (dy - 33) * 0.3 && dy < 48 && std::fabs(dx) > 6 + (dy - 33) * 0.5) return kWhite;  // collar
+        if (std::fabs(dx) < 10 + (dy - 33) * 0.3 && dy < 48 && std::fabs(dx) > 6 + (dy - 33) * 0.5)
+            return kWhite;                                              // collar
         return std::sin(dx * 0.5 + dy * 0.2) > 0.6 ? kRed : kLightRed;  // a striped top
     }
     if (in_neck && !in_face) return dx > 3 ? kBrown : kYellow;
@@ -133,25 +134,27 @@ void draw_pavement(Canvas& c)
 {
     int h = pixel_height(c);
     // Slabs in perspective, the kerb, and a strip of road.
-    shade_box(c, 0, kPavement, kCols, h - 12, [](int, int) { return true; },
-              [](double x, double y) {
-                  double n = y - kPavement + 6;
-                  double along = (x - 40) / n * 10;
-                  double across = 300 / n;
-                  bool joint = std::fabs(along - std::round(along / 8) * 8) < 0.35 * 10 / n * 1.5 ||
-                               std::fabs(across - std::round(across / 6) * 6) < 0.6;
-                  return joint ? 0.15 : 0.55 + 0.1 * (y - kPavement) / 40;
-              },
-              {kBlack, kDarkGrey, kLightGrey});
+    shade_box(
+        c, 0, kPavement, kCols, h - 12, [](int, int) { return true; },
+        [](double x, double y) {
+            double n = y - kPavement + 6;
+            double along = (x - 40) / n * 10;
+            double across = 300 / n;
+            bool joint = std::fabs(along - std::round(along / 8) * 8) < 0.35 * 10 / n * 1.5 ||
+                         std::fabs(across - std::round(across / 6) * 6) < 0.6;
+            return joint ? 0.15 : 0.55 + 0.1 * (y - kPavement) / 40;
+        },
+        {kBlack, kDarkGrey, kLightGrey});
     fill_rect(c, 0, h - 12, kCols, h - 10, kLightGrey);
     fill_rect(c, 0, h - 10, kCols, h, kBlack);
     for (int x = 4; x < kCols; x += 16) fill_rect(c, x, h - 5, x + 8, h - 4, kYellow);
     // Shadow at the foot of the wall.
     fill_rect(c, 0, kPavement, kCols, kPavement + 1, kBlack);
     // A dustbin on the left and a fire hydrant on the right.
-    shade_box(c, 4, kPavement - 18, 14, kPavement + 8, [](int x, int y) {
-        return std::fabs(x + 0.5 - 9) < 4.5 && y > kPavement - 16 && y < kPavement + 7;
-    }, [](double x, double) { return 0.8 - 0.12 * (x - 5); }, {kBlack, kDarkGrey, kLightGrey, kWhite});
+    shade_box(
+        c, 4, kPavement - 18, 14, kPavement + 8,
+        [](int x, int y) { return std::fabs(x + 0.5 - 9) < 4.5 && y > kPavement - 16 && y < kPavement + 7; },
+        [](double x, double) { return 0.8 - 0.12 * (x - 5); }, {kBlack, kDarkGrey, kLightGrey, kWhite});
     fill_ellipse(c, 9, kPavement - 16, 5, 1.5, kLightGrey);
     for (int y = kPavement - 12; y < kPavement + 6; y += 5) fill_rect(c, 4, y, 14, y + 1, kDarkGrey);
     fill_rect(c, 64, kPavement - 2, 70, kPavement + 12, kRed);

@@ -47,35 +47,39 @@ double far_range(double x) { return 172 + 3 * std::sin(x * 0.4) - 10 * std::exp(
 
 void draw_sky(Canvas& c)
 {
-    shade_box(c, 0, 0, kCols, kWater, [](int, int) { return true; },
-              [](double x, double y) { return 0.08 * y / kWater + 0.05 * std::exp(-std::fabs(x - 40) / 20); },
-              {kBlack, kBlue});
+    shade_box(
+        c, 0, 0, kCols, kWater, [](int, int) { return true; },
+        [](double x, double y) { return 0.08 * y / kWater + 0.05 * std::exp(-std::fabs(x - 40) / 20); },
+        {kBlack, kBlue});
     stars(c, 0, 80, 34, 23);
     // The aurora: green where it is strong, going through cyan to a violet fringe where it
     // thins out at the top of each curtain.
-    shade_box(c, 0, 0, kCols, kWater, [](int x, int y) { return aurora(x + 0.5, y + 0.5) > 0.08; },
-              [](double x, double y) { return aurora(x, y); }, {kBlack, kMagenta, kCyan, kLightGreen, kWhite});
+    shade_box(
+        c, 0, 0, kCols, kWater, [](int x, int y) { return aurora(x + 0.5, y + 0.5) > 0.08; },
+        [](double x, double y) { return aurora(x, y); }, {kBlack, kMagenta, kCyan, kLightGreen, kWhite});
 }
 
 // A mountain wall: dark rock, snow lying on the upper slopes and ledges, lit faintly green
 // from the aurora on its upper faces.
 void draw_wall(Canvas& c, double (*top)(double), int x0, int x1, int lit_side)
 {
-    shade_box(c, x0, 60, x1, kWater, [&](int x, int y) { return y + 0.5 >= top(x + 0.5); },
-              [&](double x, double y) {
-                  double depth = y - top(x);
-                  bool ledge = std::sin(y * 0.5 + x * 0.8 * lit_side) * std::sin(x * 0.23 + y * 0.11) > 0.55;
-                  double snow = depth < 6 ? 0.75 - depth * 0.05 : (ledge && y < 170 ? 0.24 : 0.12);
-                  return snow + 0.1 * std::sin(x * 1.1 + y * 0.3) * (depth < 6 ? 1 : 0);
-              },
-              {kBlack, kBlue, kLightGrey, kWhite});
+    shade_box(
+        c, x0, 60, x1, kWater, [&](int x, int y) { return y + 0.5 >= top(x + 0.5); },
+        [&](double x, double y) {
+            double depth = y - top(x);
+            bool ledge = std::sin(y * 0.5 + x * 0.8 * lit_side) * std::sin(x * 0.23 + y * 0.11) > 0.55;
+            double snow = depth < 6 ? 0.75 - depth * 0.05 : (ledge && y < 170 ? 0.24 : 0.12);
+            return snow + 0.1 * std::sin(x * 1.1 + y * 0.3) * (depth < 6 ? 1 : 0);
+        },
+        {kBlack, kBlue, kLightGrey, kWhite});
 }
 
 void draw_mountains(Canvas& c)
 {
-    shade_box(c, 20, 140, 64, kWater, [](int x, int y) { return y + 0.5 >= far_range(x + 0.5); },
-              [](double x, double y) { return (y - far_range(x) < 3 ? 0.55 : 0.2) + 0.05 * std::sin(x); },
-              {kBlack, kBlue, kLightGrey});
+    shade_box(
+        c, 20, 140, 64, kWater, [](int x, int y) { return y + 0.5 >= far_range(x + 0.5); },
+        [](double x, double y) { return (y - far_range(x) < 3 ? 0.55 : 0.2) + 0.05 * std::sin(x); },
+        {kBlack, kBlue, kLightGrey});
     draw_wall(c, left_wall, 0, 44, 1);
     draw_wall(c, right_wall, 36, kCols, -1);
 }
@@ -87,7 +91,8 @@ void draw_village(Canvas& c)
     for (const auto& hs : kHouses) {
         int x = hs[0], w = hs[1], top = kWater - 6 - hs[2] * 2;
         fill_rect(c, x, top, x + w, kWater, kRed);
-        fill_polygon(c, {{x - 0.5, top + 0.5}, {x + w / 2.0, top - 3.5}, {x + w + 0.5, top + 0.5}}, kWhite);  // snow on the roof
+        fill_polygon(c, {{x - 0.5, top + 0.5}, {x + w / 2.0, top - 3.5}, {x + w + 0.5, top + 0.5}},
+                     kWhite);  // snow on the roof
         plot(c, x + 1, top + 2, kYellow);
         if (w > 5) plot(c, x + w - 2, top + 2, kYellow);
     }
@@ -100,7 +105,10 @@ void draw_village(Canvas& c)
 
 // The water mirrors the scene above it, darker, broken along ripple lines: the walls of the
 // fjord come back as dark rock with a pale line of snow, the gap between them as aurora.
-bool rock_at(double x, double y) { return y >= left_wall(x) || y >= right_wall(x) || (x > 20 && x < 64 && y >= far_range(x)); }
+bool rock_at(double x, double y)
+{
+    return y >= left_wall(x) || y >= right_wall(x) || (x > 20 && x < 64 && y >= far_range(x));
+}
 
 void draw_water(Canvas& c)
 {
@@ -108,8 +116,9 @@ void draw_water(Canvas& c)
     // Seen from above the water, the reflection is squeezed: the whole sky fits into the fjord.
     auto mirror = [](double y) { return kWater - (y - kWater) * 1.45; };
     auto wob = [](double x, double y) { return x + std::sin(y * 0.7) * (y - kWater) * 0.02; };
-    shade_box(c, 0, kWater, kCols, h, [](int, int) { return true; },
-              [&](double, double y) { return 0.3 - 0.22 * (y - kWater) / (h - kWater); }, {kBlack, kBlue});
+    shade_box(
+        c, 0, kWater, kCols, h, [](int, int) { return true; },
+        [&](double, double y) { return 0.3 - 0.22 * (y - kWater) / (h - kWater); }, {kBlack, kBlue});
     // Ripple strokes: on every other row the water catches what lies mirrored above it.
     paint_box(c, 0, kWater, kCols, h, [&](int x, int y) {
         double wx = wob(x + 0.5, y), my = mirror(y + 0.5);
@@ -127,7 +136,8 @@ void draw_water(Canvas& c)
     });
     // The lit windows and the boat's lamp, drawn out into short streaks.
     for (double x : {5.0, 9.0, 12.0, 18.0, 22.0, 26.0, 39.0})
-        for (int y = kWater + 2; y < kWater + 14; y += 2) plot(c, static_cast<int>(x + std::sin(y) * 0.6), y, kBrown);
+        for (int y = kWater + 2; y < kWater + 14; y += 2)
+            plot(c, static_cast<int>(x + std::sin(y) * 0.6), y, kBrown);
     fill_rect(c, 0, kWater, 30, kWater + 3, kRed);  // the houses' own reflection
 }
 

@@ -18,8 +18,8 @@ constexpr int kPitch = 6;  // a tile and its line of grout
 // The colours of the tile rings, inside out; each ring pairs two colours, one per half of
 // every tile, so the rings read as bands of arrows pointing out from the centre.
 static const int kRings[][2] = {
-    {kYellow, kBrown}, {kLightRed, kRed}, {kLightCyan, kCyan}, {kWhite, kLightGrey}, {kYellow, kRed},
-    {kLightBlue, kBlue}, {kLightCyan, kBlue}, {kYellow, kBrown}, {kLightRed, kMagenta}, {kWhite, kCyan},
+    {kYellow, kBrown},   {kLightRed, kRed},   {kLightCyan, kCyan}, {kWhite, kLightGrey},  {kYellow, kRed},
+    {kLightBlue, kBlue}, {kLightCyan, kBlue}, {kYellow, kBrown},   {kLightRed, kMagenta}, {kWhite, kCyan},
 };
 
 // Colour of a mosaic pixel at (x, y) measured from the mosaic's centre, or -1 for grout.
@@ -44,32 +44,35 @@ void draw_cloth(Canvas& c)
 {
     // Gingham: stripes of blue one way and the other, darker where they cross.
     const Ramp cloth = {kBlack, kBlue, kLightBlue};
-    shade(c, [](int, int) { return true; },
-          [](double x, double y) {
-              bool sx = static_cast<int>(x) % 8 < 4, sy = static_cast<int>(y) % 8 < 4;
-              double t = sx && sy ? 0.5 : sx || sy ? 0.3 : 0.1;
-              return t;
-          },
-          cloth);
+    shade(
+        c, [](int, int) { return true; },
+        [](double x, double y) {
+            bool sx = static_cast<int>(x) % 8 < 4, sy = static_cast<int>(y) % 8 < 4;
+            double t = sx && sy ? 0.5 : sx || sy ? 0.3 : 0.1;
+            return t;
+        },
+        cloth);
 }
 
 void draw_plate(Canvas& c)
 {
     // Soft shadow cast to the lower right.
     const Ramp shadow = {kBlack, kBlue};
-    shade(c, [](int x, int y) { return std::hypot(x + 0.5 - kCx - 3, y + 0.5 - kCy - 4) < kRim + 1; },
-          [](double, double) { return 0.0; }, shadow);
+    shade(
+        c, [](int x, int y) { return std::hypot(x + 0.5 - kCx - 3, y + 0.5 - kCy - 4) < kRim + 1; },
+        [](double, double) { return 0.0; }, shadow);
     // The rim: glazed white, a bright glint at the upper left, and the step down into the well.
     const Ramp glaze = {kDarkGrey, kLightGrey, kWhite};
-    shade(c, [](int x, int y) { return std::hypot(x + 0.5 - kCx, y + 0.5 - kCy) <= kRim; },
-          [](double x, double y) {
-              double d = std::hypot(x - kCx, y - kCy);
-              double a = std::atan2(y - kCy, x - kCx);
-              double light = 0.55 - 0.3 * std::sin(a + 0.8);  // brighter towards the upper left
-              if (d < kWell + 2.5) light = 0.35 + 0.3 * std::sin(a + 0.8);  // inner wall, lit opposite
-              return light;
-          },
-          glaze);
+    shade(
+        c, [](int x, int y) { return std::hypot(x + 0.5 - kCx, y + 0.5 - kCy) <= kRim; },
+        [](double x, double y) {
+            double d = std::hypot(x - kCx, y - kCy);
+            double a = std::atan2(y - kCy, x - kCx);
+            double light = 0.55 - 0.3 * std::sin(a + 0.8);                // brighter towards the upper left
+            if (d < kWell + 2.5) light = 0.35 + 0.3 * std::sin(a + 0.8);  // inner wall, lit opposite
+            return light;
+        },
+        glaze);
     // A band painted round the rim.
     paint_box(c, 0, 60, kCols, 150, [](int x, int y) {
         double d = std::hypot(x + 0.5 - kCx, y + 0.5 - kCy);
@@ -86,8 +89,10 @@ void draw_plate(Canvas& c)
     });
     // A crescent of reflected light on the glaze of the well.
     paint_box(c, 0, 60, kCols, 150, [](int x, int y) {
-        double d1 = std::hypot(x + 0.5 - kCx, y + 0.5 - kCy), d2 = std::hypot(x + 0.5 - kCx - 2, y + 0.5 - kCy - 2);
-        return d1 <= kWell && d2 > kWell && (x + 0.5 < kCx - 6) && (y + 0.5 < kCy) ? static_cast<int>(kWhite) : -1;
+        double d1 = std::hypot(x + 0.5 - kCx, y + 0.5 - kCy),
+               d2 = std::hypot(x + 0.5 - kCx - 2, y + 0.5 - kCy - 2);
+        return d1 <= kWell && d2 > kWell && (x + 0.5 < kCx - 6) && (y + 0.5 < kCy) ? static_cast<int>(kWhite)
+                                                                                   : -1;
     });
 }
 
@@ -99,18 +104,21 @@ void draw_cutlery(Canvas& c)
     auto shadow = [&](const std::vector<Pt>& p) {
         std::vector<Pt> s = p;
         for (Pt& q : s) q = {q.x + 1, q.y + 2};
-        shade(c, [&](int x, int y) { return in_polygon(s, x + 0.5, y + 0.5); }, [](double, double) { return 0.0; },
-              {kBlack, kBlue});
+        shade(
+            c, [&](int x, int y) { return in_polygon(s, x + 0.5, y + 0.5); },
+            [](double, double) { return 0.0; }, {kBlack, kBlue});
     };
     // Knife: a blade with a rounded tip and a wooden handle with two rivets.
     std::vector<Pt> blade = {{10, 176}, {14, 172}, {50, 171}, {50, 177}, {12, 178}};
     std::vector<Pt> handle = {{50, 170}, {72, 170}, {75, 173}, {72, 178}, {50, 178}};
     shadow(blade);
     shadow(handle);
-    shade(c, [&](int x, int y) { return in_polygon(blade, x + 0.5, y + 0.5); },
-          [](double, double y) { return 1.0 - (y - 171) / 7.0; }, steel);
-    shade(c, [&](int x, int y) { return in_polygon(handle, x + 0.5, y + 0.5); },
-          [](double, double y) { return 0.8 - (y - 170) / 9.0; }, wood);
+    shade(
+        c, [&](int x, int y) { return in_polygon(blade, x + 0.5, y + 0.5); },
+        [](double, double y) { return 1.0 - (y - 171) / 7.0; }, steel);
+    shade(
+        c, [&](int x, int y) { return in_polygon(handle, x + 0.5, y + 0.5); },
+        [](double, double y) { return 0.8 - (y - 170) / 9.0; }, wood);
     plot(c, 56, 173, kLightGrey);
     plot(c, 66, 173, kLightGrey);
     // Fork: four tines, a neck, and a handle of the same wood.
@@ -119,15 +127,19 @@ void draw_cutlery(Canvas& c)
     shadow(fork);
     shadow(fork_handle);
     for (int k = 0; k < 4; ++k) {
-        std::vector<Pt> tine = {{12, 154.0 + 3 * k}, {29, 154.0 + 3 * k}, {29, 156.0 + 3 * k}, {13, 156.0 + 3 * k}};
+        std::vector<Pt> tine = {
+            {12, 154.0 + 3 * k}, {29, 154.0 + 3 * k}, {29, 156.0 + 3 * k}, {13, 156.0 + 3 * k}};
         shadow(tine);
-        shade(c, [&](int x, int y) { return in_polygon(tine, x + 0.5, y + 0.5); }, [](double, double) { return 0.8; },
-              steel);
+        shade(
+            c, [&](int x, int y) { return in_polygon(tine, x + 0.5, y + 0.5); },
+            [](double, double) { return 0.8; }, steel);
     }
-    shade(c, [&](int x, int y) { return in_polygon(fork, x + 0.5, y + 0.5); },
-          [](double, double y) { return 1.0 - (y - 154) / 10.0; }, steel);
-    shade(c, [&](int x, int y) { return in_polygon(fork_handle, x + 0.5, y + 0.5); },
-          [](double, double y) { return 0.8 - (y - 155) / 9.0; }, wood);
+    shade(
+        c, [&](int x, int y) { return in_polygon(fork, x + 0.5, y + 0.5); },
+        [](double, double y) { return 1.0 - (y - 154) / 10.0; }, steel);
+    shade(
+        c, [&](int x, int y) { return in_polygon(fork_handle, x + 0.5, y + 0.5); },
+        [](double, double y) { return 0.8 - (y - 155) / 9.0; }, wood);
 }
 
 void draw_logo(Canvas& c)

@@ -110,8 +110,9 @@ Mask enclosed(const Mask& m)
 void draw_logo(Canvas& c)
 {
     const Ramp night = {kBlack, kBlue};
-    shade_box(c, 0, 0, kCols, kSkyTop, [](int, int) { return true; },
-              [](double, double y) { return std::pow(y / kSkyTop, 2); }, night);
+    shade_box(
+        c, 0, 0, kCols, kSkyTop, [](int, int) { return true; },
+        [](double, double y) { return std::pow(y / kSkyTop, 2); }, night);
     Mask m = logo_mask(c);
     const int y0 = kLogoTop;
     // Speed stripes run in from the left edge and stop short of the first letter.
@@ -134,11 +135,14 @@ void draw_logo(Canvas& c)
     // Chrome: the sky mirrored in the upper half, pale at the top and deepening to blue at the
     // horizon; the sunset mirrored below it, bright at the horizon line and red at the foot.
     const Ramp sky = {kBlue, kCyan, kLightGrey, kWhite};
-    shade(c, [&](int x, int y) { return y < kChromeHorizon && at(m, x, y); },
-          [&](double, double y) { return 1.0 - (y - y0) / (kChromeHorizon - y0); }, sky);
+    shade(
+        c, [&](int x, int y) { return y < kChromeHorizon && at(m, x, y); },
+        [&](double, double y) { return 1.0 - (y - y0) / (kChromeHorizon - y0); }, sky);
     const Ramp sunset = {kRed, kBrown, kYellow};
-    shade(c, [&](int x, int y) { return y >= kChromeHorizon && at(m, x, y); },
-          [&](double, double y) { return 1.0 - (y - kChromeHorizon) / (y0 + kLetterH - kChromeHorizon); }, sunset);
+    shade(
+        c, [&](int x, int y) { return y >= kChromeHorizon && at(m, x, y); },
+        [&](double, double y) { return 1.0 - (y - kChromeHorizon) / (y0 + kLetterH - kChromeHorizon); },
+        sunset);
     // Glints where the light catches the top corners of the R and the bar of the 7.
     const int glint_y = kLogoTop - 1;
     for (double ux : {0.0, 2.0 * (kLetterW + kLogoGap) + kLetterW - 1}) {
@@ -153,8 +157,9 @@ void draw_logo(Canvas& c)
 void draw_sunset(Canvas& c)
 {
     const Ramp sky = {kBlue, kMagenta, kRed, kLightRed, kYellow};
-    shade_box(c, 0, kSkyTop, kCols, kHorizon, [](int, int) { return true; },
-              [](double, double y) { return (y - kSkyTop) / (kHorizon - kSkyTop) * 1.05; }, sky);
+    shade_box(
+        c, 0, kSkyTop, kCols, kHorizon, [](int, int) { return true; },
+        [](double, double y) { return (y - kSkyTop) / (kHorizon - kSkyTop) * 1.05; }, sky);
     // The sun is cut by bands that widen towards the horizon.
     paint_box(c, 0, kSkyTop, kCols, kHorizon, [](int x, int y) {
         double d = std::hypot(x + 0.5 - kSunX, y + 0.5 - kSunY);
@@ -166,8 +171,8 @@ void draw_sunset(Canvas& c)
     });
     // Two ranges of hills, the far one violet, the near one black.
     paint_box(c, 0, 160, kCols, kHorizon, [](int x, int y) {
-        double far = 190 - 12 * std::exp(-std::pow((x - 18) / 12.0, 2)) - 7 * std::exp(-std::pow((x - 70) / 9.0, 2)) +
-                     1.5 * std::sin(x * 0.7);
+        double far = 190 - 12 * std::exp(-std::pow((x - 18) / 12.0, 2)) -
+                     7 * std::exp(-std::pow((x - 70) / 9.0, 2)) + 1.5 * std::sin(x * 0.7);
         double near = 204 - 6 * std::exp(-std::pow((x - 44) / 14.0, 2)) + std::sin(x * 0.45);
         if (y + 0.5 >= near) return static_cast<int>(kBlack);
         if (y + 0.5 >= far) return static_cast<int>(kMagenta);
@@ -178,8 +183,9 @@ void draw_sunset(Canvas& c)
 void draw_road(Canvas& c)
 {
     const Ramp tar = {kBlack, kDarkGrey};
-    shade_box(c, 0, kHorizon, kCols, kRoadBottom, [](int, int) { return true; },
-              [](double, double y) { return 0.3 + 0.5 * (y - kHorizon) / (kRoadBottom - kHorizon); }, tar);
+    shade_box(
+        c, 0, kHorizon, kCols, kRoadBottom, [](int, int) { return true; },
+        [](double, double y) { return 0.3 + 0.5 * (y - kHorizon) / (kRoadBottom - kHorizon); }, tar);
     fill_rect(c, 0, kHorizon, kCols, kHorizon + 2, kBrown);  // gravel verge
     for (int x = 0; x < kCols; x += 14) fill_rect(c, x, 248, x + 8, 250, kWhite);
     fill_rect(c, 0, kRoadBottom - 2, kCols, kRoadBottom, kBrown);
@@ -195,8 +201,9 @@ void draw_dust(Canvas& c)
         return r;
     };
     const Ramp dust = {kBrown, kLightGrey};
-    shade(c, [&](int x, int y) { return density(x + 0.5, y + 0.5) > 0; },
-          [&](double x, double y) { return 0.25 + 0.9 * density(x - 1.5, y + 2); }, dust);
+    shade(
+        c, [&](int x, int y) { return density(x + 0.5, y + 0.5) > 0; },
+        [&](double x, double y) { return 0.25 + 0.9 * density(x - 1.5, y + 2); }, dust);
     // Speed lines behind the car.
     static const int kLines[][3] = {{200, 2, 14}, {208, 6, 18}, {216, 0, 10}, {222, 4, 12}};
     for (const auto& l : kLines) fill_rect(c, l[1], l[0], l[1] + l[2], l[0] + 1, kLightGrey);
@@ -207,11 +214,13 @@ void draw_car(Canvas& c)
     // Shadow on the road.
     fill_ellipse(c, 41, 246, 36, 3, kBlack);
     // Body shell of a boxy hatchback facing right, with a rounded nose.
-    const std::vector<Pt> shell = {{7, 236}, {7, 220}, {10, 214}, {22, 211}, {30, 196}, {33, 194}, {50, 194},
-                                   {54, 196}, {63, 211}, {73, 214}, {77, 218}, {77, 232}, {75, 236}};
+    const std::vector<Pt> shell = {{7, 236},  {7, 220},  {10, 214}, {22, 211}, {30, 196},
+                                   {33, 194}, {50, 194}, {54, 196}, {63, 211}, {73, 214},
+                                   {77, 218}, {77, 232}, {75, 236}};
     const Ramp paint_ = {kLightGrey, kWhite};
-    shade(c, [&](int x, int y) { return in_polygon(shell, x + 0.5, y + 0.5); },
-          [](double, double y) { return 1.1 - (y - 194) / 42.0 * 1.2; }, paint_);
+    shade(
+        c, [&](int x, int y) { return in_polygon(shell, x + 0.5, y + 0.5); },
+        [](double, double y) { return 1.1 - (y - 194) / 42.0 * 1.2; }, paint_);
     // Glass: rear hatch and side windows, split by the pillar, with a glint.
     const std::vector<Pt> glass = {{24, 211}, {31, 197}, {49, 197}, {58, 211}};
     fill_polygon(c, glass, kCyan);

@@ -13,9 +13,9 @@ namespace artgen {
 
 namespace {
 
-constexpr double kLeft = 10, kRight = 70;     // inner edges of the window
-constexpr double kSpring = 96;                // where the pointed arch springs
-constexpr double kSill = 372;                 // bottom of the glass
+constexpr double kLeft = 10, kRight = 70;  // inner edges of the window
+constexpr double kSpring = 96;             // where the pointed arch springs
+constexpr double kSill = 372;              // bottom of the glass
 constexpr double kRoseX = 40, kRoseY = 78, kRoseR = 24;
 constexpr double kPi = 3.14159265358979;
 
@@ -66,9 +66,11 @@ Pane pane_at(double x, double y)
     // The main light: a border of small squares round a dark ground with the flame-leaf stem.
     if (x < kLeft + 6 || x > kRight - 6 || y < kSpring + 18 || y > 294) {
         int k = static_cast<int>(std::floor(x / 6)) + static_cast<int>(std::floor(y / 6));
-        static const int kBorder[][2] = {{kRed, kLightRed}, {kBrown, kYellow}, {kMagenta, kLightMagenta}, {kBrown, kYellow}};
+        static const int kBorder[][2] = {
+            {kRed, kLightRed}, {kBrown, kYellow}, {kMagenta, kLightMagenta}, {kBrown, kYellow}};
         const int* b = kBorder[((k % 4) + 4) % 4];
-        return {2000 + static_cast<int>(std::floor(x / 6)) * 131 + static_cast<int>(std::floor(y / 6)), b[0], b[1]};
+        return {2000 + static_cast<int>(std::floor(x / 6)) * 131 + static_cast<int>(std::floor(y / 6)), b[0],
+                b[1]};
     }
     // Leaves: pointed ovals up either side of a central stem, in pairs, each pair smaller.
     if (std::fabs(x - kRoseX) < 1.5) return {3000, kGreen, kLightGreen};
@@ -81,7 +83,8 @@ Pane pane_at(double x, double y)
             if (std::hypot(ux, uy - 0.0) < 1 && std::fabs(uy) < 1 - std::fabs(ux) * 0.55) {
                 bool vein = std::fabs(uy) < 0.12;
                 if (vein) return {3100 + k * 2 + (side > 0), kBrown, kYellow};
-                return {3200 + k * 4 + (side > 0) * 2 + (uy > 0), uy > 0 ? kGreen : kCyan, uy > 0 ? kLightGreen : kLightCyan};
+                return {3200 + k * 4 + (side > 0) * 2 + (uy > 0), uy > 0 ? kGreen : kCyan,
+                        uy > 0 ? kLightGreen : kLightCyan};
             }
         }
     }
@@ -115,13 +118,15 @@ void draw_window(Canvas& c)
 {
     int h = pixel_height(c);
     // The stone surround: a chamfered moulding round the opening, lit from the upper left.
-    shade_box(c, 0, 0, kCols, h, [](int x, int y) { return in_window(x + 0.5, y + 0.5, 5) && !in_window(x + 0.5, y + 0.5, 0); },
-              [](double x, double y) {
-                  bool upper_left = (x < 40 && y > kSpring) || (y < kSpring && x < 40);
-                  bool outer = !in_window(x, y, 2.5);
-                  return (outer ? 0.75 : 0.45) + (upper_left ? 0.15 : -0.15);
-              },
-              {kBlack, kDarkGrey, kLightGrey, kWhite});
+    shade_box(
+        c, 0, 0, kCols, h,
+        [](int x, int y) { return in_window(x + 0.5, y + 0.5, 5) && !in_window(x + 0.5, y + 0.5, 0); },
+        [](double x, double y) {
+            bool upper_left = (x < 40 && y > kSpring) || (y < kSpring && x < 40);
+            bool outer = !in_window(x, y, 2.5);
+            return (outer ? 0.75 : 0.45) + (upper_left ? 0.15 : -0.15);
+        },
+        {kBlack, kDarkGrey, kLightGrey, kWhite});
     // The glass: each pane mottled between its dim and bright glass, brightest in the middle
     // of the window where the light comes straight through; lead cames between panes.
     paint_box(c, 0, 0, kCols, h, [](int x, int y) {
@@ -150,10 +155,12 @@ void draw_window(Canvas& c)
             put(c, cx, cy, cell.ch, fg_of(cell), bg_of(cell));
         }
     // Iron saddle bars across the window.
-    for (int y = 140; y < kSill; y += 58) fill_rect(c, static_cast<int>(kLeft) - 2, y, static_cast<int>(kRight) + 3, y + 1, kBlack);
+    for (int y = 140; y < kSill; y += 58)
+        fill_rect(c, static_cast<int>(kLeft) - 2, y, static_cast<int>(kRight) + 3, y + 1, kBlack);
     // The sill.
-    shade_box(c, 4, static_cast<int>(kSill) + 5, 76, static_cast<int>(kSill) + 11, [](int, int) { return true; },
-              [](double, double y) { return y < kSill + 7 ? 0.85 : 0.4; }, {kBlack, kDarkGrey, kLightGrey, kWhite});
+    shade_box(
+        c, 4, static_cast<int>(kSill) + 5, 76, static_cast<int>(kSill) + 11, [](int, int) { return true; },
+        [](double, double y) { return y < kSill + 7 ? 0.85 : 0.4; }, {kBlack, kDarkGrey, kLightGrey, kWhite});
 }
 
 }  // namespace

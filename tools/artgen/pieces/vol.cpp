@@ -32,12 +32,13 @@ double cone(double x)
 
 void draw_sky(Canvas& c)
 {
-    shade_box(c, 0, 0, kCols, kPlain, [](int, int) { return true; },
-              [](double x, double y) {
-                  double glow = std::exp(-std::hypot(x - kCraterX, (y - kCraterY) * 1.3) / 34);
-                  return 0.05 + 0.45 * glow + 0.1 * y / kPlain;
-              },
-              kGlow);
+    shade_box(
+        c, 0, 0, kCols, kPlain, [](int, int) { return true; },
+        [](double x, double y) {
+            double glow = std::exp(-std::hypot(x - kCraterX, (y - kCraterY) * 1.3) / 34);
+            return 0.05 + 0.45 * glow + 0.1 * y / kPlain;
+        },
+        kGlow);
     stars(c, 0, 30, 20, 22);
 }
 
@@ -97,38 +98,40 @@ void draw_plume(Canvas& c)
     // The ramp runs from moonlit grey through the unlit black in the middle to the red of
     // the fire, so the line between the two lights always falls into shadow.
     const Ramp ramp = {kLightGrey, kDarkGrey, kBlack, kRed, kLightRed};
-    shade(c, [&](int x, int y) { return front(x + 0.5, y + 0.5) != nullptr; },
-          [&](double x, double y) {
-              const Puff* p = nearest(x, y);
-              double nx = (x - p->x) / p->r, ny = (y - p->y) / p->r;
-              double r2 = nx * nx + ny * ny;
-              if (r2 > 1) {
-                  nx /= std::sqrt(r2);
-                  ny /= std::sqrt(r2);
-                  r2 = 1;
-              }
-              double nz = std::sqrt(1 - r2);
-              // The fire lights the undersides, less the higher the ash has climbed; a
-              // faint moon picks out the tops of the billows from the upper left.
-              double reach = std::exp(-(kCraterY - y) / 75);
-              double fire = std::max(0.0, 0.9 * ny + 0.45 * nz) * (0.12 + 1.1 * reach);
-              double moon = 0.1 + 0.6 * std::pow(std::max(0.0, -0.55 * nx - 0.6 * ny + 0.58 * nz), 1.6) * (1 - 0.8 * reach);
-              // A billow's rim darkens where it lies over another: the fold between them.
-              double d = std::sqrt(r2);
-              bool over = false;
-              for (const Puff& q : puffs) {
-                  if (&q == p) break;
-                  if (std::hypot(x - q.x, y - q.y) < q.r) {
-                      over = true;
-                      break;
-                  }
-              }
-              double fold = over && d > 0.72 ? (d - 0.72) / 0.28 : 0;
-              fire *= 1 - 0.8 * fold;
-              moon *= 1 - 0.9 * fold;
-              return fire > moon ? 0.5 + 0.5 * std::min(1.0, fire) : 0.5 - 0.5 * std::min(1.0, moon);
-          },
-          ramp);
+    shade(
+        c, [&](int x, int y) { return front(x + 0.5, y + 0.5) != nullptr; },
+        [&](double x, double y) {
+            const Puff* p = nearest(x, y);
+            double nx = (x - p->x) / p->r, ny = (y - p->y) / p->r;
+            double r2 = nx * nx + ny * ny;
+            if (r2 > 1) {
+                nx /= std::sqrt(r2);
+                ny /= std::sqrt(r2);
+                r2 = 1;
+            }
+            double nz = std::sqrt(1 - r2);
+            // The fire lights the undersides, less the higher the ash has climbed; a
+            // faint moon picks out the tops of the billows from the upper left.
+            double reach = std::exp(-(kCraterY - y) / 75);
+            double fire = std::max(0.0, 0.9 * ny + 0.45 * nz) * (0.12 + 1.1 * reach);
+            double moon = 0.1 + 0.6 * std::pow(std::max(0.0, -0.55 * nx - 0.6 * ny + 0.58 * nz), 1.6) *
+                                    (1 - 0.8 * reach);
+            // A billow's rim darkens where it lies over another: the fold between them.
+            double d = std::sqrt(r2);
+            bool over = false;
+            for (const Puff& q : puffs) {
+                if (&q == p) break;
+                if (std::hypot(x - q.x, y - q.y) < q.r) {
+                    over = true;
+                    break;
+                }
+            }
+            double fold = over && d > 0.72 ? (d - 0.72) / 0.28 : 0;
+            fire *= 1 - 0.8 * fold;
+            moon *= 1 - 0.9 * fold;
+            return fire > moon ? 0.5 + 0.5 * std::min(1.0, fire) : 0.5 - 0.5 * std::min(1.0, moon);
+        },
+        ramp);
 }
 
 // Sparks carried up with the ash and blown downwind: a few glowing points, thicker close to
@@ -145,7 +148,9 @@ void draw_embers(Canvas& c)
             if (std::fabs(x + 0.5 - kCraterX - 1.5) < 4 && y > 36) continue;  // not on the fountain
             Cell under = cell_at(c, x, y);
             int top = pixel(c, x, 2 * y), bottom = pixel(c, x, 2 * y + 1);
-            if (top != bottom || top == kDarkGrey || (under.ch != 0xDB && under.ch != ' ') || fg_of(under) == kYellow || fg_of(under) == kWhite) continue;
+            if (top != bottom || top == kDarkGrey || (under.ch != 0xDB && under.ch != ' ') ||
+                fg_of(under) == kYellow || fg_of(under) == kWhite)
+                continue;
             unsigned r = hash2(x, y, 2207);
             if (r % 1000 >= static_cast<unsigned>(density)) continue;
             int k = (r >> 10) % 6;
@@ -157,19 +162,25 @@ void draw_embers(Canvas& c)
 
 void draw_cone(Canvas& c)
 {
-    shade_box(c, 0, static_cast<int>(kCraterY) - 4, kCols, kPlain + 2, [](int x, int y) { return y + 0.5 >= cone(x + 0.5); },
-              [](double x, double y) {
-                  // Ridges running down the slopes, the near side of each catching the glow.
-                  double ridge = std::sin((x - kCraterX) * 0.5 + (y - kCraterY) * 0.05);
-                  double glow = 0.2 * std::exp(-(y - cone(x)) / 6);
-                  return 0.08 + (ridge > 0.6 ? 0.08 : 0) + glow;
-              },
-              {kBlack, kDarkGrey, kRed});
+    shade_box(
+        c, 0, static_cast<int>(kCraterY) - 4, kCols, kPlain + 2,
+        [](int x, int y) { return y + 0.5 >= cone(x + 0.5); },
+        [](double x, double y) {
+            // Ridges running down the slopes, the near side of each catching the glow.
+            double ridge = std::sin((x - kCraterX) * 0.5 + (y - kCraterY) * 0.05);
+            double glow = 0.2 * std::exp(-(y - cone(x)) / 6);
+            return 0.08 + (ridge > 0.6 ? 0.08 : 0) + glow;
+        },
+        {kBlack, kDarkGrey, kRed});
     // Rivers of lava: bright cores with dark crusted edges, wandering down the flanks.
     struct River {
         double x0, wiggle, drift, width;
     };
-    static const River kRivers[] = {{36, 3.0, -0.45, 2.2}, {44, 2.5, 0.5, 2.0}, {39, 2.0, -0.15, 1.6}, {42, 3.5, 0.22, 1.4}, {35, 2.0, -0.8, 1.2}};
+    static const River kRivers[] = {{36, 3.0, -0.45, 2.2},
+                                    {44, 2.5, 0.5, 2.0},
+                                    {39, 2.0, -0.15, 1.6},
+                                    {42, 3.5, 0.22, 1.4},
+                                    {35, 2.0, -0.8, 1.2}};
     for (const River& r : kRivers) {
         paint_box(c, 0, static_cast<int>(kCraterY), kCols, pixel_height(c), [&](int x, int y) {
             double t = (y + 0.5 - kCraterY);
@@ -190,23 +201,25 @@ void draw_cone(Canvas& c)
 void draw_fountain(Canvas& c)
 {
     // The fountain: a spray widening as it rises from the crater.
-    shade_box(c, 20, 60, 60, static_cast<int>(kCraterY) + 4,
-              [](int x, int y) {
-                  double h = kCraterY + 2 - (y + 0.5);
-                  if (h < 0 || h > 56) return false;
-                  double half = 1.5 + h * 0.16 + 1.5 * std::sin(h * 0.5 + x);
-                  return std::fabs(x + 0.5 - kCraterX - 1.5 * std::sin(h * 0.13)) < half;
-              },
-              [](double x, double y) {
-                  double h = kCraterY + 2 - y;
-                  double half = 1.5 + h * 0.16;
-                  double core = 1 - std::fabs(x - kCraterX) / half;
-                  return 0.45 + 0.55 * core - 0.4 * h / 56;
-              },
-              kGlow);
+    shade_box(
+        c, 20, 60, 60, static_cast<int>(kCraterY) + 4,
+        [](int x, int y) {
+            double h = kCraterY + 2 - (y + 0.5);
+            if (h < 0 || h > 56) return false;
+            double half = 1.5 + h * 0.16 + 1.5 * std::sin(h * 0.5 + x);
+            return std::fabs(x + 0.5 - kCraterX - 1.5 * std::sin(h * 0.13)) < half;
+        },
+        [](double x, double y) {
+            double h = kCraterY + 2 - y;
+            double half = 1.5 + h * 0.16;
+            double core = 1 - std::fabs(x - kCraterX) / half;
+            return 0.45 + 0.55 * core - 0.4 * h / 56;
+        },
+        kGlow);
     // Bombs thrown out on arcs, each with a short trail.
-    static const double kBombs[][3] = {{-0.55, 2.4, 0.9}, {0.5, 2.6, 1.0}, {-0.9, 1.8, 1.3}, {0.85, 2.0, 1.25}, {-0.25, 2.9, 0.7},
-                                       {0.3, 3.0, 0.75}, {-1.2, 1.5, 1.6}, {1.1, 1.7, 1.5}};
+    static const double kBombs[][3] = {{-0.55, 2.4, 0.9}, {0.5, 2.6, 1.0},   {-0.9, 1.8, 1.3},
+                                       {0.85, 2.0, 1.25}, {-0.25, 2.9, 0.7}, {0.3, 3.0, 0.75},
+                                       {-1.2, 1.5, 1.6},  {1.1, 1.7, 1.5}};
     for (const auto& b : kBombs) {
         double vx = b[0] * 11, vy = b[1] * 11, tend = b[2] * 3;
         for (int k = 0; k <= 30; ++k) {
@@ -221,14 +234,16 @@ void draw_fountain(Canvas& c)
 void draw_plain(Canvas& c)
 {
     int h = pixel_height(c);
-    shade_box(c, 0, kPlain, kCols, h, [](int, int) { return true; },
-              [](double x, double y) {
-                  double crack = std::sin(x * 0.8 + y * 0.4) * std::sin(y * 1.3 - x * 0.2) > 0.5 ? 0.1 : 0;
-                  return 0.18 - 0.1 * (y - kPlain) / 40 + crack;
-              },
-              {kBlack, kDarkGrey, kRed});
+    shade_box(
+        c, 0, kPlain, kCols, h, [](int, int) { return true; },
+        [](double x, double y) {
+            double crack = std::sin(x * 0.8 + y * 0.4) * std::sin(y * 1.3 - x * 0.2) > 0.5 ? 0.1 : 0;
+            return 0.18 - 0.1 * (y - kPlain) / 40 + crack;
+        },
+        {kBlack, kDarkGrey, kRed});
     // Dead trees in silhouette along the edge of the flow.
-    for (const auto& t : {Pt{8, kPlain + 20.0}, Pt{16, kPlain + 26.0}, Pt{68, kPlain + 18.0}, Pt{74, kPlain + 28.0}}) {
+    for (const auto& t :
+         {Pt{8, kPlain + 20.0}, Pt{16, kPlain + 26.0}, Pt{68, kPlain + 18.0}, Pt{74, kPlain + 28.0}}) {
         line(c, t.x, t.y, t.x, t.y - 16, kBlack);
         line(c, t.x, t.y - 10, t.x - 4, t.y - 15, kBlack);
         line(c, t.x, t.y - 7, t.x + 3, t.y - 12, kBlack);
