@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-2-Clause
 # The two commands of the README: `make run` builds and starts the reader,
 # `make test` installs what the tests need, builds them under the sanitizers and runs them.
 BUILD      ?= build

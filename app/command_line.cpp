@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Parsing the reader's command line.  The first argument that is wrong ends the parse with
 // a line that names it; --help and --version are answered only when nothing is wrong.
 #include "app/command_line.h"

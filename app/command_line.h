@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reader's command line: what each argument asks for, worked out apart from doing it,
 // so that the tests can read any argument list straight off a table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The program's life outside the menu: console set-up, the work buffer, the title between
 // fades, the hand-over to the menu, and the farewell with its shake.
 #include "app/lifecycle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reader's entry: start-up, title, menu, farewell.
 #pragma once
 

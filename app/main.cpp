@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The host's entry: reads the command line and the environment (display, key script,
 // frame recording, data file, free memory), picks a display when none is named, sets up
 // the emulated PC, runs the reader on it, and turns its end into an exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The entry of the browser build: the page has put the data file it fetched into the
 // program's file system as quorv.dat (or found none), and calls this once the program is
 // loaded.  It sets up the emulated PC with the browser's display, runs the reader as the

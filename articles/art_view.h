@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The roll-in shared by the full-screen and the tall art viewers, which differ only in the
 // size of their window and scroll regions.
 #pragma once

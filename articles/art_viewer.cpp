@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The full-screen art viewer: a piece rolls onto the screen a line every 25 ms, then pages
 // in a 24-row window.  The notes go to the text viewer, the tall piece to the 80x50 viewer.
 #include "articles/art_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Loading an article: its rows are read from quorv.dat into the work buffer, one byte at a
 // time through the file service, at the place the article table gives.
 #include "articles/articles.h"

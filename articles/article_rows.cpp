@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The loaded article's rows, addressed from the work buffer's cursor as the viewers do.
 #include "articles/article_rows.h"
 

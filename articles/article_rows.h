@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Rows of the loaded article, as the viewers read them from the work buffer.
 #pragma once
 

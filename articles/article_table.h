@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The article table: where each of the 29 articles lies in quorv.dat.
 // The data file has no index of its own; these two columns are the whole of its layout.
 #pragma once

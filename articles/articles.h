@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Articles: loading from the data file, and the three viewers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The viewers' paging: Home and End jump, Up and Down move a line, PgUp and PgDn move up to
 // a window's height one BIOS line step at a time, showing every line on the way; after each
 // of them the window is redrawn whole.  Enter and Esc leave; other keys are ignored.

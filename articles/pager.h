@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Paging through a loaded article in a window of the screen: the keys, the BIOS line steps
 // and the redraws that the three viewers share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The tall art viewer: the one piece drawn for 80x50 text, shown in a 49-row window on a
 // VGA switched to 400 scan lines and the 8x8 font, and 80x25 again on leaving.
 #include "articles/art_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The windowed text viewer: prose in an 11-row window under the faded-in viewer header,
 // paged with the cursor keys.  Article 99 is the built-in roster screen.
 #include "articles/articles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Frames of a real-time run matched to the bytes the terminal received.
 #include "bench/frame_arrival.h"
 

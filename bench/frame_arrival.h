@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // When each frame of a real-time run reached the terminal: the frames the program recorded
 // (QUORV_RECORD), and the stream of bytes it wrote, timestamped chunk by chunk as they
 // arrived.  Rendering the recorded frames again with the same renderer finds each frame's

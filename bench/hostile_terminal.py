@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-2-Clause
 """What the reader does in a terminal that misbehaves, measured by the wall clock:
 
     python3 bench/hostile_terminal.py BINARY DIR stalled [RUNS] [SIGNAL]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Many readers at once, each in its own pseudo-terminal, as a magazine served over SSH to a
 // crowd would run them: every reader starts at the same moment and goes the same short road
 // (the title, the menu fading in, an art piece rolling in, back to the menu), then sits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A renderer that writes everything: the baseline of the wire figures.  Its colour
 // encodings follow the usual terminal forms (24-bit, the xterm 256-colour cube and grey
 // ramp, the 16 ANSI colours) so that its bytes are what a simple implementation would send.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The baseline the terminal renderer is measured against, and what "a changed cell" means
 // in the figures: a renderer without a diff rewrites every cell of every frame with both of
 // its colours; a cell changed when what it shows (glyph, colours) differs from the frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The real binary in a pseudo-terminal, as a user runs it, driven in real time by the
 // reference key script; and DOSBox waiting at a DOS prompt, for comparison.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Rasteriser cost: the time to draw one frame of the reference run as the VGA's 720x400
 // picture, as RGBA pixels (a window, a canvas, a PNG) and as colour numbers (a GIF), and
 // to scale a picture sharply to 4:3 at 1440x1080:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The real-time runs' shared measuring: see real_time_run.h.
 #include "bench/real_time_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What the real-time runs of the reader share, in a pseudo-terminal (quorv-bench-pty) and in
 // a window on Xvfb (quorv-bench-window): the figures they print, what the kernel says about
 // the process, when the reference script's keys are due, and the figures taken from the

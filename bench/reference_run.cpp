@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reference run: tags read from the key script's comments, the headless replay that
 // keeps every frame, and the bursts of frames that the tagged keys set off.
 #include "bench/reference_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reference run shared by the benchmarks: its key script, the names that the script's
 // comments give to the bursts of frames its keys set off, and the run replayed headless in
 // virtual time with every presented frame kept.

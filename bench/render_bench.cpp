@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Renderer cost: the time the terminal renderer takes to diff one frame against what the
 // terminal shows and encode the difference, for frames taken from the reference run:
 //   menu_full    a menu screen painted whole (a fresh terminal, or after a resize)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-2-Clause
 """Runs every benchmark of the reader several times and prints one table of medians, with the
 command behind each figure and the goals each is held against.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Checks of the measuring code itself, run by make bench before any figure is taken: the
 // script's tags, bursts and fades found in a run, what counts as a changed cell, the
 // baseline's size, and the matching of recorded frames to the bytes a terminal received.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A terminal's answers to the reader's queries.
 #include "bench/terminal_answers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The answers a terminal gives to what the reader asks it, for the benchmarks that play the
 // terminal's side of a pseudo-terminal: synchronized output known (and off), the status
 // report that the reader sends after each frame, the primary device attributes that fence

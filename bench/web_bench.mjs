@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The page in Debian's Chromium, headless: its size as files and as gzip sends them, the time
 // from the start of loading to the first picture, the CPU of the browser's processes while the
 // reader waits at the menu and while a piece rolls in (beside a page of a few words, for

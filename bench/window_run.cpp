@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The real binary in its window on an X server (run_bench.py starts this under xvfb-run),
 // driven in real time by the reference key script, as quorv-bench-pty drives it in a
 // pseudo-terminal.

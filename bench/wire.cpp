@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Wire figures: the reference run replayed headless, every presented frame fed to the real
 // terminal renderer in each colour mode and to the rewrite-everything baseline, the bytes
 // counted.  The byte counts are exact and the same in every run; the renderer's time over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The six built-in screens, as ScreenImages: character then attribute per cell, kRowBytes a
 // row.  Compiled in from the drawn screens (tools/screens); shown by the lifecycle, the menu
 // and the text viewer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The work buffer: where articles are loaded, and the palette saved by the last fade-out.
 // Shared by the whole reader: the lifecycle sets it up, the fades keep the palette in it,
 // the article loader and viewers fill and read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Screen effects: retrace wait, palette fades, the background push and the farewell shake.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Retrace wait and palette fades: the DAC is stepped to black and back, one unit per
 // component per step, so a new screen can come up through the fade.
 #include "common/work_buffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The background push: the screen moves left one column per step while the new image
 // comes in at the right edge.
 #include "effects/effects.h"

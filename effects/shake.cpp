@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The farewell shake: the screen jolts one cell right and one cell left twenty times, 12 ms
 // apart, and ends one cell left of where it was.
 #include "effects/effects.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The .ans loader: any bytes play onto a page or give one error at a byte of the file; the
 // page is never deeper than a source may be, and erasing never costs more than one row for
 // each byte of the file and each row of the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The .bin loader: whole rows come out as they went in, anything else is one error at the
 // first byte of the part row.
 #include <cstdint>

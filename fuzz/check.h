@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What the fuzz harnesses share: a check that stops the run the way libFuzzer counts as a
 // failure (and the corpus replay as a crash), and the rule every message obeys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The key-script parser: a script gives keys or an error, never both, and the error reads
 // safely on a terminal; every key is one code or 0 and a scan code, pressed no earlier than
 // the key before it.

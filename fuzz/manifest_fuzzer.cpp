@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The manifest: every path it gives is non-empty, free of control bytes, shown safely in
 // messages, taken from the manifest's directory unless absolute, and tied to a line of the
 // file, in order.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Adds to the committed corpus fuzz/corpus/NAME the fewest, smallest inputs from the working
 # corpus that reach code (edges) it does not: libFuzzer's -merge=1 first picks the inputs
 # that add anything at all, often hundreds; of those, smallest first, an input is kept only

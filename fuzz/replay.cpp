@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Runs a fuzz harness once on every file in the directories (or on the files) given, each
 // file one input, so that `make test` replays the corpus under the sanitizers of the test
 // build, with the normal compiler and no libFuzzer.  A failing input aborts, naming itself.

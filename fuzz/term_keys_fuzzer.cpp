@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal key decoder, fed as the terminal display feeds it: in chunks, with pauses that
 // sometimes let the Esc timeout pass between them.  The first byte sets the chunk size (low
 // four bits: 1-16 bytes) and the pause after each chunk (high four bits: 0-75 ms); the rest

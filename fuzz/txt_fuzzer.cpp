@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The .txt loader: any bytes, UTF-8 or not, make at most one row a line and never more than
 // a source may have, or give one error at a line of the file that reads safely on a terminal.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The menu catalogue: item counts, the article each item opens, and the item labels.
 #include <cstring>
 

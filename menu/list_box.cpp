@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The pull-down list box: a raised magenta panel under the menu's title, lit along its top
 // and left, shadowed along its right and bottom, one label per item.
 #include "menu/menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The menu controller: keeps the current background, menu bar markers and list box on
 // screen, moves through the menus with the cursor keys, cycles the backgrounds with F1,
 // and opens the chosen item's article on Enter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The menu: catalogue of items, list boxes, and the controller that runs until Esc.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Turns raw screens (160-byte rows) into the C++ source of the reader's built-in screens.
 // Usage: quorv-embed-screens OUT.cpp NAME=FILE:BYTES...
 // Fails when a file has the wrong size or an attribute with the blink bit set, since the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Writes a stand-in quorv.dat with the exact layout of the article table: every row says
 // which article and row it is, in a few colours, so a reader of it can tell what is shown.
 // Usage: quorv-make-placeholder OUT.dat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The displays by name.  A display built into this program adds its name and its opening
 // here, and nowhere else.
 #include "platform/displays/open_display.h"

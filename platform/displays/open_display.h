@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The displays this build has, by name: the one place the host's entry finds a display and
 // the one place a new display adds itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The keys of the PC keyboard and the codes its BIOS gives for each (INT 16h), alone and
 // with Shift, Ctrl or Alt.  The one table of keys: key scripts name keys by it, the
 // terminal's key decoder and every display's key mapper turn host keys into its codes,

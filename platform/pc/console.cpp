@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Console output of the run-time library: a window on the screen, a current attribute,
 // text written at the page-0 cursor with the control characters a DOS console obeys.
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Code page 437 to Unicode and back, after the Linux console's cp437 table, with the
 // control range shown as the PC shows it.
 #include "platform/pc/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Code page 437: the PC's character set, as Unicode, for showing screen bytes on a host.
 #pragma once
 

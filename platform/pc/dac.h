@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The VGA DAC's colour values as a host shows them: every display converts through here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What a display is given and what it gives back: frames out, key codes in.
 // The machine hands a frame over at each vertical sync when something visible changed.
 // A frame is a value: it holds its own copy of the visible cells, so a display may keep it

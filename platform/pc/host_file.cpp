@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Opening, reading and writing the host's files with POSIX calls, for the machine's files,
 // key scripts, recordings and the window's screenshots.
 #include "platform/pc/host_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The host's files as the platform reads and writes them: only a regular file is read, an
 // open never waits (a FIFO would block until a writer came), a read never takes more than
 // was asked for (a file may grow while it is read), and a write goes in whole or fails.

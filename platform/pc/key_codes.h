@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The codes key_read delivers for the keys the reader acts on: an ordinary key is its code;
 // an extended key is 0 and then its BIOS code.  Read from the BIOS key table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Parses key scripts into timed DOS key codes.
 #include "platform/pc/key_script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Key scripts for headless runs: whitespace-separated key names, characters, codes and
 // waits, each key pressed at the script's own clock.
 #pragma once

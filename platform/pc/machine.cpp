@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The machine's clock and its presentation of frames.  Every service charges its cost to
 // the virtual clock; passing the start of a vertical sync hands the display a frame if
 // anything visible changed, and on a real-time display first sleeps until the wall clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The emulated PC behind the services: one machine state, its virtual clock, and the
 // presentation of frames at each vertical sync.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // frames.tsv holds one line per frame: index, virtual time in us, rows, cursor, the 16
 // visible colours as 96 hex digits, the name of the frame's raw screen file (NNNNNN.bin,
 // the visible rows as on screen, kRowBytes a row), then the cursor's scan lines, the

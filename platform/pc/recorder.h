@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Records every presented frame to a directory: frames.tsv and one raw screen per frame.
 #pragma once
 

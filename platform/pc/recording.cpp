@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The one reader of recordings.  It checks every field it reads, so a test, a benchmark or
 // a tool that gets frames from it may rely on them (rows 25 or 50, colours of 6 bits, a
 // screen file of exactly the visible rows), and says where a recording goes wrong.

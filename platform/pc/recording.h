@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Reading a recording back: the frames that Recorder wrote, as Frame values.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The services of the PC that the reader is written against: the VGA text screen and its
 // BIOS, the console, keyboard, timer, memory, files and exit.  platform/ emulates them;
 // the reader sees nothing of the host behind them.

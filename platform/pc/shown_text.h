@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Text from outside the program (a file name, an argument, a token of a script) as a message
 // may show it: each byte that could act on a terminal written as \xHH, so a message stays one
 // line and never steers the terminal it is read on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The run-time system's keyboard, timer, memory, file and exit services.
 #include <cstdio>
 #include <cstring>

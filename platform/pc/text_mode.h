@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The shape of the VGA text screen in mode 3, shared by the machine, the reader, the
 // displays and the tools: 80 cells a row, each a character byte and an attribute byte.
 #pragma once

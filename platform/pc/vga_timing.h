@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The VGA's timing in mode 3: the frame, the vertical sync and the blink counters.  Apart
 // from the machine, so that what draws or reads frames (the rasteriser, recordings, the
 // window) counts vertical syncs and blink phases as the machine does, without its internals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The VGA in text mode: video memory, the DAC behind ports 3C7h-3C9h, the retrace flag of
 // port 3DAh, and the INT 10h functions the reader calls.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // libpng reports errors by longjmp, so the encoding itself holds no C++ object that needs a
 // destructor between setjmp and the end: the rows are prepared before it.
 #include "platform/picture/png_out.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // PNG files made in memory with libpng.
 #pragma once
 

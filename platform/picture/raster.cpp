@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Text mode 3 as the VGA scanned it out.  Per scan line of a character row, each cell gives
 // 8 dots from its glyph's line in the loaded font and a ninth dot: a copy of the eighth for
 // the line-graphics codes C0h-DFh, so box lines join, and background for all others.  With

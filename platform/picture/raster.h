@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The picture a VGA in text mode 3 put on the monitor for a frame: 720x400 pixels whatever
 // the row count, 80x25 in 9x16 cells or 80x50 in 9x8 cells, drawn with the IBM ROM fonts.
 // Pure functions of a Frame, with no dependency beyond the standard library, so every

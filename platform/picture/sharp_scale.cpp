@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The linear step samples the whole-multiple picture at the centre of each target pixel.
 // That picture is never built: its pixel i is source pixel i / whole.  All arithmetic is in
 // integers, so a size that is a whole multiple copies pixels exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Scaling a low-resolution picture so its pixels stay crisp: nearest neighbour to the
 // largest whole multiple that fits, then linear to the size wanted, so only the seams
 // between source pixels are blended and only where the final size is not a whole multiple.

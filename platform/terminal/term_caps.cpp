@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Terminal capabilities: the colour mode from TERM and COLORTERM and the terminal's answers,
 // the palette where the terminal lets it be set, synchronized output.
 #include "platform/terminal/term_caps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // What the terminal can show, judged at start from the environment and from the terminal's
 // answers to the display's queries.
 #pragma once

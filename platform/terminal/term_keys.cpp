@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Key sequences of xterm, rxvt, the Linux console and tmux, in their normal and application
 // forms, decoded to BIOS codes.  A sequence is parsed by its grammar (CSI parameters,
 // intermediates and a final byte, or SS3 and a letter), so one that is unknown is still

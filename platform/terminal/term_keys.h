@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Turns the bytes a terminal sends into the key codes the PC's BIOS delivers, and picks out
 // the terminal's answers to the display's queries so they are never taken for keys.
 #pragma once

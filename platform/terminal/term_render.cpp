@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal renderer.  Each frame is first composed into a picture of the whole terminal
 // (cells of a Unicode glyph and two terminal colours), then compared with the picture the
 // terminal already shows; only cells that look different are written.  A glyph's colours

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Builds the bytes that bring a terminal from the picture it shows to a new frame: the
 // emulated screen centred in a black surround, cut to 24 rows, scaled to half-block rows,
 // or replaced by a notice when the terminal is too small; then only the cells whose look

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal's settings and signals.  Everything a handler touches is a plain global
 // and every call it makes is async-signal-safe: write, read, poll, ioctl, tcflush, tcsetattr,
 // sigaction, raise, _exit.

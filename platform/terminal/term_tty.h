@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal's settings and the signals that concern them: raw mode and the alternate
 // screen while the display runs, the terminal exactly as found on every way out, Ctrl+Z and
 // resuming, and resizes.  The state lives here, where signal handlers can reach it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal display.  It takes the terminal (raw mode, the alternate screen, the cursor
 // hidden), asks what it can do, writes each frame as one diffed write, decodes keys while
 // sleeping in poll, repaints on resizes and after a stop, and gives the terminal back exactly

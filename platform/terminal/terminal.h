@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal display: the emulated screen in an xterm-compatible terminal, keys from it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The browser's display.  The program runs on the page's one thread, so every wait gives the
 // browser back its turn: the wait is an asynchronous import of the page (display.js) that
 // ASYNCIFY unwinds the program's stack for, and that a timer or a key resumes.  While the

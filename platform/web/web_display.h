@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The browser's display: each frame drawn by the VGA rasteriser into pixels that the page
 // puts on its canvas, keys from the page, and waits that give the browser its turn.
 #pragma once

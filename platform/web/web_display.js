@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The page's side of the browser display (display.cpp), linked into quorv.js.  The page
 // (index.html) gives the program an object Module.page with show(pixels, index, time),
 // sleep(untilMs, wakeOnKey, resume) (untilMs a moment of the page's clock, performance.now()),

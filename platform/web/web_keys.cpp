@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The browser's names of keys against the rows of the BIOS key table.  Only the names live
 // here; what each key gives is the table's (bios_keys.h).
 #include "platform/web/web_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Keys pressed in a web page, as the PC's BIOS gives them: the page names a key the way the
 // browser's KeyboardEvent does (its key, such as "ArrowUp", and its code, such as "KeyA"),
 // and this finds the key of the BIOS key table and its codes.  Apart from the browser, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window display.  SDL2 owns the window.  Each frame is drawn by the rasteriser in the
 // window's own pixel format and scaled sharply on the CPU straight into the window's
 // shared-memory image (SDL's window surface), the rest of the window black: what the window

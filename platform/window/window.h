@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window display: the VGA's picture in a window of the desktop, drawn by the rasteriser
 // and scaled sharply, keys from the window.  Built when SDL2 is there, as a module that the
 // program loads when a window is asked for.

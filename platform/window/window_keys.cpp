@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // SDL key codes to the PC keyboard.  A character key is found by the character it types
 // unshifted, so the host's layout decides which key is which letter; named keys and the
 // keypad by the tables below.  The codes themselves come from the BIOS key table.

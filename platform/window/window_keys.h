@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The keys of an SDL window as the PC's keyboard gives them: each host key found in the one
 // table of BIOS keys (bios_keys.h) and given with Shift, Ctrl and Alt as the BIOS gives it,
 // and the two host keys that are not the PC's: Alt+Enter and PrintScreen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's arithmetic, apart from SDL so that it is tested on its own.
 #include "platform/window/window_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Where the VGA's picture stands in a window: its shape (4:3 as a CRT showed it, or square
 // pixels), the size a window starts at, and the picture's place in a window of any size.
 #pragma once

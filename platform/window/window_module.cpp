@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window display as a module of its own, quorv-window.so, which the program loads only
 // when a window is asked for: the reader in a terminal loads nothing of SDL and runs where
 // SDL is not installed.  Its one entry point.

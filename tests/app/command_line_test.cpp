@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The command line: argument lists to what they ask for, or to the one line that says
 // what is wrong with them.
 #include <gtest/gtest.h>

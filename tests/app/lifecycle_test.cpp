@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The program's life outside the menu: the memory check, the title between fades, the
 // hand-over of the first key to the menu, and the farewell line after the menu fades out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The built-in screens: the cells that the menu, the viewers and the farewell rely on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The full-screen art viewer: a piece rolls in from the bottom a row at a time, no faster than
 // one row per 25 ms, a waiting key stops the roll, and the piece then pages in a 24-row window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Loading articles: each article is the exact run of rows the table gives, read into the
 // start of the work buffer from a data file in the working directory, and a missing or
 // short data file stops the program with its message on the second screen row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The tall art viewer: the 198-row piece on an 80x50 display in a 49-row window, the bottom
 // screen row never touched, and 80x25 with a hidden cursor again on leaving.
 #include <gtest/gtest.h>

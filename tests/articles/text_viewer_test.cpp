@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The windowed text viewer: prose in screen rows 13-23 under the faded-in header, paged with
 // Home, End, the arrows, PgUp and PgDn; the roster screen for article 99.
 #include <gtest/gtest.h>

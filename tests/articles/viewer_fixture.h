@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Shared by the article tests: a headless machine with the work buffer reserved as the entry
 // reserves it, a labelled data file in the working directory, and ways to tell which article
 // rows the screen (or a captured frame) shows.

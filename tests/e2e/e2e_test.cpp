@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reader run as a program: headless, driven by key scripts, judged by the frames it
 // recorded and the code it ended with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Starting the reader binary in a temporary directory and reading its recording.
 #include "tests/e2e/quorv_run.h"
 

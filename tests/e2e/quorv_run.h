@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Runs the built reader as a user would start it, headless, in a fresh directory with a key
 // script, and reads back what it recorded: the frames, the exit code and what it said on
 // standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Retrace wait and palette fades.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The background push: the screen leaves to the left while the new image comes in from
 // the right, one column a step, with no gap and no pacing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The farewell shake: twenty jolts right and left, back at rest between them, ending one
 // cell left of where it started.
 #include <gtest/gtest.h>

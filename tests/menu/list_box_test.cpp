@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // List boxes: the bevelled frame cell by cell, the labels of the catalogue, the highlight.
 #include <gtest/gtest.h>
 

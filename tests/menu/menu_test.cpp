@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The menu controller driven by keys: which menu and item end up highlighted, which
 // background is up, and what is redrawn.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Test support: a headless machine with frames captured in memory.
 #include "tests/support/test_machine.h"
 

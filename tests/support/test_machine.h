@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Test support: the emulated machine started headless with a key script and a display that
 // keeps every presented frame in memory, and the reader's globals reset between tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Debian's Chromium, headless, driven through puppeteer-core; never a browser of its own.
 import fs from 'node:fs';
 import os from 'node:os';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A small static web server on 127.0.0.1 for the page's tests and benchmarks: serves one
 // folder as it is (no special headers), any number of extra folders under a prefix, and
 // counts what it sends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reader's page in Debian's Chromium, headless, served from 127.0.0.1: a road through the
 // reader whose pictures are held, pixel for pixel, against the native rasteriser's pictures of
 // the same frames from a headless native run of the same keys at the same virtual times; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Cell and half-block pixel storage of the art generator, and the rules that fold two pixel
 // colours into one text-mode cell.
 #include "tools/artgen/canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The drawing surface of the art generator: a grid of 80-column text-mode cells that can also
 // be painted as a grid of half-block pixels, two to a cell, so that pixel art and shaded block
 // art can be mixed freely on one picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The 5x7 block font and the mask operations the logos are built from.
 #include "tools/artgen/font.h"
 

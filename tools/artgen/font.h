@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Lettering for the art: a 5x7 block font that scales up into logo letters (with bevelled
 // corners and smoothed diagonals), masks to build outlines and drop shadows from, and plain
 // text and signatures written as characters.

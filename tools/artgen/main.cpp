@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-artgen: draws the twenty pieces of the top-20 list and writes each as raw text-mode
 // rows (OUTDIR/05.bin ... OUTDIR/24.bin), checking every one against the article table so
 // the data file can be packed from them without surprises.

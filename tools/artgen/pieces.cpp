@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The top-20 list: which function draws which article, and the height each was drawn for.
 #include "tools/artgen/pieces.h"
 

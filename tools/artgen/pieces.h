@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The twenty pieces of the top-20 list, each drawn by its own function, and the list that
 // ties them to their article numbers.
 #pragma once

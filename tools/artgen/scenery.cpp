@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Stars and signatures for the art generator.
 #include "tools/artgen/scenery.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Small pieces of scenery that several pictures share: stars in a night sky and the artist's
 // signature.
 #pragma once

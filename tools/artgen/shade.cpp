@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Colour ramps and shaded fills for the art generator.
 #include "tools/artgen/shade.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Shaded block art: colour ramps stepped through the light, medium and dark shade glyphs, so
 // that a tone between two colours shows as a mix of them the way hand-drawn ANSI does it.
 #pragma once

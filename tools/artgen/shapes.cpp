@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Pixel-space drawing primitives for the art generator.
 #include "tools/artgen/shapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Filled shapes and lines in half-block pixel space: the picture is 80 pixels wide and two
 // pixels to a row tall, and a pixel is square on a VGA screen, so circles come out round.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-fontcmp: holds the compiled-in font table against the fonts of a VGA BIOS ROM image
 // and prints, in Markdown, every glyph where they differ, the two drawn side by side.
 //

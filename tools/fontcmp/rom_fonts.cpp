@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Font tables in ROM images, found by the shape of CP437 rather than by offsets, which
 // differ from one BIOS build to the next.
 #include "tools/fontcmp/rom_fonts.h"

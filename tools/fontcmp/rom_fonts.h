@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Finds the 8x16 and 8x8 font tables in a VGA BIOS ROM image, to hold the compiled-in font
 // table against a second source.
 #pragma once

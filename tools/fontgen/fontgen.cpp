@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-fontgen: renders the IBM VGA's 8x16 font and the 8x8 BIOS font from their outline
 // copies (TrueType, drawn pixel for pixel from the ROMs) into the C++ table that the
 // rasteriser compiles in.  Each CP437 code reaches its glyph through the Unicode code point

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: BSD-2-Clause
 # Makes the pictures of docs/gallery: runs the reader headless on each key script here,
 # records what it showed, and draws the frames with quorv-shot.  The reader ends each run
 # when its script runs out (exit code 3), so the last frame recorded is the one to keep.

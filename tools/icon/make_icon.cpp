@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-make-icon: the desktop icon, drawn at build time from the title screen as the VGA
 // shows it: the first letter of the logo, at the picture's 4:3 shape, scaled sharply onto
 // a black square.

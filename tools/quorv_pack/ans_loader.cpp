@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Playing an .ans file onto a page of 80-column rows.
 //
 // The cursor behaves as under ANSI.SYS: printing in the last column moves it straight to the

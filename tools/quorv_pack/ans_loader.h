@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Escape-coded art (.ans): CP437 text with ANSI colour and cursor sequences, played onto an
 // 80-column page the way ANSI.SYS showed it on a DOS screen.
 #pragma once

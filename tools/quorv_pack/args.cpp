@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include "tools/quorv_pack/args.h"
 
 namespace pack {

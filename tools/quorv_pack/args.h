@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The tools' command lines read one way: operands, "--" ending the options, and options
 // whose value is the next argument or, for a long option, the text after '='.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Temporary file, fsync, rename: the standard way to replace a file without a torn state.
 //
 // Where the file system has O_TMPFILE the new file has no name while it is written, so even a

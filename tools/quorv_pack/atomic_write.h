@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Writing an output file so that it is either the complete new file or left as it was.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Cutting raw .bin bytes into rows.
 #include "tools/quorv_pack/bin_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Raw screen rows (.bin): 160 bytes a row, character then attribute, as video memory holds them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Options, the pack and convert jobs, and the messages of quorv-pack.
 //
 // Every source is read and checked before anything is written, and every bad one is reported,

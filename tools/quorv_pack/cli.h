@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The quorv-pack command line: its options, its two jobs (packing the 29 articles into the data
 // file, converting one source to raw rows for the build) and what it prints and returns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Padding and cropping a source to its row count.
 #include "tools/quorv_pack/fit.h"
 

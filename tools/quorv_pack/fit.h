@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Making a source exactly as long as its place in the data file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-pack: builds quorv.dat, the reader's data file, from art and text sources.
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Reading the list of sources out of a manifest.
 #include "tools/quorv_pack/manifest.h"
 

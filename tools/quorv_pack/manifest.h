@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The manifest: the sources of an issue, one path a line, in article order.
 //
 //   # comments and blank lines are skipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Whole-file reads with POSIX calls, refusing what is not a plain file.
 #include "tools/quorv_pack/read_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Reading a source or manifest into memory, so the loaders only ever see bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Blank rows and the one-line form of a problem, shared by every loader and the command line.
 #include "tools/quorv_pack/rows.h"
 

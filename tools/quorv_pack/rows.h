@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Screen rows as the data file holds them, and the error and result types every loader returns.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Finding the SAUCE record and its COMNT block at the end of a file.
 #include "tools/quorv_pack/sauce.h"
 

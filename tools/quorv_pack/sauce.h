@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The SAUCE record that art editors append to a file, with its comment block: metadata the
 // reader has no use for, so every loader stops before it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Extension to loader.
 #include "tools/quorv_pack/source.h"
 

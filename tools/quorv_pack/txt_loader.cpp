@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Turning marked-up prose into rows.
 #include "tools/quorv_pack/txt_loader.h"
 

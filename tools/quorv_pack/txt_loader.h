@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Prose (.txt): one line per row, in UTF-8 or CP437, with colour markup in braces.
 //
 //   {N}    foreground N (0-15), background unchanged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Parsing the quorv-shot command line.  Every option and range is checked before the
 // recording is read, and every mistake is named in one line.
 #include "tools/quorv_shot/cli.h"

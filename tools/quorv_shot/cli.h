@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The quorv-shot command line: which frames of a recording, to which file, at which size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A picture is written once the next one shows that it has changed, so identical pictures
 // merge into one longer delay.  A picture with the same colours as the one before is
 // written as the rectangle of pixels that changed; a new palette is a whole picture.  The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Animated GIFs made in memory with giflib.  Every frame carries its own 16 colours as its
 // local colour table, so a change of palette alone (a fade) is a new table over the same
 // pixels, as it was a change of the DAC over the same video memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-shot: pictures of the VGA screen from a recording of the reader.
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Frames drawn at the size of the output.
 #include "tools/quorv_shot/picture.h"
 

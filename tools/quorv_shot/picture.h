@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A frame as the picture quorv-shot writes: the VGA's 720x400 at scale 1 or 2, in square
 // pixels or stretched to 4:3.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-shot's work: read the recording, pick the frames, draw them, write the files.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Frame selection and GIF timing, as pure functions of the frame times.
 #include "tools/quorv_shot/timing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Which frames of a recording a picture shows, and for how long each shows in a GIF.
 #pragma once
 

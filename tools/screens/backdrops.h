@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The three pictures behind the menus, and what they share: the menu bar, the corner mark.
 #pragma once
 

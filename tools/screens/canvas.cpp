@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Cell and half-block pixel drawing shared by the screens.
 #include "canvas.h"
 

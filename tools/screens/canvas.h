@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The surface every built-in screen is drawn on: text cells (CP437 character, attribute), plus
 // a view of the same cells as a grid of half-block pixels, two to a cell, for shapes and scenery.
 #pragma once

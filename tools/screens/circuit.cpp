@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Menu backdrop 2: a circuit board seen from above, buses fanning out from a big chip that
 // carries the magazine's name.
 #include "backdrops.h"

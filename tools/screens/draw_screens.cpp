@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Draws the reader's six built-in screens and writes them as raw rows (160 bytes a row):
 // title.bin, menu0.bin, menu1.bin, menu2.bin, roster.bin (25 rows each) and header.bin (12).
 // The menu bar of row 1 and the header's closing rule are fixed cells the reader relies on.

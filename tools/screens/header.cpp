@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The viewer's header: a masthead over the article text, QUORV in slanted, interlaced letters
 // that trail speed lines, and under it the grey rule the reader keeps as the header's last row.
 #include "logo.h"

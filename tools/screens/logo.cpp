@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Lays block letters out as pixels and paints the title's shaded, extruded logo style.
 #include "logo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Block-letter words as pixel masks, and the shaded way the title paints one.
 #pragma once
 

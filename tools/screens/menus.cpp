@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The menu screens: a backdrop picture under the fixed menu bar, with the magazine's mark and
 // a reminder that F1 cycles the backdrops.
 #include <cstring>

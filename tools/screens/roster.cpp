@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The member screen: a framed panel with a block-letter heading over three lists of members.
 #include <cstring>
 

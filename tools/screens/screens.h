@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The six built-in screens, each drawn by its own file.
 #pragma once
 

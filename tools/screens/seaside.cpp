@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Menu backdrop 1: the sun going down into the sea, a lighthouse on the rocks at the left.
 #include "backdrops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Menu backdrop 0: a city at night by the water, under a full moon.
 #include "backdrops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The title screen: the QUORV logo, big and lit from the upper left, with the issue and a prompt.
 #include "logo.h"
 #include "screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The displays by name: which one runs when none is named, and what a name that this build
 // cannot open says.
 #include <gtest/gtest.h>

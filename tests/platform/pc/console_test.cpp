@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Console output: control characters, wrapping and scrolling in the window, and the
 // cursor it shares with the BIOS.
 #include <gtest/gtest.h>

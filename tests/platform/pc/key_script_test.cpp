@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Key scripts: names, characters, codes and waits become timed DOS codes; bad tokens are
 // reported with their line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Presentation: frames go to the display only at a vertical sync, only when something
 // visible changed, and with the state the monitor would have scanned out; scripted keys
 // arrive at their moments.

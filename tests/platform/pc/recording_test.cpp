@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Recordings: what Recorder writes, read_recording gives back field for field; recordings
 // of the older eight columns still read; a malformed one is refused with the file named.
 #include <gtest/gtest.h>

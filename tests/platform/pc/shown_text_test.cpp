@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Outside text in messages: every byte that could act on a terminal shown as \xHH, whatever
 // else the text holds left as it is.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Memory, copying and file services, and the cost of video memory traffic.
 #include <gtest/gtest.h>
 

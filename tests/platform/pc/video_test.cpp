@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The emulated VGA: its state after a mode set, the DAC ports, the retrace flag and its
 // timing, and the BIOS scroll, write and mode functions.
 #include <gtest/gtest.h>

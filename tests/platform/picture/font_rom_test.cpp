@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The compiled-in font table held against a second source, the VGA BIOS clone's ROM fonts
 // (Debian's vgabios): the glyphs where they differ are the clone's own designs, listed in
 // docs/fonts.md.  A change in either font, or a glyph reached through the wrong code point,

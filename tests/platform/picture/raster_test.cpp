@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The VGA picture of a frame, checked cell by cell on small fixtures: the fonts, the ninth
 // column, the blink of attribute bit 7, the cursor, the colours, and the blink phases
 // against the machine's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Sharp scaling: where the picture stands in a target, and the pixels it becomes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The BIOS key table where its users meet: a key named in a script, the same key sent by a
 // terminal, and the reader's own key codes all give the table's codes.
 #include <gtest/gtest.h>

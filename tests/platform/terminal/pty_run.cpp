@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The pseudo-terminal harness.  A child process plays the shell: it makes a session on the
 // terminal, starts the reader as a job in its own process group in the foreground, and
 // reports every change of the job's state through a pipe, so a stop by Ctrl+Z is a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Runs the built reader in a pseudo-terminal, as a job of a small job-control shell, with
 // libvterm on the terminal's side: keys go in as a terminal would send them, the screen is
 // read back as cells, and the frames the reader recorded tell what it should show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Screen comparison for the renderer and end-to-end tests.
 #include "screen_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Compares what a terminal shows with what an emulated screen frame says it should show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Terminal capabilities: the colour mode from the environment, synchronized output from the
 // terminal's answer.
 #include <gtest/gtest.h>

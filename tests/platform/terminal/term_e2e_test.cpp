@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reader through a real terminal emulator: run in a pseudo-terminal with libvterm on the
 // other side, keys sent as each terminal family sends them, and what libvterm shows compared
 // cell for cell with the frames the reader recorded.  Then every way out, with the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The key decoder: sequences of each terminal family to BIOS codes, whole and split, the
 // Esc timeout, Alt, UTF-8, the terminal's answers, and random input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The terminal renderer, read back through libvterm: the picture in each colour mode and
 // view, what a change costs on the wire, the cursor moves chosen, and that no screen byte
 // ever goes out as a control character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // libvterm wrapped for the tests.
 #include "vterm_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A terminal for the tests: libvterm with its screen, alternate screen enabled, so what a
 // program writes can be read back as cells, colours, cursor and modes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The browser's keys: DOM names to BIOS codes through the one key table, and which keys the
 // page keeps from the browser.
 #include <gtest/gtest.h>

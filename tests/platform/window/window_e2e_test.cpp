@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reader in its window on an X server of its own: every case runs under a fresh
 // xvfb-run (see CMakeLists.txt), keys are typed with xdotool, and the screen, taken with
 // ImageMagick's import, is held pixel for pixel against the rasteriser's picture of the frame

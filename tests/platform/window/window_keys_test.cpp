@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's keys: SDL key codes with their modifiers to the bytes the BIOS gives, and the
 // two host keys that are not the PC's.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's arithmetic: the size it starts at on screens of every size, and where the
 // picture stands in it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Asking a window to close as a window manager does, apart from the tests so that Xlib's
 // macros (None, Bool, Status) meet nothing else.
 #include "tests/platform/window/x_close.h"

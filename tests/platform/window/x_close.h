@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The close button of a window, without a window manager: WM_DELETE_WINDOW sent to it.
 #pragma once
 

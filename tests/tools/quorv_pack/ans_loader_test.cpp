@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The .ans loader, sequence by sequence: each case plays a few bytes onto a page and checks
 // the cells that show the behaviour, and the page's length.
 #include "tools/quorv_pack/ans_loader.h"

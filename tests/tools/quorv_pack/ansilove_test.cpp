@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The .ans loader against an independent renderer: ansilove draws each fixture straight from
 // its escape codes, and draws our converted rows from a .bin; the two pictures must be the
 // same pixel for pixel, and so the same height.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Replacing the output: all of the new file or none of it, and never a stray temporary.
 #include "tools/quorv_pack/atomic_write.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Raw .bin rows, and the SAUCE record that art editors append to them.
 #include "tools/quorv_pack/bin_loader.h"
 

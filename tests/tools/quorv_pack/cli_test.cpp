@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-pack end to end, in process: packing 29 sources (listed or from a manifest), the
 // one-source conversion, and what a user sees when something is wrong: the message, the exit
 // status, and an output file that is left exactly as it was.

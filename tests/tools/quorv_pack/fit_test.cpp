@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Fitting a source to its article's length: padding, the error for overlong sources, cropping.
 #include "tools/quorv_pack/fit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Reading the manifest: what is skipped, how paths resolve, and bad lines.
 #include "tools/quorv_pack/manifest.h"
 

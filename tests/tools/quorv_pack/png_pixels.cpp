@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A small inflater and PNG reader, enough for ansilove's output, so the tests need no image
 // library: the build machine has only the compiler, CMake and GoogleTest.
 #include "png_pixels.h"

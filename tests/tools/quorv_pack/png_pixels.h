@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Decoding the PNG files ansilove writes into plain RGB pixels, so two renderings can be
 // compared picture for picture even when their palettes are stored in different orders.
 #pragma once

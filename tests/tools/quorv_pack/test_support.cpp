@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Scratch directories, file helpers and spawning for the quorv-pack tests.
 #include "test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Helpers the quorv-pack tests share: scratch directories, files as bytes, running a program,
 // and reading a cell out of rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The .txt loader: colour markup, encodings, tabs and line ends, and the errors that name a
 // line and column.
 #include "tools/quorv_pack/txt_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The quorv-shot command line: ranges, output names, and the mistakes it names.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // quorv-shot end to end: a recording written by the reader's own Recorder, turned into PNG
 // and GIF files, read back with libpng and giflib.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Which frames a range picks, and the delays of a GIF: whole hundredths that keep the
 // total length, no delay under 2/100 s, the last frame always shown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // RC-BLOQ: a tall tower of toy building blocks stacked high into the sky, composed for the
 // 80x50 screen: each screenful shows a stretch of the tower with something going on round it
 // (the sun and a pennant at the top, clouds and a balloon, birds, then the lawn at its foot

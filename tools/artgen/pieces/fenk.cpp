@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // WU-FENK: a fennec fox sitting on a dune crest at dusk, huge ears up, tail curled round its
 // paws, under a thin crescent moon.
 #include <cmath>

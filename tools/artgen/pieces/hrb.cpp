@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // NX-HRB: a small harbour at night: a lighthouse on the point sweeping its beams over the
 // water, the lit windows of the town along the quay, sailing boats at their moorings and a
 // fishing boat close in, every light laid out again in the water.

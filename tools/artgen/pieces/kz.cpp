@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // OB-KZ: the letters KZ in polished chrome, bevelled and glinting, standing on a glowing
 // grid that runs to the horizon, with their reflection laid in the floor.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // QX-LUNE: a full moon rising behind a wooded shore and laying its light across a still lake,
 // under the lettering LUNE.
 #include <cmath>

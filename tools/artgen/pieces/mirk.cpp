@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // JOV-MIRK: a murky swamp at first light: dead trees standing in the mist, weed and lily pads
 // on black water, and a grey heron on one leg, quite still, watching the shallows.
 #include <cmath>

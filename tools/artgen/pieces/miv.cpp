@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // UH-MIV3: a memento: a skull crowned and garlanded with roses, marigolds and small blue
 // flowers, between two ribbons that carry the motto.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // EJ-MUR: the end wall of a city block, its bricks painted over with a huge face in flat
 // mural colours over a sunburst, rooftops and sky above, the pavement below.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // BU-NOR5: a northern fjord on a winter night: curtains of aurora hanging over the snow-capped
 // walls of the fjord, a few red houses with lit windows at the water's edge, and all of it
 // again, darker, in the still water.

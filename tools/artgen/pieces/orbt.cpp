@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // ZP-ORBT: a banded giant planet with its rings, three moons strung along one tilted orbit,
 // a haze of nebula behind them and the lettering ORBT.
 #include <cmath>

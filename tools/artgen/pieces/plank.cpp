@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // UH-PLANK: an old wooden pier running straight out to a low evening sun, its planks closing
 // up in perspective, the pilings standing in calm water, a gull resting on the last post.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // YO-PLT2: a round plate seen from above, its well laid with a mosaic of triangular tiles in
 // rings, on a gingham cloth, under the lettering PLT set in the same tiles.
 #include <cmath>

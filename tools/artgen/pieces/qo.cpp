@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // FA-QO: a diver in an old brass helmet and canvas suit standing on the sea floor with a
 // lantern, his air hose rising out of sight, a striped fish come to look and a shoal
 // turning overhead, shafts of daylight slanting down from the surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // KV-RL7: a rally logo RL7 in slanted letters with speed stripes, a boxy 70s rally hatch
 // kicking up dust on a road against a striped retro sunset, and a chequered flag waving
 // underneath.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // PI-RUZL: the ruin of a small temple at sunset: a broken pediment still riding on three
 // fluted columns, a fourth snapped halfway, the fifth down in pieces in the grass, ivy
 // climbing, cypresses and hills behind.

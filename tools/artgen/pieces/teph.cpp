@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // CY-TEPH: a tall lancet window of stained glass set in a stone wall, glazed in the colours of
 // volcanic ash and ember: a rose of petals in the pointed head, a stem of flame-shaped leaves
 // up the middle inside a border of small squares, and plain diamond quarries at the foot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // XE-VOL4: a volcano in full eruption at night: a fountain of lava from the crater, bombs
 // arcing out of it, a plume of ash boiling up lit red from below, and glowing rivers running
 // down the black cone to the plain.

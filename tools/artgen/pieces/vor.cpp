@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // QX-VOR: a whirlpool opening in a night sea and its funnel of water twisting down, narrowing
 // all the way, into the dark of the deep, where something glows.
 #include <cmath>

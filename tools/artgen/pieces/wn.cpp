@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // ZE-WN: a lone tree on a bare hill, bent all one way by years of wind, its crown streaming
 // out to the right under a torn evening sky, leaves and grass flying with it.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // NX-WOLK: a summer sky piled with cumulus, the sun breaking out behind the big cloud, the
 // title written in puffs of cloud, and green hills underneath.
 #include <cmath>
