@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "platform/terminal/term_colour.h"
 #include "platform/terminal/term_keys.h"
-#include "platform/terminal/term_render.h"
 
 namespace platform {
 

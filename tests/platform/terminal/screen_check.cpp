@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/dac.h"
 
 namespace quorv_test {
 namespace {

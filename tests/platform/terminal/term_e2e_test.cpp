@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/pc/dac.h"
 #include "pty_run.h"
 
 namespace quorv_test {

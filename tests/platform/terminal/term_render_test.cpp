@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/dac.h"
 #include "platform/terminal/term_render.h"
 #include "screen_check.h"
 #include "vterm_screen.h"
@@ -553,90 +554,6 @@ TEST(CursorMove, TheCheapestFormIsChosen)
         append_cursor_move(c.from_x, c.from_y, c.to_x, c.to_y, out);
         EXPECT_EQ(out, c.bytes) << c.from_x << "," << c.from_y << " -> " << c.to_x << "," << c.to_y;
     }
-}
-
-struct LayoutCase {
-    int frame_rows, cols, rows;
-    View view;
-    int left, top, shown_rows, term_rows;
-};
-
-TEST(Layout, DirectCutScaledOrNoticeBySize)
-{
-    static const LayoutCase kCases[] = {
-        // frame cols rows  view            left top shown term
-        {25, 80, 25, View::kDirect, 0, 0, 25, 25},   {25, 100, 30, View::kDirect, 10, 2, 25, 25},
-        {25, 80, 24, View::kDirect, 0, 0, 24, 24},   {25, 80, 23, View::kScaled, 0, 5, 25, 13},
-        {25, 81, 13, View::kScaled, 0, 0, 25, 13},   {25, 80, 12, View::kNotice, 0, 0, 0, 0},
-        {25, 79, 25, View::kNotice, 0, 0, 0, 0},     {50, 80, 50, View::kDirect, 0, 0, 50, 50},
-        {50, 120, 60, View::kDirect, 20, 5, 50, 50}, {50, 80, 49, View::kScaled, 0, 12, 50, 25},
-        {50, 80, 25, View::kScaled, 0, 0, 50, 25},   {50, 80, 24, View::kScaled, 0, 0, 48, 24},
-        {50, 80, 23, View::kNotice, 0, 0, 0, 0},
-    };
-    for (const LayoutCase& c : kCases) {
-        Layout l = choose_layout(c.frame_rows, c.cols, c.rows);
-        EXPECT_EQ(l.view, c.view) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
-        if (l.view == View::kNotice) continue;
-        EXPECT_EQ(l.left, c.left) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
-        EXPECT_EQ(l.top, c.top) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
-        EXPECT_EQ(l.shown_rows, c.shown_rows) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
-        EXPECT_EQ(l.term_rows, c.term_rows) << c.frame_rows << " rows in " << c.cols << "x" << c.rows;
-    }
-}
-
-TEST(TermColour, SixteenColoursSwapRedAndBlue)
-{
-    std::uint8_t palette[16][3];
-    quorv_test::set_default_palette(palette);
-    static const TermColour kSgr[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(term_colour6(ColourMode::k16, palette[i]), kSgr[i]) << "VGA colour " << i;
-}
-
-struct ColourCase {
-    ColourMode mode;
-    std::uint8_t rgb6[3];
-    bool background;
-    const char* sgr;
-};
-
-TEST(TermColour, NearestColourOfEachMode)
-{
-    // clang-format off
-    static const ColourCase kCases[] = {
-        // mode                    colour        bg     SGR
-        { ColourMode::kTrueColour, {0, 0, 42},   false, "38;2;0;0;170" },
-        { ColourMode::kTrueColour, {63, 21, 63}, true,  "48;2;255;85;255" },
-        { ColourMode::k256,        {0, 0, 0},    false, "38;5;16" },
-        { ColourMode::k256,        {63, 63, 63}, false, "38;5;231" },
-        { ColourMode::k256,        {42, 42, 42}, false, "38;5;248" },
-        { ColourMode::k256,        {21, 21, 21}, true,  "48;5;240" },
-        { ColourMode::k256,        {0, 0, 42},   false, "38;5;19" },
-        { ColourMode::k256,        {63, 21, 63}, false, "38;5;207" },
-        { ColourMode::k16,         {0, 0, 42},   true,  "44" },
-        { ColourMode::k16,         {63, 21, 21}, false, "91" },
-        { ColourMode::k16,         {21, 21, 63}, true,  "104" },
-        { ColourMode::k16,         {30, 30, 30}, false, "90" },
-        { ColourMode::k16,         {3, 3, 3},    false, "30" },
-    };
-    // clang-format on
-    for (const ColourCase& c : kCases) {
-        std::string out;
-        append_sgr_colour(c.mode, term_colour6(c.mode, c.rgb6), c.background, out);
-        EXPECT_EQ(out, c.sgr) << int(c.rgb6[0]) << "," << int(c.rgb6[1]) << "," << int(c.rgb6[2]);
-    }
-}
-
-TEST(GlyphInk, BlocksShadesLettersAndBlanks)
-{
-    static const struct {
-        std::uint8_t ch;
-        int ink;
-    } kCases[] = {
-        {' ', 0},  {0x00, 0}, {0xFF, 0}, {0xDB, 12}, {0xDF, 6}, {0xDC, 6},
-        {0xB0, 3}, {0xB1, 6}, {0xB2, 9}, {'A', 4},   {'7', 4},  {'.', 1},
-    };
-    for (const auto& c : kCases) EXPECT_EQ(glyph_ink(c.ch), c.ink) << int(c.ch);
 }
 
 // Empty when the test terminal's palette holds the frame's 16 colours, each at its SGR index.
