@@ -119,6 +119,7 @@ int main(int argc, char** argv)
             platform::DisplayHost host;
             host.terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
             host.graphical = env("DISPLAY") || env("WAYLAND_DISPLAY");
+            host.ssh = env("SSH_CONNECTION");
             mode = platform::default_display(host, error);
             if (mode.empty()) return fail(error);
         }

@@ -127,6 +127,10 @@ std::string default_display(const DisplayHost& host, std::string& error)
     if (host.terminal) return "terminal";
     const DisplayEntry& window = *find("window");
     if (host.graphical && !window.missing) return window.name;
+    if (host.ssh) {
+        error = kNoTerminalOverSsh;
+        return {};
+    }
     error = "the reader needs an interactive terminal on standard input and output, or a graphical session "
             "(DISPLAY or WAYLAND_DISPLAY) for its window";
     if (window.missing) error += std::string(", which this build lacks (install ") + window.missing + ")";

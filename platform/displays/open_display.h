@@ -31,11 +31,12 @@ std::unique_ptr<Display> open_display(std::string_view name, const DisplayOption
 struct DisplayHost {
     bool terminal = false;   // standard input and output are both a terminal
     bool graphical = false;  // a graphical session: DISPLAY or WAYLAND_DISPLAY is set
+    bool ssh = false;        // an SSH session: SSH_CONNECTION is set
 };
 
 // The display to use when none is named: the terminal when started from one, else the
-// window in a graphical session.  Empty with a one-line reason, naming both ways, when
-// neither is there.
+// window in a graphical session.  Empty with a one-line reason when neither is there:
+// naming both ways, or over SSH the one a remote user has (ssh -t).
 std::string default_display(const DisplayHost& host, std::string& error);
 
 }  // namespace platform

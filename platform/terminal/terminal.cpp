@@ -38,6 +38,13 @@ constexpr int kPingGiveUpMs = 1000;
 // Status queries kept track of at most; older ones are taken as lost.
 constexpr std::size_t kMaxPings = 64;
 
+// Whether the reader runs in an SSH session, as sshd says in the environment.
+bool over_ssh()
+{
+    const char* connection = std::getenv("SSH_CONNECTION");
+    return connection && *connection;
+}
+
 std::int64_t host_ms()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(HostClock::now().time_since_epoch()).count();
@@ -48,8 +55,9 @@ public:
     bool open(std::string& error)
     {
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-            error = "the reader needs an interactive terminal on standard input and output "
-                    "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
+            error = over_ssh() ? kNoTerminalOverSsh
+                               : "the reader needs an interactive terminal on standard input and output "
+                                 "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
             return false;
         }
         // A dumb terminal (Emacs's shell, a serial log) has no cursor moves and no colours.

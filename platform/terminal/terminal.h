@@ -13,4 +13,10 @@ namespace platform {
 // are not an interactive terminal.
 std::unique_ptr<Display> open_terminal_display(std::string& error);
 
+// Why there is no terminal when the reader runs over SSH (SSH_CONNECTION is set) without
+// one, and the one way a remote user has to get it: the headless display and the
+// environment are the host's, out of the user's reach.
+constexpr char kNoTerminalOverSsh[] =
+    "the reader needs an interactive terminal, and this SSH connection has none: connect with ssh -t";
+
 }  // namespace platform

@@ -389,21 +389,32 @@ TEST(CommandLine, NoTerminalAndNoDesktopIsRefusedNamingBothWays)
         const char* what;
         std::vector<std::string> args;
         std::vector<const char*> named;
+        const char* ssh_connection = nullptr;  // SSH_CONNECTION, unset when null
+        std::vector<const char*> unnamed = {};
     } cases[] = {
         {"no display named",
          {},
          {"interactive terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"}},
         {"the window named", {"--display", "window"}, {"window"}},
+        // A remote user can neither pick a display nor set the host's environment.
+        {"over SSH without ssh -t",
+         {},
+         {"interactive terminal", "SSH", "connect with ssh -t"},
+         "192.0.2.1 50000 192.0.2.2 22",
+         {"--display headless", "QUORV_DISPLAY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunOptions o = command(c.args, "Enter");
         o.env["DISPLAY"] = std::nullopt;
         o.env["WAYLAND_DISPLAY"] = std::nullopt;
+        o.env["SSH_CONNECTION"] =
+            c.ssh_connection ? std::optional<std::string>(c.ssh_connection) : std::nullopt;
         RunResult r = run_quorv(o);
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_EQ(r.stderr_text.rfind("quorv: ", 0), 0u) << r.stderr_text;
         for (const char* word : c.named) EXPECT_NE(r.stderr_text.find(word), std::string::npos) << word;
+        for (const char* word : c.unnamed) EXPECT_EQ(r.stderr_text.find(word), std::string::npos) << word;
         EXPECT_EQ(r.stderr_text.find('\n'), r.stderr_text.size() - 1) << r.stderr_text;
         EXPECT_TRUE(r.frames.empty());
     }

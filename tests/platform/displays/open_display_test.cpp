@@ -16,6 +16,7 @@ TEST(Displays, TheDefaultIsTheTerminalFromOneElseTheWindowOnADesktop)
         const char* name;
         bool terminal, graphical;
         const char* display;  // empty: none, with the message
+        bool ssh = false;
     } cases[] = {
         {"in a terminal",                      true,  false, "terminal"},
         {"in a terminal on a desktop",         true,  true,  "terminal"},
@@ -25,14 +26,22 @@ TEST(Displays, TheDefaultIsTheTerminalFromOneElseTheWindowOnADesktop)
         {"from a desktop, no window built",    false, true,  ""},
 #endif
         {"neither",                            false, false, ""},
+        {"over SSH with a terminal",           true,  false, "terminal", true},
+        {"over SSH without one (no ssh -t)",   false, false, "",         true},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error = "stale";
-        std::string d = platform::default_display({c.terminal, c.graphical}, error);
+        std::string d = platform::default_display({c.terminal, c.graphical, c.ssh}, error);
         EXPECT_EQ(d, c.display);
-        if (d.empty()) {
+        if (d.empty() && c.ssh) {
+            // The one way a remote user has; the host's ways are out of reach.
+            EXPECT_NE(error.find("connect with ssh -t"), std::string::npos) << error;
+            for (const char* word : {"--display headless", "QUORV_DISPLAY", "DISPLAY"})
+                EXPECT_EQ(error.find(word), std::string::npos) << word << " in: " << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+        } else if (d.empty()) {
             // One line naming both ways, and the way for automation.
             for (const char* word :
                  {"terminal", "window", "DISPLAY", "WAYLAND_DISPLAY", "--display headless"})

@@ -741,10 +741,12 @@ TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
     EXPECT_EQ(run.current_settings().c_lflag, run.initial_settings().c_lflag);
 }
 
-// Without a terminal on both standard input and output the reader says what it needs.
+// Without a terminal on both standard input and output the reader says what it needs; over
+// SSH, the one thing a remote user can do about it.
 TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
 {
-    for (bool input_is_terminal : {false, true}) {
+    for (auto [input_is_terminal, ssh] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(ssh ? "over SSH" : input_is_terminal ? "output not a terminal" : "neither a terminal");
         int out[2], err[2];
         ASSERT_EQ(::pipe(out), 0);
         ASSERT_EQ(::pipe(err), 0);
@@ -761,6 +763,10 @@ TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
             ::dup2(err[1], 2);
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             ::setenv("QUORV_DISPLAY", "terminal", 1);
+            if (ssh)
+                ::setenv("SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22", 1);
+            else
+                ::unsetenv("SSH_CONNECTION");
             ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -774,7 +780,12 @@ TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
         EXPECT_TRUE(WIFEXITED(st));
         EXPECT_EQ(WEXITSTATUS(st), 2);
         EXPECT_NE(message.find("interactive terminal"), std::string::npos) << message;
-        EXPECT_NE(message.find("QUORV_DISPLAY=headless"), std::string::npos) << message;
+        if (ssh) {
+            EXPECT_NE(message.find("connect with ssh -t"), std::string::npos) << message;
+            EXPECT_EQ(message.find("QUORV_DISPLAY"), std::string::npos) << message;
+        } else {
+            EXPECT_NE(message.find("QUORV_DISPLAY=headless"), std::string::npos) << message;
+        }
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         EXPECT_EQ(::read(out[0], buf, sizeof buf), 0) << "nothing on standard output";
         for (int fd : {out[0], err[0], master, slave})
