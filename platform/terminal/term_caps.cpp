@@ -14,25 +14,30 @@ struct TermFamily {
     const char* prefix;
     bool exact;  // the whole name, not its start
     ColourMode mode;
+    bool mode_query;  // takes a mode query (DECRQM) in silence; st logs each as unknown
 };
 // clang-format off
 static const TermFamily kTermFamilies[] = {
-    // prefix           exact   mode
-    { "linux",          false,  ColourMode::k16 },
-    { "vt",             false,  ColourMode::k16 },
-    { "ansi",           false,  ColourMode::k16 },
-    { "cons25",         false,  ColourMode::k16 },
-    { "dumb",           true,   ColourMode::k16 },
-    { "rxvt",           true,   ColourMode::k16 },
-    { "screen",         true,   ColourMode::k16 },
-    { "xterm-color",    true,   ColourMode::k16 },
-    { "xterm-16color",  true,   ColourMode::k16 },
-    { "xterm-kitty",    false,  ColourMode::kTrueColour },
-    { "alacritty",      false,  ColourMode::kTrueColour },
-    { "foot",           false,  ColourMode::kTrueColour },
-    { "wezterm",        false,  ColourMode::kTrueColour },
-    { "contour",        false,  ColourMode::kTrueColour },
-    { "xterm-ghostty",  false,  ColourMode::kTrueColour },
+    // prefix           exact   mode                     mode query
+    { "linux",          false,  ColourMode::k16,         true },
+    { "vt",             false,  ColourMode::k16,         true },
+    { "ansi",           false,  ColourMode::k16,         true },
+    { "cons25",         false,  ColourMode::k16,         true },
+    { "dumb",           true,   ColourMode::k16,         true },
+    { "rxvt",           true,   ColourMode::k16,         true },
+    { "screen",         true,   ColourMode::k16,         true },
+    { "xterm-color",    true,   ColourMode::k16,         true },
+    { "xterm-16color",  true,   ColourMode::k16,         true },
+    { "xterm-kitty",    false,  ColourMode::kTrueColour, true },
+    { "alacritty",      false,  ColourMode::kTrueColour, true },
+    { "foot",           false,  ColourMode::kTrueColour, true },
+    { "wezterm",        false,  ColourMode::kTrueColour, true },
+    { "contour",        false,  ColourMode::kTrueColour, true },
+    { "xterm-ghostty",  false,  ColourMode::kTrueColour, true },
+    // These two draw 24-bit colour exactly but answer no query about it.
+    { "st",             true,   ColourMode::kTrueColour, false },
+    { "st-",            false,  ColourMode::kTrueColour, false },
+    { "mlterm",         false,  ColourMode::kTrueColour, true },
 };
 // clang-format on
 
@@ -40,6 +45,16 @@ static const TermFamily kTermFamilies[] = {
 constexpr int kLinuxDeviceClass = 6;
 
 std::string_view name(const char* s) { return s ? s : ""; }
+
+const TermFamily* family(const char* term)
+{
+    std::string_view t = name(term);
+    for (const TermFamily& f : kTermFamilies) {
+        std::string_view p = f.prefix;
+        if (f.exact ? t == p : t.substr(0, p.size()) == p) return &f;
+    }
+    return nullptr;
+}
 
 // Consoles that print what they do not understand rather than ignore it.
 bool is_console(const char* term)
@@ -54,12 +69,8 @@ ColourMode colour_mode_for(const char* term, const char* colorterm)
 {
     std::string_view t = name(term);
     std::string_view ct = name(colorterm);
-    for (const TermFamily& f : kTermFamilies) {
-        std::string_view p = f.prefix;
-        bool match = f.exact ? t == p : t.substr(0, p.size()) == p;
-        // A known name decides before COLORTERM, which may be inherited from another terminal.
-        if (match) return f.mode;
-    }
+    // A known name decides before COLORTERM, which may be inherited from another terminal.
+    if (const TermFamily* f = family(term)) return f->mode;
     if (ct == "truecolor" || ct == "24bit") return ColourMode::kTrueColour;
     if (t.find("direct") != std::string_view::npos) return ColourMode::kTrueColour;
     return ColourMode::k256;
@@ -75,7 +86,8 @@ bool is_linux_console(const char* term)
 
 std::string capability_query(const char* term, const char* colorterm)
 {
-    std::string q = "\x1b[?2026$p";
+    const TermFamily* f = family(term);
+    std::string q = f && !f->mode_query ? "" : "\x1b[?2026$p";
     if (!is_console(term)) {
         if (colour_mode_for(term, colorterm) == ColourMode::k256) {
             // Set a 24-bit background, read it back, and put the pen back as it was.
@@ -95,12 +107,14 @@ bool sync_output_supported(const TermReplies& replies)
     return replies.sync_mode == 1 || replies.sync_mode == 2;
 }
 
-ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies, bool in_tmux)
+ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies, bool in_tmux,
+                            bool outer_rgb)
 {
     std::string_view t = name(term);
     ColourChoice c{colour_mode_for(term, colorterm), PaletteControl::kNone};
     if (c.mode == ColourMode::k256 && (replies.direct_colour == 1 || replies.rgb_capability))
         c.mode = ColourMode::kTrueColour;
+    if (c.mode == ColourMode::k256 && in_tmux && outer_rgb) c.mode = ColourMode::kTrueColour;
     if (is_linux_console(term)) {
         if (replies.device_class == kLinuxDeviceClass) c.palette = PaletteControl::kLinuxConsole;
     } else if (replies.palette_answers == 16) {
@@ -109,6 +123,11 @@ ColourChoice choose_colours(const char* term, const char* colorterm, const TermR
         c.palette = PaletteControl::kOsc4;
     }
     return c;
+}
+
+bool ask_tmux_for_rgb(const char* term, const char* colorterm, bool in_tmux)
+{
+    return in_tmux && colour_mode_for(term, colorterm) == ColourMode::k256;
 }
 
 std::string palette_restore(PaletteControl palette, const TermReplies& replies)

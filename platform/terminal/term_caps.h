@@ -23,7 +23,8 @@ bool has_alternate_screen(const char* term);
 bool is_linux_console(const char* term);
 
 // The queries sent at start, all answered before the primary device attributes, which
-// every terminal answers and which so end the wait: private mode 2026 (synchronized output);
+// every terminal answers and which so end the wait: private mode 2026 (synchronized output),
+// except of a terminal known to complain of the query (st);
 // where the environment leaves 24-bit colour open, a 24-bit background read back (DECRQSS)
 // and the RGB capability (XTGETTCAP); the 16 palette colours (OSC 4); a status report, whose
 // answers later tell how far the terminal has got with the output.  The consoles are asked
@@ -37,16 +38,21 @@ constexpr int kQueryTimeoutMs = 200;
 bool sync_output_supported(const TermReplies& replies);
 
 // The environment's word first; then the terminal's own: a 24-bit colour read back exactly,
-// or RGB in its description, makes 256 colours 24-bit.  A terminal that answered all 16
-// palette queries takes the palette.  Two that answer none are known otherwise: the Linux
-// console by its device attributes, tmux (in_tmux: TMUX is set) by its name, as it keeps a
-// palette for each pane.
+// or RGB in its description, makes 256 colours 24-bit, and so, inside tmux, does tmux's word
+// that the terminal it is attached to takes 24-bit colour (outer_rgb, see term_tmux.h).  A
+// terminal that answered all 16 palette queries takes the palette.  Two that answer none are
+// known otherwise: the Linux console by its device attributes, tmux (in_tmux: TMUX is set) by
+// its name, as it keeps a palette for each pane.
 struct ColourChoice {
     ColourMode mode;
     PaletteControl palette;
 };
 ColourChoice choose_colours(const char* term, const char* colorterm, const TermReplies& replies,
-                            bool in_tmux = false);
+                            bool in_tmux = false, bool outer_rgb = false);
+
+// Whether to ask tmux what it knows of the terminal it is attached to: inside tmux, when the
+// environment leaves 24-bit colour open.
+bool ask_tmux_for_rgb(const char* term, const char* colorterm, bool in_tmux);
 
 // What gives the terminal its own palette back: the colours it answered, set again; else
 // its reset (OSC 104, on the Linux console ESC ] R).  Empty when the palette is not used.

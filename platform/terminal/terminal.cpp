@@ -18,6 +18,7 @@
 #include "platform/terminal/term_caps.h"
 #include "platform/terminal/term_keys.h"
 #include "platform/terminal/term_render.h"
+#include "platform/terminal/term_tmux.h"
 #include "platform/terminal/term_tty.h"
 
 namespace platform {
@@ -132,13 +133,18 @@ private:
     // Sends the capability queries and reads until the fencing answer comes or the time is
     // up; keys typed meanwhile are kept for the first wait.  The time the answers took is
     // the terminal's round trip with nothing queued: the measure of how far behind it is later.
+    // Inside tmux, tmux's own client is asked meanwhile what it knows of the terminal outside.
     void query_capabilities()
     {
         queried_ = HostClock::now();
+        TmuxQuery tmux;
+        bool asked_tmux = ask_tmux_for_rgb(term_.c_str(), colorterm_.c_str(), in_tmux_) && tmux.start();
         tty::write_out(capability_query(term_.c_str(), colorterm_.c_str()));
         auto until = queried_ + std::chrono::milliseconds(kQueryTimeoutMs);
         while (!hung_up_ && !decoder_.replies().device_attributes && HostClock::now() < until)
             read_input(ms_until(until), early_keys_);
+        base_rtt_ = HostClock::now() - queried_;
+        if (asked_tmux) outer_rgb_ = tmux_features_have_rgb(tmux.finish(ms_until(until)));
         use_answers();
     }
 
@@ -149,13 +155,12 @@ private:
         const TermReplies& r = decoder_.replies();
         fenced_ = r.device_attributes;
         renderer_.set_sync(sync_output_supported(r));
-        ColourChoice colours = choose_colours(term_.c_str(), colorterm_.c_str(), r, in_tmux_);
+        ColourChoice colours = choose_colours(term_.c_str(), colorterm_.c_str(), r, in_tmux_, outer_rgb_);
         renderer_.set_mode(colours.mode);
         renderer_.set_palette(colours.palette);
         tty::set_palette_restore(palette_restore(colours.palette, r));
         pings_ = r.device_attributes && status_reports_supported(r);
         answers_seen_ = r.status_reports;
-        base_rtt_ = HostClock::now() - queried_;
     }
 
     // Where the terminal answers status reports, each frame written ends with one.  The
@@ -212,6 +217,7 @@ private:
         }
         decoder_.expire(host_ms(), keys);
         if (!fenced_ && decoder_.replies().device_attributes) {
+            base_rtt_ = HostClock::now() - queried_;
             use_answers();
             if (have_frame_) pending_ = true;
         }
@@ -265,6 +271,7 @@ private:
     KeyDecoder decoder_;
     std::string term_, colorterm_;
     bool in_tmux_ = false;
+    bool outer_rgb_ = false;  // tmux says the terminal it is attached to takes 24-bit colour
     HostClock::time_point queried_;
     bool fenced_ = false;  // the answers to the start-up queries are in
     bool pings_ = false;

@@ -48,7 +48,10 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
         if (v.rfind("TERM=", 0) == 0 || v.rfind("COLORTERM=", 0) == 0 || v.rfind("QUORV_", 0) == 0 ||
             v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("TMUX", 0) == 0)
             continue;
-        env.push_back(v);
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;
+        if (!replaced) env.push_back(v);
     }
     // Crashes go to the default action, so that the exit status names the signal.
     env.push_back(
@@ -105,6 +108,7 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
 
     std::vector<std::string> extra = {"TERM=" + options.term, "QUORV_RECORD=" + dir_};
     if (!options.colorterm.empty()) extra.push_back("COLORTERM=" + options.colorterm);
+    extra.insert(extra.end(), options.env.begin(), options.env.end());
     std::vector<std::string> env = child_environment(extra);
     std::vector<char*> envp = pointers(env);
     std::string path = build_dir() + "/quorv";

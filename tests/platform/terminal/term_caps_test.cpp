@@ -42,6 +42,10 @@ TEST(TermCaps, ColourModeFromTermAndColorterm)
         { "rxvt",                  nullptr,      ColourMode::k16 },
         { "screen",                nullptr,      ColourMode::k16 },
         { "xterm-16color",         nullptr,      ColourMode::k16 },
+        { "st-256color",           nullptr,      ColourMode::kTrueColour },
+        { "st",                    nullptr,      ColourMode::kTrueColour },
+        { "mlterm",                nullptr,      ColourMode::kTrueColour },
+        { "stv52",                 nullptr,      ColourMode::k256 },
     };
     // clang-format on
     for (const ModeCase& c : kCases)
@@ -169,6 +173,38 @@ TEST(TermCaps, TheQueriesAskedAtStart)
         std::string q = capability_query(console, nullptr);
         EXPECT_EQ(q, "\x1b[?2026$p\x1b[5n\x1b[c") << console;
     }
+}
+
+// st logs every mode query (DECRQM) as an unknown sequence: it is not asked one.  What else
+// it is asked (OSC 4, the status report, the device attributes) it takes in silence.
+TEST(TermCaps, StIsNotAskedForSynchronizedOutput)
+{
+    for (const char* st : {"st-256color", "st", "st-meta-256color"}) {
+        std::string q = capability_query(st, nullptr);
+        EXPECT_EQ(q.find("$p"), std::string::npos) << st;
+        EXPECT_NE(q.find("\x1b]4;0;?"), std::string::npos) << st;
+        EXPECT_EQ(q.substr(q.size() - 7), "\x1b[5n\x1b[c") << st;
+    }
+    for (const char* other : {"xterm-256color", "mlterm", "tmux-256color", "stv52"})
+        EXPECT_EQ(capability_query(other, nullptr).rfind("\x1b[?2026$p", 0), 0u) << other;
+}
+
+// Inside tmux the answers are tmux's; what tmux says of the terminal outside decides 24-bit
+// colour, unless the environment already has.
+TEST(TermCaps, InsideTmuxTheOuterTerminalDecidesTwentyFourBitColour)
+{
+    KeyDecoder d;
+    std::deque<std::uint8_t> keys;
+    d.feed("\x1b[?1;2c", 7, 0, keys);
+    EXPECT_EQ(choose_colours("tmux-256color", nullptr, d.replies(), true, true).mode,
+              ColourMode::kTrueColour);
+    EXPECT_EQ(choose_colours("tmux-256color", nullptr, d.replies(), true, false).mode, ColourMode::k256);
+    EXPECT_EQ(choose_colours("screen", nullptr, d.replies(), true, true).mode, ColourMode::k16);
+    EXPECT_TRUE(ask_tmux_for_rgb("tmux-256color", nullptr, true));
+    EXPECT_TRUE(ask_tmux_for_rgb("screen-256color", "", true));
+    EXPECT_FALSE(ask_tmux_for_rgb("tmux-256color", nullptr, false));
+    EXPECT_FALSE(ask_tmux_for_rgb("tmux-256color", "truecolor", true));
+    EXPECT_FALSE(ask_tmux_for_rgb("screen", nullptr, true));
 }
 
 TEST(TermCaps, ThePaletteIsGivenBackAsFound)

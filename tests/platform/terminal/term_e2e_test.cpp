@@ -11,8 +11,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <pty.h>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -739,6 +742,35 @@ TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     EXPECT_EQ(run.output(), "");
     EXPECT_EQ(run.current_settings().c_lflag, run.initial_settings().c_lflag);
+}
+
+// Inside tmux, what tmux says of the terminal outside decides 24-bit colour (here a stand-in
+// for tmux's client, on PATH): the scaled view's mixed colours go out as 24-bit colours where
+// tmux says the terminal has RGB, as 256-colour ones where it does not.
+TEST(TerminalEndToEnd, InsideTmuxTheOuterTerminalsWordDecidesTwentyFourBitColour)
+{
+    char tmpl[] = "/tmp/quorv-tmux-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    const char* path = std::getenv("PATH");
+    for (bool rgb : {true, false}) {
+        SCOPED_TRACE(rgb ? "RGB" : "no RGB");
+        std::string tmux = dir + "/tmux";
+        std::ofstream(tmux) << "#!/bin/sh\necho '256,bpaste," << (rgb ? "RGB," : "") << "title'\n";
+        ::chmod(tmux.c_str(), 0755);
+        RunOptions options;
+        options.rows = 13;
+        options.term = "tmux-256color";
+        options.colorterm = "";
+        options.env = {"TMUX=/tmp/quorv-no-tmux,1,0", "PATH=" + dir + ":" + (path ? path : "/usr/bin:/bin")};
+        PtyRun run(options);
+        run.settle();
+        // What the reader drew, after its start-up queries (one of which sets a 24-bit colour).
+        std::string out = run.output().substr(run.output().find("\x1b[c") + 1);
+        EXPECT_EQ(out.find("8;2;") != std::string::npos, rgb);
+        EXPECT_EQ(out.find("8;5;") != std::string::npos, !rgb);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Without a terminal on both standard input and output the reader says what it needs; over
