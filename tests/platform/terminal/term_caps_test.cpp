@@ -193,7 +193,7 @@ TEST(TermCaps, StIsNotAskedForSynchronizedOutput)
 TEST(TermCaps, InsideTmuxTheOuterTerminalDecidesTwentyFourBitColour)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed("\x1b[?1;2c", 7, 0, keys);
     EXPECT_EQ(choose_colours("tmux-256color", nullptr, d.replies(), true, true).mode,
               ColourMode::kTrueColour);
