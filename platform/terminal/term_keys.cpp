@@ -7,7 +7,6 @@
 #include "platform/terminal/term_keys.h"
 
 #include <string_view>
-#include <vector>
 
 #include "platform/pc/bios_keys.h"
 #include "platform/pc/cp437.h"
@@ -125,27 +124,20 @@ int utf8_length(std::uint8_t b)
     return 0;
 }
 
-enum class Step { kIncomplete, kDone };
-
-struct Parsed {
-    Step step;
-    std::size_t used;
-};
-
 // One character key (not Esc-led) at the start of s: ASCII and control bytes as the PC
 // gives them, UTF-8 as its CP437 code.  With alt, the BIOS Alt code where there is one.
-Parsed char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
+Scanned char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
 {
     auto b = static_cast<std::uint8_t>(s[0]);
     int len = utf8_length(b);
-    if (len == 0) return {Step::kDone, 1};  // a byte no character starts with
+    if (len == 0) return {true, 1};  // a byte no character starts with
     if (len == 1) {
         // The terminal's Backspace sends DEL.  ^H stays a character of its own, with Alt too.
         const BiosKey* k = b == 0x7F ? kBackspaceKey : nullptr;
         if (alt) {
             std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b - 'A' + 'a') : b;
             if (!k && b != 0x08) k = bios_key_by_code(lower);
-            if (k && k->alt) return emit(keys, k->alt), Parsed{Step::kDone, 1};
+            if (k && k->alt) return emit(keys, k->alt), Scanned{true, 1};
         }
         if (k)
             emit(keys, k->plain);
@@ -153,118 +145,121 @@ Parsed char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
             emit(keys, kTwoKey->ctrl);  // Ctrl+@: the BIOS gives 0 and then 3
         else
             emit(keys, b);
-        return {Step::kDone, 1};
+        return {true, 1};
     }
     if (s.size() < static_cast<std::size_t>(len)) {
         for (std::size_t k = 1; k < s.size(); ++k)
-            if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) return {Step::kDone, k};
-        return timed_out ? Parsed{Step::kDone, s.size()} : Parsed{Step::kIncomplete, 0};
+            if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) return {true, k};
+        return timed_out ? Scanned{true, s.size()} : Scanned{false, 0};
     }
     char32_t c = b & (0x7F >> len);
     for (int k = 1; k < len; ++k) {
         auto cb = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
-        if ((cb & 0xC0) != 0x80) return {Step::kDone, static_cast<std::size_t>(k)};  // malformed: drop it
+        if ((cb & 0xC0) != 0x80) return {true, static_cast<std::size_t>(k)};  // malformed: drop it
         c = (c << 6) | (cb & 0x3F);
     }
     // Overlong forms and surrogates are not characters.
     static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (c < kMinimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return {Step::kDone, static_cast<std::size_t>(len)};
+        return {true, static_cast<std::size_t>(len)};
     int code = unicode_to_cp437(c);
     // A character whose code page position is a control code would act as that key (the
     // arrow at 1Bh as Esc): such characters give nothing.
     if (code >= 0x20 && code != 0x7F) emit(keys, static_cast<BiosCode>(code));
-    return {Step::kDone, static_cast<std::size_t>(len)};
+    return {true, static_cast<std::size_t>(len)};
 }
 
-// One CSI sequence at s (s[0] = ESC, s[1] = '[').
-Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, Keystrokes& keys)
+// The parts of a control sequence at s (s[0] = ESC, s[1] = '['), by its grammar: numeric
+// parameters, a private marker, intermediates and a final byte.  rxvt's Shift form ends in
+// $, where other sequences carry it as an intermediate: without a marker, $ is taken for the
+// final byte.  A byte that belongs to no control sequence cuts it short: it is dropped there,
+// and the byte is read again on its own (final_byte stays 0).
+Scanned control_sequence(std::string_view s, ControlSequence& c)
 {
-    std::size_t i = 2;
-    if (s.size() <= i) return {Step::kIncomplete, 0};
-    if (s[i] == '[') {  // the Linux console's F1-F5
-        if (s.size() <= i + 1) return {Step::kIncomplete, 0};
-        char c = s[i + 1];
-        if (c >= 'A' && c <= 'E') bios_key(kLinuxFKeys[c - 'A'], 1, alt, keys);
-        if (c == kEsc) return {Step::kDone, i + 1};
-        return {Step::kDone, i + 2};
-    }
-    if (s[i] == 'M') {  // an X10 mouse report: three raw bytes follow
-        if (s.size() < i + 4) return {Step::kIncomplete, 0};
-        return {Step::kDone, i + 4};
-    }
-    int params[4] = {-1, -1, -1, -1};
-    int count = 0;
-    char marker = 0;
-    bool dollar = false, other_intermediate = false;
-    for (; i < s.size(); ++i) {
-        auto c = static_cast<std::uint8_t>(s[i]);
-        if (c >= '0' && c <= '9') {
-            if (count == 0) count = 1;
-            int& p = params[count - 1 < 4 ? count - 1 : 3];
-            p = (p < 0 ? 0 : p) * 10 + (c - '0');
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        auto b = static_cast<std::uint8_t>(s[i]);
+        if (b >= '0' && b <= '9') {
+            if (c.count == 0) c.count = 1;
+            int& p = c.params[c.count - 1 < 4 ? c.count - 1 : 3];
+            p = (p < 0 ? 0 : p) * 10 + (b - '0');
             if (p > 99999) p = 99999;
-        } else if (c == ';' || c == ':') {
-            if (count == 0) count = 1;
-            ++count;
-        } else if (c >= 0x3C && c <= 0x3F) {
-            if (i == 2) marker = static_cast<char>(c);
-        } else if (c == '$' && marker == 0) {
-            // rxvt's Shift form ends in $, where other sequences carry it as an intermediate.
-            int n = params[0] < 0 ? 1 : params[0];
-            for (const NumberKey& k : kNumberKeys)
-                if (k.number == n) bios_key(k.key, 2, alt, keys);
-            return {Step::kDone, i + 1};
-        } else if (c >= 0x20 && c <= 0x2F) {
-            if (c == '$')
-                dollar = true;
+        } else if (b == ';' || b == ':') {
+            if (c.count == 0) c.count = 1;
+            ++c.count;
+        } else if (b >= 0x3C && b <= 0x3F) {
+            if (i == 2) c.marker = static_cast<char>(b);
+        } else if (b == '$' && c.marker == 0) {
+            c.final_byte = '$';
+            return {true, i + 1};
+        } else if (b >= 0x20 && b <= 0x2F) {
+            if (b == '$')
+                c.dollar = true;
             else
-                other_intermediate = true;
-        } else if (c >= 0x40 && c <= 0x7E) {
-            char final_byte = static_cast<char>(c);
-            int first = params[0] < 0 ? 1 : params[0];
-            int modifier = count >= 2 && params[1] > 0 ? params[1] : 1;
-            // An answer of the terminal's right after a lone Esc: that Esc was the key.
-            bool reply = marker == '?' || (final_byte == 'n' && marker == 0);
-            if (reply && alt) emit(keys, kEscKey->plain);
-            if (marker == '?') {
-                if (final_byte == 'c' && !dollar && !replies.device_attributes) {
-                    replies.device_attributes = true;
-                    replies.device_class = params[0];
-                }
-                if (final_byte == 'y' && dollar && first == 2026)
-                    replies.sync_mode = params[1] < 0 ? 0 : params[1];
-                return {Step::kDone, i + 1};
-            }
-            if (marker != 0 || dollar || other_intermediate) return {Step::kDone, i + 1};  // mouse, reports
-            if (final_byte == 'n') {
-                if (count == 1 && params[0] == 0) ++replies.status_reports;
-                return {Step::kDone, i + 1};
-            }
-            if (final_byte == '~' || final_byte == '^' || final_byte == '@') {
-                if (final_byte == '^') modifier = 5;
-                if (final_byte == '@') modifier = 6;
-                for (const NumberKey& k : kNumberKeys)
-                    if (k.number == first) bios_key(k.key, modifier, alt, keys);
-                return {Step::kDone, i + 1};
-            }
-            // xterm puts a modifier after a 1; any other number makes it no key (a cursor
-            // position report looks the same).
-            if (first != 1 || modifier > 16) return {Step::kDone, i + 1};
-            for (const LetterKey& k : kLetterKeys)
-                if (k.csi && k.letter == final_byte) letter_key(k, modifier, alt, keys);
-            return {Step::kDone, i + 1};
+                c.other_intermediate = true;
+        } else if (b >= 0x40 && b <= 0x7E) {
+            c.final_byte = static_cast<char>(b);
+            return {true, i + 1};
         } else {
-            // Not part of a control sequence: the sequence was cut short.  It is dropped, and
-            // the byte is read again on its own.
-            return {Step::kDone, i};
+            return {true, i};
         }
     }
-    return {Step::kIncomplete, 0};
+    return {false, 0};
+}
+
+// The key a whole control sequence stands for, if any.
+void control_key(const ControlSequence& c, bool alt, Keystrokes& keys)
+{
+    int first = c.params[0] < 0 ? 1 : c.params[0];
+    int modifier = c.count >= 2 && c.params[1] > 0 ? c.params[1] : 1;
+    if (c.final_byte == '$') {  // rxvt's Shift form
+        for (const NumberKey& k : kNumberKeys)
+            if (k.number == first) bios_key(k.key, 2, alt, keys);
+        return;
+    }
+    if (c.marker != 0 || c.dollar || c.other_intermediate) return;  // mouse, reports
+    if (c.final_byte == '~' || c.final_byte == '^' || c.final_byte == '@') {
+        if (c.final_byte == '^') modifier = 5;
+        if (c.final_byte == '@') modifier = 6;
+        for (const NumberKey& k : kNumberKeys)
+            if (k.number == first) bios_key(k.key, modifier, alt, keys);
+        return;
+    }
+    // xterm puts a modifier after a 1; any other number makes it no key (a cursor position
+    // report looks the same).
+    if (first != 1 || modifier > 16) return;
+    for (const LetterKey& k : kLetterKeys)
+        if (k.csi && k.letter == c.final_byte) letter_key(k, modifier, alt, keys);
+}
+
+// One CSI sequence at s (s[0] = ESC, s[1] = '['): a key, an answer of the terminal's, or
+// neither.
+Scanned csi_key(std::string_view s, bool alt, TermReplies& replies, Keystrokes& keys)
+{
+    std::size_t i = 2;
+    if (s.size() <= i) return {false, 0};
+    if (s[i] == '[') {  // the Linux console's F1-F5
+        if (s.size() <= i + 1) return {false, 0};
+        char c = s[i + 1];
+        if (c >= 'A' && c <= 'E') bios_key(kLinuxFKeys[c - 'A'], 1, alt, keys);
+        if (c == kEsc) return {true, i + 1};
+        return {true, i + 2};
+    }
+    if (s[i] == 'M') {  // an X10 mouse report: three raw bytes follow
+        if (s.size() < i + 4) return {false, 0};
+        return {true, i + 4};
+    }
+    ControlSequence c;
+    Scanned scanned = control_sequence(s, c);
+    if (!scanned.complete || c.final_byte == 0) return scanned;
+    // An answer of the terminal's right after a lone Esc: that Esc was the key.
+    bool reply = c.marker == '?' || (c.final_byte == 'n' && c.marker == 0);
+    if (reply && alt) emit(keys, kEscKey->plain);
+    if (!control_answer(c, replies)) control_key(c, alt, keys);
+    return scanned;
 }
 
 // One SS3 sequence at s (s[0] = ESC, s[1] = 'O'): optional modifier digits, a final byte.
-Parsed ss3_key(std::string_view s, bool alt, Keystrokes& keys)
+Scanned ss3_key(std::string_view s, bool alt, Keystrokes& keys)
 {
     std::size_t i = 2;
     int modifier = 0;
@@ -273,110 +268,17 @@ Parsed ss3_key(std::string_view s, bool alt, Keystrokes& keys)
         if (modifier > 99) modifier = 99;
         ++i;
     }
-    if (i >= s.size()) return {Step::kIncomplete, 0};
+    if (i >= s.size()) return {false, 0};
     auto c = static_cast<std::uint8_t>(s[i]);
-    if (c < 0x40 || c > 0x7E) return {Step::kDone, i};  // cut short: dropped, the byte read again
+    if (c < 0x40 || c > 0x7E) return {true, i};  // cut short: dropped, the byte read again
     for (const KeypadKey& k : kKeypadKeys)
         if (k.letter == static_cast<char>(c)) {
             emit(keys, k.code);
-            return {Step::kDone, i + 1};
+            return {true, i + 1};
         }
     for (const LetterKey& k : kLetterKeys)
         if (k.ss3 && k.letter == static_cast<char>(c)) letter_key(k, modifier > 0 ? modifier : 1, alt, keys);
-    return {Step::kDone, i + 1};
-}
-
-// An OSC or DCS string longer than this is no answer of the terminal's to the display.
-constexpr std::size_t kMaxString = 512;
-
-// A DECRQSS answer for SGR, "1$r" and the parameters: whether the 24-bit background set
-// before came back as it was sent, in either the semicolon or the colon form.
-int direct_colour_answer(std::string_view sgr)
-{
-    std::vector<int> v;
-    int cur = -1;
-    for (char c : sgr) {
-        if (c >= '0' && c <= '9') {
-            cur = (cur < 0 ? 0 : cur) * 10 + (c - '0');
-            if (cur > 99999) cur = 99999;
-        } else if (c == ';' || c == ':') {
-            v.push_back(cur);
-            cur = -1;
-        } else {
-            break;
-        }
-    }
-    v.push_back(cur);
-    for (std::size_t i = 0; i + 4 < v.size(); ++i) {
-        if (v[i] != 48 || v[i + 1] != 2) continue;
-        auto rgb_at = [&](std::size_t k) {
-            return k + 2 < v.size() && v[k] == kProbeColour[0] && v[k + 1] == kProbeColour[1] &&
-                   v[k + 2] == kProbeColour[2];
-        };
-        // 48:2::r:g:b and 48:2:0:r:g:b carry a colour space before the components.
-        if (rgb_at(i + 2) || ((v[i + 2] == -1 || v[i + 2] == 0) && rgb_at(i + 3))) return 1;
-    }
-    return 0;
-}
-
-// A colour as OSC 4 gives it back, kept to be sent again when the display ends: only the
-// plain forms (rgb:, rgbi:, #), nothing that could act as a control.
-bool plain_colour_spec(std::string_view spec)
-{
-    if (spec.empty() || spec.size() > 40 || spec == "?") return false;
-    for (char c : spec)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
-              c == '/' || c == '#' || c == '.'))
-            return false;
-    return true;
-}
-
-// What an OSC or DCS string (without its introducer and terminator) answers.
-void string_reply(char kind, std::string_view body, TermReplies& replies)
-{
-    if (kind == ']') {
-        // 4;index;colour
-        if (body.substr(0, 2) != "4;") return;
-        std::size_t semi = body.find(';', 2);
-        if (semi == std::string_view::npos || semi == 2 || semi > 4) return;
-        int index = 0;
-        for (char c : body.substr(2, semi - 2)) {
-            if (c < '0' || c > '9') return;
-            index = index * 10 + (c - '0');
-        }
-        std::string_view spec = body.substr(semi + 1);
-        if (index >= 16 || !plain_colour_spec(spec)) return;
-        if (replies.palette[index].empty()) ++replies.palette_answers;
-        replies.palette[index] = std::string(spec);
-        return;
-    }
-    if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm')
-        replies.direct_colour = direct_colour_answer(body.substr(3));
-    else if (body.substr(0, 9) == "1+r524742")  // "RGB" in hex, known
-        replies.rgb_capability = true;
-}
-
-// One OSC (ESC ]) or DCS (ESC P) string at s: up to BEL or ESC \ (OSC), ESC \ (DCS).
-Parsed string_sequence(std::string_view s, TermReplies& replies, bool& overlong)
-{
-    char kind = s[1];
-    for (std::size_t i = 2; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\a' && kind == ']') {
-            string_reply(kind, s.substr(2, i - 2), replies);
-            return {Step::kDone, i + 1};
-        }
-        if (c != kEsc) continue;
-        if (i + 1 >= s.size()) return {Step::kIncomplete, 0};
-        // ESC \ ends it; rxvt-unicode ends its answers with a lone ESC, before the next one's.
-        if (s[i + 1] == '\\' || s[i + 1] == kEsc) {
-            string_reply(kind, s.substr(2, i - 2), replies);
-            return {Step::kDone, s[i + 1] == kEsc ? i + 1 : i + 2};
-        }
-        return {Step::kDone, i};  // cut short by another sequence: dropped
-    }
-    overlong = s.size() > kMaxString;
-    return {Step::kIncomplete, 0};
+    return {true, i + 1};
 }
 
 // Alt with a lone Esc-led byte that never grew into a sequence: ESC [ is Alt+[, ESC O Alt+O.
@@ -406,116 +308,118 @@ void KeyDecoder::expire(std::int64_t now_ms, Keystrokes& keys)
 
 std::int64_t KeyDecoder::deadline() const { return pending_.empty() ? -1 : pending_since_ + timeout(); }
 
+// Each step takes the bytes of one key, answer or dropped sequence at the start of the
+// pending bytes, or waits for more.
 void KeyDecoder::decode(Keystrokes& keys, bool timed_out)
 {
     std::string_view s(pending_);
     std::size_t at = 0;
     while (at < s.size()) {
         std::string_view rest = s.substr(at);
-        if (skipping_string_) {
-            // The tail of an overlong string: dropped up to its terminator.
-            char c = rest[0];
-            if (c == '\a') {
-                skipping_string_ = false;
-                ++at;
-            } else if (c == kEsc) {
-                if (rest.size() < 2) {
-                    // Perhaps the start of the terminator: it waits for the next byte, but not
-                    // past the timeout, when it goes with the string.
-                    if (!timed_out) break;
-                    skipping_string_ = false;
-                    ++at;
-                    continue;
-                }
-                skipping_string_ = false;
-                if (rest[1] == '\\') at += 2;
-            } else {
-                ++at;
-            }
-            continue;
-        }
-        if (skipping_) {
-            // The tail of an overlong sequence: dropped up to its final byte.
-            auto c = static_cast<std::uint8_t>(rest[0]);
-            if (c == static_cast<std::uint8_t>(kEsc)) {
-                skipping_ = false;
-                continue;
-            }
-            ++at;
-            if (c >= 0x40 && c <= 0x7E) skipping_ = false;
-            continue;
-        }
-        if (rest[0] != kEsc) {
-            Parsed p = char_key(rest, false, timed_out, keys);
-            if (p.step == Step::kIncomplete) break;
-            at += p.used;
-            continue;
-        }
-        if (rest.size() == 1) {
-            if (!timed_out) break;
-            emit(keys, kEscKey->plain);  // the Esc key itself
-            at += 1;
-            continue;
-        }
-        // Esc before a sequence or a key is Alt with it.
-        bool alt = false;
-        std::string_view seq = rest;
-        if (rest[1] == kEsc) {
-            if (rest.size() == 2) {
-                if (!timed_out) break;
-                emit(keys, kEscKey->alt);
-                at += 2;
-                continue;
-            }
-            if (rest[2] == '[' || rest[2] == 'O') {
-                alt = true;
-                seq = rest.substr(1);
-            } else if (rest[2] == ']' || rest[2] == 'P') {
-                // An Esc before an answer string: the key, or the end of a string before it
-                // in a form not known.  Taken for neither, as a stray Esc key would end the
-                // reader's screen.
-                at += 1;
-                continue;
-            } else {
-                emit(keys, kEscKey->alt);
-                at += 2;
-                continue;
-            }
-        }
-        char kind = seq[1];
-        Parsed p{Step::kDone, 0};
-        if (kind == '[') {
-            p = csi_key(seq, alt, replies_, keys);
-        } else if (kind == 'O') {
-            p = ss3_key(seq, alt, keys);
-        } else if ((kind == ']' || kind == 'P') && !alt) {
-            // The terminal's answers to OSC and DCS queries.
-            bool overlong = false;
-            p = string_sequence(seq, replies_, overlong);
-            if (overlong) {
-                skipping_string_ = true;
-                at += seq.size();
-                continue;
-            }
-        } else {
-            p = char_key(seq.substr(1), true, timed_out, keys);
-            if (p.step == Step::kDone) p.used += 1;
-        }
-        if (p.step == Step::kIncomplete) {
-            if (seq.size() > kMaxSequence && kind != ']' && kind != 'P') {
-                // No key is this long: drop what has come and the rest as it arrives.
-                skipping_ = true;
-                at += seq.size() + (alt ? 1 : 0);
-                continue;
-            }
-            if (!timed_out) break;
-            if (seq.size() == 2 && !alt) alt_at_timeout(kind, keys);
-            at = s.size();  // an unfinished sequence is dropped, never taken for Esc
-            continue;
-        }
-        at += p.used + (alt ? 1 : 0);
+        Took t;
+        if (skipping_string_)
+            t = skip_string_tail(rest, timed_out);
+        else if (skipping_)
+            t = skip_sequence_tail(rest);
+        else if (rest[0] != kEsc)
+            t = took(char_key(rest, false, timed_out, keys));
+        else
+            t = escape(rest, timed_out, keys);
+        if (t.wait) break;
+        at += t.used;
     }
     pending_.erase(0, at);
+}
+
+// The tail of an overlong string: dropped up to its terminator.
+KeyDecoder::Took KeyDecoder::skip_string_tail(std::string_view rest, bool timed_out)
+{
+    char c = rest[0];
+    if (c == kEsc && rest.size() < 2) {
+        // Perhaps the start of the terminator: it waits for the next byte, but not past the
+        // timeout, when it goes with the string.
+        if (!timed_out) return kWait;
+        skipping_string_ = false;
+        return {false, 1};
+    }
+    if (c == '\a' || c == kEsc) skipping_string_ = false;
+    if (c == kEsc) return {false, rest[1] == '\\' ? 2u : 0u};
+    return {false, 1};
+}
+
+// The tail of an overlong control sequence: dropped up to its final byte.  An Esc ends it
+// unread, to be read as the start of what comes next.
+KeyDecoder::Took KeyDecoder::skip_sequence_tail(std::string_view rest)
+{
+    auto c = static_cast<std::uint8_t>(rest[0]);
+    if (c == static_cast<std::uint8_t>(kEsc)) {
+        skipping_ = false;
+        return {false, 0};
+    }
+    if (c >= 0x40 && c <= 0x7E) skipping_ = false;
+    return {false, 1};
+}
+
+// What begins with Esc: the Esc key alone at the timeout; Esc before a sequence or a key is
+// Alt with it.
+KeyDecoder::Took KeyDecoder::escape(std::string_view rest, bool timed_out, Keystrokes& keys)
+{
+    if (rest.size() == 1) {
+        if (!timed_out) return kWait;
+        emit(keys, kEscKey->plain);  // the Esc key itself
+        return {false, 1};
+    }
+    if (rest[1] != kEsc) return sequence(rest, false, timed_out, keys);
+    if (rest.size() == 2) {
+        if (!timed_out) return kWait;
+        emit(keys, kEscKey->alt);
+        return {false, 2};
+    }
+    if (rest[2] == '[' || rest[2] == 'O') {
+        Took t = sequence(rest.substr(1), true, timed_out, keys);
+        if (!t.wait) ++t.used;
+        return t;
+    }
+    // An Esc before an answer string: the key, or the end of a string before it in a form
+    // not known.  Taken for neither, as a stray Esc key would end the reader's screen.
+    if (rest[2] == ']' || rest[2] == 'P') return {false, 1};
+    emit(keys, kEscKey->alt);
+    return {false, 2};
+}
+
+// One Esc-led sequence at seq (seq[0] = ESC), with Alt (an Esc before it) or not: CSI, SS3,
+// an answer string, or Alt and a character.  One that never ends is dropped: at the timeout,
+// or at once when it has grown longer than any key.
+KeyDecoder::Took KeyDecoder::sequence(std::string_view seq, bool alt, bool timed_out, Keystrokes& keys)
+{
+    char kind = seq[1];
+    bool string = kind == ']' || kind == 'P';
+    Scanned p{true, 0};
+    if (kind == '[') {
+        p = csi_key(seq, alt, replies_, keys);
+    } else if (kind == 'O') {
+        p = ss3_key(seq, alt, keys);
+    } else if (string && !alt) {
+        // The terminal's answers to OSC and DCS queries.
+        bool overlong = false;
+        p = string_answer(seq, replies_, overlong);
+        if (overlong) {
+            skipping_string_ = true;
+            return {false, seq.size()};
+        }
+    } else {
+        p = char_key(seq.substr(1), true, timed_out, keys);
+        if (p.complete) p.used += 1;
+    }
+    if (p.complete) return {false, p.used};
+    if (seq.size() > kMaxSequence && !string) {
+        // No key is this long: drop what has come and the rest as it arrives.
+        skipping_ = true;
+        return {false, seq.size()};
+    }
+    if (!timed_out) return kWait;
+    if (seq.size() == 2 && !alt) alt_at_timeout(kind, keys);
+    return {false, seq.size()};  // an unfinished sequence is dropped, never taken for Esc
 }
 
 }  // namespace platform

@@ -1,37 +1,21 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Turns the bytes a terminal sends into the key codes the PC's BIOS delivers, and picks out
-// the terminal's answers to the display's queries so they are never taken for keys.
+// Turns the bytes a terminal sends into the key codes the PC's BIOS delivers, and hands the
+// terminal's answers to the display's queries to term_answers.h, so they are never taken for
+// keys.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/pc/display.h"
+#include "platform/terminal/term_answers.h"
 
 namespace platform {
 
 // How long a lone Esc may wait for the rest of a sequence before it counts as the Esc key.
 // Kept under 50 ms so that the key is delivered within that even with a late wake-up.
 constexpr int kEscTimeoutMs = 40;
-
-// How long an answer string of the terminal's (OSC, DCS) that has begun may take to end.
-constexpr int kStringTimeoutMs = 1000;
-
-// The 24-bit background the display asks the terminal to read back (DECRQSS): a colour that
-// a 256-colour terminal cannot hold exactly.
-constexpr int kProbeColour[3] = {1, 2, 3};
-
-// Answers the terminal gave to the display's queries.
-struct TermReplies {
-    bool device_attributes = false;  // a primary device attributes report (CSI ? ... c)
-    int device_class = -1;   // its first parameter: 6 for the Linux console, 62 and up for VT220s and later
-    int sync_mode = -1;      // DECRQM state of private mode 2026, -1 before any reply
-    int status_reports = 0;  // "terminal OK" answers to a status query (CSI 0 n), counted
-    int direct_colour = -1;  // DECRQSS of a 24-bit SGR: 1 it came back exact, 0 changed, -1 no answer
-    bool rgb_capability = false;  // XTGETTCAP: the terminal's description has RGB
-    std::string palette[16];      // OSC 4: each colour as the terminal gave it (rgb:...), empty until then
-    int palette_answers = 0;      // how many of the 16 have been answered
-};
 
 class KeyDecoder {
 public:
@@ -49,8 +33,21 @@ public:
     const TermReplies& replies() const { return replies_; }
 
 private:
+    // What one step of decoding did: took `used` bytes (none when only its state changed),
+    // or waits for more.
+    struct Took {
+        bool wait = false;
+        std::size_t used = 0;
+    };
+    static constexpr Took kWait{true, 0};
+    static Took took(Scanned s) { return s.complete ? Took{false, s.used} : kWait; }
+
     std::int64_t timeout() const;
     void decode(Keystrokes& keys, bool timed_out);
+    Took skip_string_tail(std::string_view rest, bool timed_out);
+    Took skip_sequence_tail(std::string_view rest);
+    Took escape(std::string_view rest, bool timed_out, Keystrokes& keys);
+    Took sequence(std::string_view seq, bool alt, bool timed_out, Keystrokes& keys);
 
     std::string pending_;
     std::int64_t pending_since_ = 0;
