@@ -78,6 +78,8 @@ ColourMode colour_mode_for(const char* term, const char* colorterm)
 
 bool has_alternate_screen(const char* term) { return !is_console(term); }
 
+bool shift_f1_is_f11(const char* term) { return name(term).substr(0, 4) == "rxvt"; }
+
 bool is_linux_console(const char* term)
 {
     std::string_view t = name(term);

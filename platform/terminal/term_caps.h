@@ -19,6 +19,10 @@ ColourMode colour_mode_for(const char* term, const char* colorterm);
 // on; the Linux and BSD consoles do not.
 bool has_alternate_screen(const char* term);
 
+// Whether the terminal named by TERM sends Shift+F1 as F11's code: rxvt, which gives Shift
+// with F1-F10 the codes of F11-F20.
+bool shift_f1_is_f11(const char* term);
+
 // Whether TERM names the Linux console, which sets its palette with a sequence of its own.
 bool is_linux_console(const char* term);
 

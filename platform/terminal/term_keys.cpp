@@ -26,6 +26,7 @@ consteval const BiosKey* key(std::string_view name)
 
 constexpr const BiosKey* kEscKey = key("Esc");
 constexpr const BiosKey* kF1Key = key("F1");
+constexpr const BiosKey* kF11Key = key("F11");
 constexpr const BiosKey* kBackspaceKey = key("Backspace");
 constexpr const BiosKey* kTabKey = key("Tab");
 constexpr const BiosKey* kTwoKey = key("2");  // Ctrl+2 is Ctrl+@
@@ -97,21 +98,22 @@ void emit(Keystrokes& keys, BiosCode code)
 }
 
 // The BIOS code of a key with an xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8).
-void bios_key(const BiosKey* key, int modifier, bool alt, Keystrokes& keys)
+void bios_key(const BiosKey* key, int modifier, Keystrokes& keys)
 {
     int bits = modifier > 1 ? modifier - 1 : 0;
+    bool alt = bits & (2 | 8);
     // Shift+F1 and Ctrl+F1 are read as F1 itself: the second key for the backdrop, since VTE
     // terminals (GNOME Terminal, xfce4-terminal) keep plain F1 for their help.
-    bool second_f1 = key == kF1Key && !alt && !(bits & (2 | 8));
-    emit(keys, bios_code(*key, (bits & 1) && !second_f1, (bits & 4) && !second_f1, alt || (bits & (2 | 8))));
+    bool second_f1 = key == kF1Key && !alt;
+    emit(keys, bios_code(*key, (bits & 1) && !second_f1, (bits & 4) && !second_f1, alt));
 }
 
-void letter_key(const LetterKey& k, int modifier, bool alt, Keystrokes& keys)
+void letter_key(const LetterKey& k, int modifier, Keystrokes& keys)
 {
     if (k.rxvt_modifier == 0)
         emit(keys, k.key->shift);
     else
-        bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, alt, keys);
+        bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, keys);
 }
 
 // Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead one.
@@ -206,41 +208,48 @@ Scanned control_sequence(std::string_view s, ControlSequence& c)
     return {false, 0};
 }
 
+// The key of CSI n ~ and its rxvt forms; F11 read as F1 where the terminal sends Shift+F1
+// as F11 (f11_is_f1).
+const BiosKey* number_key(int number, bool f11_is_f1)
+{
+    for (const NumberKey& k : kNumberKeys)
+        if (k.number == number) return f11_is_f1 && k.key == kF11Key ? kF1Key : k.key;
+    return nullptr;
+}
+
 // The key a whole control sequence stands for, if any.
-void control_key(const ControlSequence& c, bool alt, Keystrokes& keys)
+void control_key(const ControlSequence& c, bool f11_is_f1, Keystrokes& keys)
 {
     int first = c.params[0] < 0 ? 1 : c.params[0];
     int modifier = c.count >= 2 && c.params[1] > 0 ? c.params[1] : 1;
     if (c.final_byte == '$') {  // rxvt's Shift form
-        for (const NumberKey& k : kNumberKeys)
-            if (k.number == first) bios_key(k.key, 2, alt, keys);
+        if (const BiosKey* k = number_key(first, f11_is_f1)) bios_key(k, 2, keys);
         return;
     }
     if (c.marker != 0 || c.dollar || c.other_intermediate) return;  // mouse, reports
     if (c.final_byte == '~' || c.final_byte == '^' || c.final_byte == '@') {
         if (c.final_byte == '^') modifier = 5;
         if (c.final_byte == '@') modifier = 6;
-        for (const NumberKey& k : kNumberKeys)
-            if (k.number == first) bios_key(k.key, modifier, alt, keys);
+        if (const BiosKey* k = number_key(first, f11_is_f1)) bios_key(k, modifier, keys);
         return;
     }
     // xterm puts a modifier after a 1; any other number makes it no key (a cursor position
     // report looks the same).
     if (first != 1 || modifier > 16) return;
     for (const LetterKey& k : kLetterKeys)
-        if (k.csi && k.letter == c.final_byte) letter_key(k, modifier, alt, keys);
+        if (k.csi && k.letter == c.final_byte) letter_key(k, modifier, keys);
 }
 
 // One CSI sequence at s (s[0] = ESC, s[1] = '['): a key, an answer of the terminal's, or
 // neither.
-Scanned csi_key(std::string_view s, bool alt, TermReplies& replies, Keystrokes& keys)
+Scanned csi_key(std::string_view s, bool f11_is_f1, TermReplies& replies, Keystrokes& keys)
 {
     std::size_t i = 2;
     if (s.size() <= i) return {false, 0};
     if (s[i] == '[') {  // the Linux console's F1-F5
         if (s.size() <= i + 1) return {false, 0};
         char c = s[i + 1];
-        if (c >= 'A' && c <= 'E') bios_key(kLinuxFKeys[c - 'A'], 1, alt, keys);
+        if (c >= 'A' && c <= 'E') bios_key(kLinuxFKeys[c - 'A'], 1, keys);
         if (c == kEsc) return {true, i + 1};
         return {true, i + 2};
     }
@@ -251,15 +260,12 @@ Scanned csi_key(std::string_view s, bool alt, TermReplies& replies, Keystrokes& 
     ControlSequence c;
     Scanned scanned = control_sequence(s, c);
     if (!scanned.complete || c.final_byte == 0) return scanned;
-    // An answer of the terminal's right after a lone Esc: that Esc was the key.
-    bool reply = c.marker == '?' || (c.final_byte == 'n' && c.marker == 0);
-    if (reply && alt) emit(keys, kEscKey->plain);
-    if (!control_answer(c, replies)) control_key(c, alt, keys);
+    if (!control_answer(c, replies)) control_key(c, f11_is_f1, keys);
     return scanned;
 }
 
 // One SS3 sequence at s (s[0] = ESC, s[1] = 'O'): optional modifier digits, a final byte.
-Scanned ss3_key(std::string_view s, bool alt, Keystrokes& keys)
+Scanned ss3_key(std::string_view s, Keystrokes& keys)
 {
     std::size_t i = 2;
     int modifier = 0;
@@ -277,7 +283,7 @@ Scanned ss3_key(std::string_view s, bool alt, Keystrokes& keys)
             return {true, i + 1};
         }
     for (const LetterKey& k : kLetterKeys)
-        if (k.ss3 && k.letter == static_cast<char>(c)) letter_key(k, modifier > 0 ? modifier : 1, alt, keys);
+        if (k.ss3 && k.letter == static_cast<char>(c)) letter_key(k, modifier > 0 ? modifier : 1, keys);
     return {true, i + 1};
 }
 
@@ -360,8 +366,11 @@ KeyDecoder::Took KeyDecoder::skip_sequence_tail(std::string_view rest)
     return {false, 1};
 }
 
-// What begins with Esc: the Esc key alone at the timeout; Esc before a sequence or a key is
-// Alt with it.
+// What begins with Esc: the Esc key alone at the timeout; Esc before a character is Alt with
+// it.  An Esc right before another Esc is the Esc key: the key pressed before a sequence (tmux
+// sends an Esc and a key pressed within its escape-time as one sequence, \e\e[B), or before
+// another Esc.  So Alt with a key that rxvt sends as Esc and the key's sequence is read as
+// Esc and the key, which is all the PC reader can use them for.
 KeyDecoder::Took KeyDecoder::escape(std::string_view rest, bool timed_out, Keystrokes& keys)
 {
     if (rest.size() == 1) {
@@ -369,37 +378,29 @@ KeyDecoder::Took KeyDecoder::escape(std::string_view rest, bool timed_out, Keyst
         emit(keys, kEscKey->plain);  // the Esc key itself
         return {false, 1};
     }
-    if (rest[1] != kEsc) return sequence(rest, false, timed_out, keys);
-    if (rest.size() == 2) {
-        if (!timed_out) return kWait;
-        emit(keys, kEscKey->alt);
-        return {false, 2};
-    }
-    if (rest[2] == '[' || rest[2] == 'O') {
-        Took t = sequence(rest.substr(1), true, timed_out, keys);
-        if (!t.wait) ++t.used;
-        return t;
-    }
+    if (rest[1] != kEsc) return sequence(rest, timed_out, keys);
+    // What follows the second Esc decides: it waits for that byte, but not past the timeout.
+    if (rest.size() == 2 && !timed_out) return kWait;
     // An Esc before an answer string: the key, or the end of a string before it in a form
     // not known.  Taken for neither, as a stray Esc key would end the reader's screen.
-    if (rest[2] == ']' || rest[2] == 'P') return {false, 1};
-    emit(keys, kEscKey->alt);
-    return {false, 2};
+    if (rest.size() > 2 && (rest[2] == ']' || rest[2] == 'P')) return {false, 1};
+    emit(keys, kEscKey->plain);
+    return {false, 1};
 }
 
-// One Esc-led sequence at seq (seq[0] = ESC), with Alt (an Esc before it) or not: CSI, SS3,
-// an answer string, or Alt and a character.  One that never ends is dropped: at the timeout,
-// or at once when it has grown longer than any key.
-KeyDecoder::Took KeyDecoder::sequence(std::string_view seq, bool alt, bool timed_out, Keystrokes& keys)
+// One Esc-led sequence at seq (seq[0] = ESC, seq[1] not): CSI, SS3, an answer string, or Alt
+// and a character.  One that never ends is dropped: at the timeout, or at once when it has
+// grown longer than any key.
+KeyDecoder::Took KeyDecoder::sequence(std::string_view seq, bool timed_out, Keystrokes& keys)
 {
     char kind = seq[1];
     bool string = kind == ']' || kind == 'P';
     Scanned p{true, 0};
     if (kind == '[') {
-        p = csi_key(seq, alt, replies_, keys);
+        p = csi_key(seq, f11_is_f1_, replies_, keys);
     } else if (kind == 'O') {
-        p = ss3_key(seq, alt, keys);
-    } else if (string && !alt) {
+        p = ss3_key(seq, keys);
+    } else if (string) {
         // The terminal's answers to OSC and DCS queries.
         bool overlong = false;
         p = string_answer(seq, replies_, overlong);
@@ -418,7 +419,7 @@ KeyDecoder::Took KeyDecoder::sequence(std::string_view seq, bool alt, bool timed
         return {false, seq.size()};
     }
     if (!timed_out) return kWait;
-    if (seq.size() == 2 && !alt) alt_at_timeout(kind, keys);
+    if (seq.size() == 2) alt_at_timeout(kind, keys);
     return {false, seq.size()};  // an unfinished sequence is dropped, never taken for Esc
 }
 

@@ -32,6 +32,10 @@ public:
 
     const TermReplies& replies() const { return replies_; }
 
+    // Reads F11 as F1, for a terminal that sends Shift+F1 as F11's code (rxvt): the PC reader
+    // takes Shift+F1 for F1 and has no use for F11.
+    void set_f11_is_f1(bool on) { f11_is_f1_ = on; }
+
 private:
     // What one step of decoding did: took `used` bytes (none when only its state changed),
     // or waits for more.
@@ -47,13 +51,14 @@ private:
     Took skip_string_tail(std::string_view rest, bool timed_out);
     Took skip_sequence_tail(std::string_view rest);
     Took escape(std::string_view rest, bool timed_out, Keystrokes& keys);
-    Took sequence(std::string_view seq, bool alt, bool timed_out, Keystrokes& keys);
+    Took sequence(std::string_view seq, bool timed_out, Keystrokes& keys);
 
     std::string pending_;
     std::int64_t pending_since_ = 0;
     bool skipping_ = false;         // inside an overlong control sequence, dropped up to its end
     bool skipping_string_ = false;  // inside an overlong OSC or DCS string, dropped up to its terminator
     TermReplies replies_;
+    bool f11_is_f1_ = false;
 };
 
 }  // namespace platform

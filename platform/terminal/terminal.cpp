@@ -75,6 +75,7 @@ public:
         term_ = term ? term : "";
         colorterm_ = colorterm ? colorterm : "";
         in_tmux_ = tmux && *tmux;
+        decoder_.set_f11_is_f1(shift_f1_is_f11(term));
         query_capabilities();
         return true;
     }

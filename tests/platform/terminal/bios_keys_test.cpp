@@ -104,7 +104,7 @@ TEST(BiosKeys, ATerminalsModifiersPickTheTablesColumn)
         {"Tab", "\x1b[Z", true, false, false},
         {"Tab", "\x1b\t", false, false, true},
         {"Enter", "\x1b\r", false, false, true},
-        {"Esc", "\x1b\x1b", false, false, true},
+        // (Alt+Esc, an Esc before an Esc, is the Esc key twice: behind tmux it is Esc pressed twice.)
         {"q", "\x1bq", false, false, true},
         {"q", "\x1bQ", false, false, true},
         {"2", "", false, true, false},  // Ctrl+@: a NUL byte

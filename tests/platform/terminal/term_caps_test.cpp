@@ -52,6 +52,15 @@ TEST(TermCaps, ColourModeFromTermAndColorterm)
             << (c.term ? c.term : "(none)") << " / " << (c.colorterm ? c.colorterm : "(none)");
 }
 
+TEST(TermCaps, RxvtSendsShiftF1AsF11)
+{
+    for (const char* rxvt : {"rxvt", "rxvt-unicode", "rxvt-unicode-256color"})
+        EXPECT_TRUE(shift_f1_is_f11(rxvt));
+    for (const char* other : {"xterm-256color", "st-256color", "tmux-256color", "mlterm", "linux"})
+        EXPECT_FALSE(shift_f1_is_f11(other)) << other;
+    EXPECT_FALSE(shift_f1_is_f11(nullptr));
+}
+
 TEST(TermCaps, ConsolesHaveNoAlternateScreen)
 {
     EXPECT_FALSE(has_alternate_screen("linux"));

@@ -207,6 +207,9 @@ static const Family kFamilies[] = {
      "\x1bOD", "\x1bOH", "\x1bOF", "\x1b[6~", "\x1bOP", "\x1b[1;5P"},
     {"rxvt", "rxvt-unicode-256color", ColourMode::k256, false, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D",
      "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~", "\x1b[11^"},
+    // rxvt's Shift+F1 is F11's code.
+    {"rxvt_shift_f1", "rxvt-unicode-256color", ColourMode::k256, false, "\r", "\x1b[A", "\x1b[B", "\x1b[C",
+     "\x1b[D", "\x1b[7~", "\x1b[8~", "\x1b[6~", "\x1b[11~", "\x1b[23~"},
     {"linux", "linux", ColourMode::k16, true, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[1~",
      "\x1b[4~", "\x1b[6~", "\x1b[[A", "\x1b[[A"},
     {"tmux", "tmux-256color", ColourMode::k256, false, "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D",
@@ -274,6 +277,31 @@ TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
     EXPECT_TRUE(same_frame(run.frame(art.frame), load_frame(art_dir, count_frames(art_dir) - 1)));
     remove_dir(menu_dir);
     remove_dir(art_dir);
+}
+
+// Behind tmux, Esc and a key pressed within tmux's escape-time come as one sequence (\e\e[B):
+// both act, as Esc and then the key do in a headless run.
+TEST(TerminalEndToEnd, EscAndAKeyInOneSequenceBothAct)
+{
+    RunOptions options;
+    options.term = "tmux-256color";
+    options.colorterm = "";
+    PtyRun run(options);
+    run.settle();
+    run.send(kEnter);
+    run.settle();
+    run.send(kEnter);
+    run.settle();
+    run.send("\x1b\x1b[B");
+    Snapshot menu = run.snapshot();
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    int code = 0;
+    std::string dir = run_headless("wait:600 Enter wait:1000 Enter wait:1000 Esc Down wait:1000\n", code);
+    EXPECT_EQ(code, 3);
+    EXPECT_TRUE(same_frame(run.frame(menu.frame), load_frame(dir, count_frames(dir) - 1)));
+    remove_dir(dir);
 }
 
 struct ModeCase {

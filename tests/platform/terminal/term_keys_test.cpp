@@ -101,8 +101,9 @@ static const SequenceCase kSequences[] = {
     {"rxvt", "\x1b[11^", {0, 59}},
     {"rxvt", "\x1b[12^", {0, 95}},
     {"rxvt", "\x1b[7@", {0, 119}},
-    {"rxvt", "\x1b\x1b[A", {0, 152}},
-    {"rxvt", "\x1b\x1b[11~", {0, 104}},
+    // rxvt's Alt with a key is Esc and the key's sequence: read as Esc and the key.
+    {"rxvt", "\x1b\x1b[A", {27, 0, 72}},
+    {"rxvt", "\x1b\x1b[11~", {27, 0, 59}},
     {"linux", "\x1b[[A", {0, 59}},
     {"linux", "\x1b[[B", {0, 60}},
     {"linux", "\x1b[[C", {0, 61}},
@@ -114,6 +115,11 @@ static const SequenceCase kSequences[] = {
     {"tmux", "\x1b[4~", {0, 79}},
     {"tmux", "\x1bOP", {0, 59}},
     {"tmux", "\x1b[1;5B", {0, 145}},
+    // Esc and a key pressed within tmux's escape-time come as one sequence: both are taken.
+    {"tmux", "\x1b\x1b[B", {27, 0, 80}},
+    {"tmux", "\x1b\x1bOP", {27, 0, 59}},
+    {"tmux", "\x1b\x1b[6~", {27, 0, 81}},
+    {"tmux", "\x1b\x1b\x1b[A", {27, 27, 0, 72}},
     {"control", "\r", {13}},
     {"control", "\x7f", {8}},
     {"control", "\x08", {8}},
@@ -166,6 +172,25 @@ TEST(KeyDecoder, SequencesOfEachFamilyGiveTheirBiosCodes)
         std::string bytes = c.bytes;
         EXPECT_EQ(decode_all(bytes), c.codes) << c.family << " " << testing::PrintToString(bytes);
     }
+}
+
+// rxvt sends Shift+F1 as F11's code (and Shift with F2-F10 as F12-F20): under rxvt F11 is
+// read as F1, the backdrop's second key, in each of rxvt's forms.  Elsewhere F11 stays F11.
+TEST(KeyDecoder, UnderRxvtF11IsShiftF1)
+{
+    for (const char* bytes : {"\x1b[23~", "\x1b[23^", "\x1b[23$", "\x1b[23@"}) {
+        KeyDecoder rxvt;
+        rxvt.set_f11_is_f1(true);
+        Keystrokes keys;
+        rxvt.feed(bytes, std::strlen(bytes), 0, keys);
+        EXPECT_EQ(read_codes(keys), (Codes{0, 59})) << testing::PrintToString(std::string(bytes));
+    }
+    KeyDecoder rxvt;
+    rxvt.set_f11_is_f1(true);
+    Keystrokes keys;
+    rxvt.feed("\x1b[24~\x1b[11~", 10, 0, keys);
+    EXPECT_EQ(read_codes(keys), (Codes{0, 134, 0, 59}));
+    EXPECT_EQ(decode_all("\x1b[23~"), (Codes{0, 133}));
 }
 
 TEST(KeyDecoder, NulIsCtrlAt) { EXPECT_EQ(decode_all(std::string("\0", 1)), (Codes{0, 3})); }
@@ -224,13 +249,15 @@ struct TimeoutCase {
 };
 
 // What is left when the timeout ends a sequence: Alt with the one byte after Esc where that
-// byte could begin a sequence, otherwise nothing.  Never the Esc key.
+// byte could begin a sequence, otherwise nothing.  Never the Esc key, but for an Esc before
+// another, which is the key.
 TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout)
 {
     static const TimeoutCase kCases[] = {
         // bytes              codes
-        {"\x1b[", {0, 26}}, {"\x1bO", {0, 24}}, {"\x1b\x1b", {0, 1}}, {"\x1b[1;5", {}}, {"\x1b[[", {}},
-        {"\x1bO5", {}},     {"\x1b\x1b[", {}},  {"\x1b[M!!", {}},     {"\xe2\x96", {}},
+        {"\x1b[", {0, 26}},         {"\x1bO", {0, 24}}, {"\x1b\x1b", {27, 27}},
+        {"\x1b[1;5", {}},           {"\x1b[[", {}},     {"\x1bO5", {}},
+        {"\x1b\x1b[", {27, 0, 26}}, {"\x1b[M!!", {}},   {"\xe2\x96", {}},
     };
     for (const TimeoutCase& c : kCases)
         EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(std::string(c.bytes));
@@ -289,7 +316,7 @@ TEST(KeyDecoder, AnEscBeforeAnAnswerAndOverlongStrings)
 
 // Random byte streams, cut into random reads at random times: the decoder never crashes,
 // always finishes, keeps nothing after a timeout, keeps every extended code whole, and gives
-// the Esc key only from an Esc that was the last byte read.
+// the Esc key only from an Esc that was the last byte read or one right before another.
 TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
 {
     static const char kInteresting[] =
@@ -322,11 +349,9 @@ TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
             std::size_t before = keys.size();
             d.feed(stream.data() + at, n, now, keys);
             at += n;
-            // An Esc right before an answer of the terminal's is the Esc key.
-            bool esc_before_answer = false;
-            for (const char* a : {"\x1b\x1b["})
-                esc_before_answer = esc_before_answer || stream.find(a) != std::string::npos;
-            check_units(before, esc_before_answer, "on feed");
+            // An Esc right before another Esc is the Esc key.
+            bool esc_before_esc = stream.find("\x1b\x1b") != std::string::npos;
+            check_units(before, esc_before_esc, "on feed");
             now += static_cast<std::int64_t>(rng() % (2 * kEscTimeoutMs));
             before = keys.size();
             d.expire(now, keys);
