@@ -24,7 +24,8 @@ public:
     void feed(const char* data, std::size_t n, std::int64_t now_ms, Keystrokes& keys);
 
     // Ends a sequence that has waited past the Esc timeout: a lone Esc becomes the Esc key,
-    // Esc and one more byte Alt with it; a longer unfinished sequence is dropped.
+    // Esc and one more byte Alt with it (but two Escs the Esc key twice); a longer unfinished
+    // sequence is dropped.
     void expire(std::int64_t now_ms, Keystrokes& keys);
 
     // The host time at which expire has something to do, or -1 when nothing is pending.
