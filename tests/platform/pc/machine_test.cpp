@@ -195,7 +195,7 @@ class SleepingDisplay final : public platform::Display {
 public:
     void present(const platform::Frame&) override {}
     bool real_time() const override { return true; }
-    void wait(std::optional<platform::HostClock::time_point> until, bool, std::deque<std::uint8_t>&) override
+    void wait(std::optional<platform::HostClock::time_point> until, bool, platform::Keystrokes&) override
     {
         if (!until) {
             endless = true;
@@ -203,7 +203,6 @@ public:
         }
         std::this_thread::sleep_until(*until);
     }
-    void key_kept(const std::uint8_t*, int) override {}
     void close(const platform::Frame&) override {}
 
     bool endless = false;
