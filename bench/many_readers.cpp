@@ -94,12 +94,12 @@ Nanos cpu_ns(pid_t pid)
                         10);
 }
 
-Nanos total_cpu(const std::vector<Reader>& readers)
-{
-    Nanos t = 0;
-    for (const Reader& r : readers) t += cpu_ns(r.pid);
-    return t;
-}
+struct Options {
+    std::string binary, dir;
+    int n = 1;
+    bool quick = false;
+    const ModeEnv* mode = nullptr;
+};
 
 int usage()
 {
@@ -109,169 +109,240 @@ int usage()
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+bool parse_options(int argc, char** argv, Options& o)
 {
-    std::string binary, dir, mode_name = "palette";
-    int n = 1;
-    bool quick = false;
+    std::string mode_name = "palette";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--quick") {
-            quick = true;
+            o.quick = true;
             continue;
         }
-        if (i + 1 >= argc) return usage();
+        if (i + 1 >= argc) return false;
         std::string v = argv[++i];
         if (a == "--binary")
-            binary = std::filesystem::absolute(v).string();
+            o.binary = std::filesystem::absolute(v).string();
         else if (a == "--dir")
-            dir = v;
+            o.dir = v;
         else if (a == "--readers")
-            n = std::max(1, std::atoi(v.c_str()));
+            o.n = std::max(1, std::atoi(v.c_str()));
         else if (a == "--mode")
             mode_name = v;
         else
-            return usage();
+            return false;
     }
-    const ModeEnv* mode = nullptr;
     for (const ModeEnv& m : kModes)
-        if (mode_name == m.name) mode = &m;
-    if (binary.empty() || dir.empty() || !mode) return usage();
-    ::signal(SIGPIPE, SIG_IGN);
+        if (mode_name == m.name) o.mode = &m;
+    return !o.binary.empty() && !o.dir.empty() && o.mode;
+}
 
-    std::vector<Reader> readers(static_cast<std::size_t>(n));
-    char buf[65536];
-    std::vector<pollfd> fds;
-    int alive = 0;
+// The readers, each in its pseudo-terminal, and their terminals' side.
+class Readers {
+public:
+    explicit Readers(int n) : readers_(static_cast<std::size_t>(n)) {}
+
+    // Starts every reader, answering the first ones' start-up queries meanwhile; false when a
+    // pseudo-terminal cannot be had.
+    bool start(const Options& o)
+    {
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = 25;
+        for (Reader& r : readers_) {
+            r.answers.palette = o.mode->palette;
+            r.pid = ::forkpty(&r.master, nullptr, nullptr, &ws);
+            if (r.pid < 0) {
+                std::perror("forkpty");
+                return false;
+            }
+            if (r.pid == 0) exec_reader(o);
+            ::fcntl(r.master, F_SETFL, ::fcntl(r.master, F_GETFL) | O_NONBLOCK);
+            ++alive_;
+            service(0);
+        }
+        return true;
+    }
+
     // Reads what the readers wrote and answers it, as their terminals; waits up to timeout_ms
-    // for something to read.  Called while the readers are being started too, so the first
-    // ones' start-up queries are answered in time.
-    auto service = [&](int timeout_ms) {
-        fds.clear();
-        for (const Reader& r : readers)
-            if (r.pid > 0 && !r.done) fds.push_back({r.master, POLLIN, 0});
-        ::poll(fds.data(), fds.size(), timeout_ms);
-        for (Reader& r : readers) {
-            if (r.pid <= 0 || r.done) continue;
-            for (;;) {
-                ssize_t got = ::read(r.master, buf, sizeof buf);
-                if (got > 0) {
-                    r.bytes += static_cast<std::size_t>(got);
-                    std::string owed = r.answers.answer(std::string_view(buf, static_cast<std::size_t>(got)));
-                    if (!owed.empty() && ::write(r.master, owed.data(), owed.size()) < 0) {}
-                    continue;
-                }
-                if (got < 0 && errno == EAGAIN) break;
-                // EIO: the reader has gone.
+    // for something to read.
+    void service(int timeout_ms)
+    {
+        fds_.clear();
+        for (const Reader& r : readers_)
+            if (r.pid > 0 && !r.done) fds_.push_back({r.master, POLLIN, 0});
+        ::poll(fds_.data(), fds_.size(), timeout_ms);
+        for (Reader& r : readers_)
+            if (r.pid > 0 && !r.done) read_from(r);
+    }
+
+    void send_all(const char* bytes)
+    {
+        for (Reader& r : readers_)
+            if (!r.done && ::write(r.master, bytes, std::strlen(bytes)) < 0) {}
+    }
+
+    int alive() const { return alive_; }
+
+    Nanos total_cpu() const
+    {
+        Nanos t = 0;
+        for (const Reader& r : readers_) t += cpu_ns(r.pid);
+        return t;
+    }
+
+    // The readers' PSS and RSS added up, in KB.
+    void memory(long& pss_kb, long& rss_kb) const
+    {
+        for (const Reader& r : readers_) {
+            std::string rollup = bench::read_proc_file("/proc/" + std::to_string(r.pid) + "/smaps_rollup");
+            pss_kb += bench::proc_field(rollup, "Pss:");
+            rss_kb += bench::proc_field(rollup, "Rss:");
+        }
+    }
+
+    // Ends those still running; how many ended cleanly (status 0).
+    int finish()
+    {
+        int clean = 0;
+        for (Reader& r : readers_) {
+            if (!r.done) {
+                ::kill(r.pid, SIGKILL);
                 ::waitpid(r.pid, &r.status, 0);
                 ::close(r.master);
-                r.done = true;
-                --alive;
-                break;
             }
+            clean += WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
         }
-    };
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    Clock::time_point t0 = Clock::now();
-    for (Reader& r : readers) {
-        r.answers.palette = mode->palette;
-        r.pid = ::forkpty(&r.master, nullptr, nullptr, &ws);
-        if (r.pid < 0) {
-            std::perror("forkpty");
-            return 1;
-        }
-        if (r.pid == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(126);
-            ::setenv("TERM", mode->term, 1);
-            if (mode->colorterm)
-                ::setenv("COLORTERM", mode->colorterm, 1);
-            else
-                ::unsetenv("COLORTERM");
-            for (const char* v : {"QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD", "TMUX"}) ::unsetenv(v);
-            char* args[] = {const_cast<char*>(binary.c_str()), nullptr};
-            ::execv(binary.c_str(), args);
-            ::_exit(127);
-        }
-        ::fcntl(r.master, F_SETFL, ::fcntl(r.master, F_GETFL) | O_NONBLOCK);
-        ++alive;
-        service(0);
+        return clean;
     }
-    Nanos started = since(t0);
 
-    const int idle_ms = quick ? kIdleQuickMs : kIdleMs;
-    const int leave_ms = kIdleFromMs + idle_ms + kLeaveAfterIdleMs;
-    const RoadKey leave[] = {{leave_ms, "\x1b"}};
-    std::size_t next_key = 0, next_leave = 0;
+    std::size_t bytes() const
+    {
+        std::size_t b = 0;
+        for (const Reader& r : readers_) b += r.bytes;
+        return b;
+    }
+
+private:
+    [[noreturn]] static void exec_reader(const Options& o)
+    {
+        if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
+        ::setenv("TERM", o.mode->term, 1);
+        if (o.mode->colorterm)
+            ::setenv("COLORTERM", o.mode->colorterm, 1);
+        else
+            ::unsetenv("COLORTERM");
+        for (const char* v : {"QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD", "TMUX"}) ::unsetenv(v);
+        char* args[] = {const_cast<char*>(o.binary.c_str()), nullptr};
+        ::execv(o.binary.c_str(), args);
+        ::_exit(127);
+    }
+
+    void read_from(Reader& r)
+    {
+        for (;;) {
+            ssize_t got = ::read(r.master, buf_, sizeof buf_);
+            if (got > 0) {
+                r.bytes += static_cast<std::size_t>(got);
+                std::string owed = r.answers.answer(std::string_view(buf_, static_cast<std::size_t>(got)));
+                if (!owed.empty() && ::write(r.master, owed.data(), owed.size()) < 0) {}
+                continue;
+            }
+            if (got < 0 && errno == EAGAIN) break;
+            // EIO: the reader has gone.
+            ::waitpid(r.pid, &r.status, 0);
+            ::close(r.master);
+            r.done = true;
+            --alive_;
+            break;
+        }
+    }
+
+    std::vector<Reader> readers_;
+    std::vector<pollfd> fds_;
+    int alive_ = 0;
+    char buf_[65536];
+};
+
+// What the road measures: CPU at the menu's return and over the still window, memory while
+// still.
+struct Measures {
     Nanos cpu_moving = -1, cpu_idle_from = -1, cpu_idle_to = -1;
     Nanos moving_wall = 0, idle_wall_from = 0, idle_wall_to = 0;
     long pss_kb = 0, rss_kb = 0;
     bool pss_taken = false;
+};
+
+// The readers go the road together: its keys at their times, the measures taken on the way,
+// until every reader has left (or half a minute after the last key).
+void go_the_road(Readers& readers, const Options& o, Clock::time_point t0, Measures& m)
+{
+    const int idle_ms = o.quick ? kIdleQuickMs : kIdleMs;
+    const int leave_ms = kIdleFromMs + idle_ms + kLeaveAfterIdleMs;
+    const RoadKey leave[] = {{leave_ms, "\x1b"}};
+    std::size_t next_key = 0, next_leave = 0;
     const Nanos deadline = static_cast<Nanos>(leave_ms + 30'000) * 1'000'000;
-    while (alive > 0 && since(t0) < deadline) {
+    while (readers.alive() > 0 && since(t0) < deadline) {
         Nanos now = since(t0);
         int now_ms = static_cast<int>(now / 1'000'000);
-        auto send_all = [&](const char* bytes) {
-            for (Reader& r : readers)
-                if (!r.done && ::write(r.master, bytes, std::strlen(bytes)) < 0) {}
-        };
         while (next_key < std::size(kRoad) && kRoad[next_key].at_ms <= now_ms)
-            send_all(kRoad[next_key++].bytes);
+            readers.send_all(kRoad[next_key++].bytes);
         while (next_leave < std::size(leave) && leave[next_leave].at_ms <= now_ms)
-            send_all(leave[next_leave++].bytes);
-        if (cpu_moving < 0 && now_ms >= kMovingEndMs) {
-            cpu_moving = total_cpu(readers);
-            moving_wall = now;
+            readers.send_all(leave[next_leave++].bytes);
+        if (m.cpu_moving < 0 && now_ms >= kMovingEndMs) {
+            m.cpu_moving = readers.total_cpu();
+            m.moving_wall = now;
         }
-        if (cpu_idle_from < 0 && now_ms >= kIdleFromMs) {
-            cpu_idle_from = total_cpu(readers);
-            idle_wall_from = now;
+        if (m.cpu_idle_from < 0 && now_ms >= kIdleFromMs) {
+            m.cpu_idle_from = readers.total_cpu();
+            m.idle_wall_from = now;
         }
-        if (!pss_taken && now_ms >= kIdleFromMs + idle_ms / 2) {
-            for (const Reader& r : readers) {
-                std::string rollup =
-                    bench::read_proc_file("/proc/" + std::to_string(r.pid) + "/smaps_rollup");
-                pss_kb += bench::proc_field(rollup, "Pss:");
-                rss_kb += bench::proc_field(rollup, "Rss:");
-            }
-            pss_taken = true;
+        if (!m.pss_taken && now_ms >= kIdleFromMs + idle_ms / 2) {
+            readers.memory(m.pss_kb, m.rss_kb);
+            m.pss_taken = true;
         }
-        if (cpu_idle_to < 0 && now_ms >= kIdleFromMs + idle_ms) {
-            cpu_idle_to = total_cpu(readers);
-            idle_wall_to = now;
+        if (m.cpu_idle_to < 0 && now_ms >= kIdleFromMs + idle_ms) {
+            m.cpu_idle_to = readers.total_cpu();
+            m.idle_wall_to = now;
         }
+        readers.service(10);
+    }
+}
 
-        service(10);
-    }
-    int clean = 0;
-    for (Reader& r : readers) {
-        if (!r.done) {
-            ::kill(r.pid, SIGKILL);
-            ::waitpid(r.pid, &r.status, 0);
-            ::close(r.master);
-        }
-        clean += WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
-    }
-    std::size_t bytes = 0;
-    for (const Reader& r : readers) bytes += r.bytes;
-    double per = 1.0 / n;
-    std::printf("readers\t%d\n", n);
-    std::printf("mode\t%s\n", mode->name);
+void print_figures(const Options& o, const Measures& m, int clean, Nanos started, Nanos run,
+                   std::size_t bytes)
+{
+    double per = 1.0 / o.n;
+    std::printf("readers\t%d\n", o.n);
+    std::printf("mode\t%s\n", o.mode->name);
     std::printf("ended_cleanly\t%d\n", clean);
     std::printf("start_ms\t%.1f\n", static_cast<double>(started) / 1e6);
-    std::printf("run_s\t%.2f\n", static_cast<double>(since(t0)) / 1e9);
-    if (cpu_moving >= 0 && moving_wall > 0)
+    std::printf("run_s\t%.2f\n", static_cast<double>(run) / 1e9);
+    if (m.cpu_moving >= 0 && m.moving_wall > 0)
         std::printf("cpu_moving_cores_per_reader\t%.5f\n",
-                    static_cast<double>(cpu_moving) / static_cast<double>(moving_wall) * per);
-    if (cpu_idle_to >= 0 && idle_wall_to > idle_wall_from)
+                    static_cast<double>(m.cpu_moving) / static_cast<double>(m.moving_wall) * per);
+    if (m.cpu_idle_to >= 0 && m.idle_wall_to > m.idle_wall_from)
         std::printf("cpu_idle_cores_per_reader\t%.6f\n",
-                    static_cast<double>(cpu_idle_to - cpu_idle_from) /
-                        static_cast<double>(idle_wall_to - idle_wall_from) * per);
-    std::printf("pss_kb_per_reader\t%.0f\n", static_cast<double>(pss_kb) * per);
-    std::printf("rss_kb_per_reader\t%.0f\n", static_cast<double>(rss_kb) * per);
+                    static_cast<double>(m.cpu_idle_to - m.cpu_idle_from) /
+                        static_cast<double>(m.idle_wall_to - m.idle_wall_from) * per);
+    std::printf("pss_kb_per_reader\t%.0f\n", static_cast<double>(m.pss_kb) * per);
+    std::printf("rss_kb_per_reader\t%.0f\n", static_cast<double>(m.rss_kb) * per);
     std::printf("bytes_per_reader\t%.0f\n", static_cast<double>(bytes) * per);
-    return clean == n ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parse_options(argc, argv, o)) return usage();
+    ::signal(SIGPIPE, SIG_IGN);
+    Readers readers(o.n);
+    Clock::time_point t0 = Clock::now();
+    if (!readers.start(o)) return 1;
+    Nanos started = since(t0);
+    Measures m;
+    go_the_road(readers, o, t0, m);
+    int clean = readers.finish();
+    print_figures(o, m, clean, started, since(t0), readers.bytes());
+    return clean == o.n ? 0 : 1;
 }

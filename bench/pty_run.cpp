@@ -148,34 +148,56 @@ int link_figures(const Options& o, const bench::Script& script, const std::vecto
     return 0;
 }
 
-int run_quorv(const Options& o)
-{
-    bench::Script script = bench::parse_script(bench::read_text_file(o.keys));
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "quorv-bench-pty: %s: %s\n", o.keys.c_str(), script.error.c_str());
-        return 1;
+// The terminal's side of the pseudo-terminal: every chunk the program writes, timestamped
+// on arrival, and the answers a terminal gives to what it asks.  Over a link of o.rate bytes
+// a second it reads only what the link has carried by then (a token bucket with a burst of
+// 10 ms or 1 KB).
+class TerminalSide {
+public:
+    explicit TerminalSide(const Options& o) : rate_(o.rate), link_burst_(std::max(1024.0, o.rate / 100))
+    {
+        answers_.status_reports = o.status_answers;
+        answers_.palette = o.palette;
     }
-    const bench::Tag* idle_tag = script.tag("idle");
-    int idle_key = idle_tag ? idle_tag->key : -2;
 
-    char tmpl[] = "/tmp/quorv-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) return 1;
-    std::string tmp = tmpl, rec = tmp + "/rec";
-    std::string binary = std::filesystem::absolute(o.binary).string();
+    // How many bytes may be read by now.
+    std::size_t room(Nanos now, std::size_t most)
+    {
+        if (rate_ <= 0) return most;
+        double allowed = rate_ * static_cast<double>(now) / 1e9;
+        link_used_ = std::max(link_used_, allowed - link_burst_);
+        return std::min(most, static_cast<std::size_t>(std::max(0.0, allowed - link_used_)));
+    }
 
-    int exec_pipe[2];
-    if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return 1;
+    // Takes what was read at t, and answers it on master; false when the answer cannot be
+    // written.
+    bool take(std::string_view data, Nanos t, int master)
+    {
+        if (rate_ > 0) link_used_ += static_cast<double>(data.size());
+        stream.append(data);
+        chunks.push_back(bench::Chunk{t, stream.size()});
+        std::string owed = answers_.answer(data);
+        return owed.empty() || ::write(master, owed.data(), owed.size()) >= 0;
+    }
+
+    std::string stream;
+    std::vector<bench::Chunk> chunks;
+
+private:
+    bench::TerminalAnswers answers_;
+    double rate_;
+    double link_burst_;
+    double link_used_ = 0;
+};
+
+// The quorv binary in a pseudo-terminal of the options' size, in o.dir, recording into rec.
+bench::Started start_quorv(const Options& o, const std::string& binary, const std::string& rec)
+{
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(o.cols);
     ws.ws_row = static_cast<unsigned short>(o.rows);
-    int master = -1;
-    pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) {
-        std::perror("forkpty");
-        return 1;
-    }
-    if (pid == 0) {
-        ::close(exec_pipe[0]);
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    return bench::start_program("quorv-bench-pty", binary, argv, &ws, [&] {
         if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("COLORTERM", "truecolor", 1);
@@ -183,120 +205,48 @@ int run_quorv(const Options& o)
         ::setenv("QUORV_RECORD", rec.c_str(), 1);
         ::unsetenv("QUORV_DISPLAY");
         ::unsetenv("QUORV_KEYS");
-        char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        bench::exec_or_report(binary.c_str(), argv, exec_pipe[1]);
-    }
-    // The pipe closes at the exec: that moment is the start of every time below.
-    int failed = bench::exec_errno(exec_pipe);
-    const Clock::time_point t0 = Clock::now();
-    if (failed) {
-        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(), std::strerror(failed));
-        ::waitpid(pid, nullptr, 0);
-        return 1;
-    }
+    });
+}
 
-    std::string stream;
-    bench::TerminalAnswers answers;
-    answers.status_reports = o.status_answers;
-    answers.palette = o.palette;
-    // A link of o.rate bytes a second: what may be read by now, with a burst of 10 ms or 1 KB.
-    const double link_burst = std::max(1024.0, o.rate / 100);
-    double link_used = 0;
-    auto link_allows = [&](Nanos now) {
-        double allowed = o.rate * static_cast<double>(now) / 1e9;
-        link_used = std::max(link_used, allowed - link_burst);
-        return static_cast<std::size_t>(std::max(0.0, allowed - link_used));
-    };
-    std::vector<bench::Chunk> chunks;
-    std::vector<Sample> samples;
-    std::vector<Nanos> key_sent(script.keys.size(), -1);
-    std::size_t next_key = 0;
-    Nanos last_output = 0, last_key = 0, next_sample = 0;
-    Nanos deadline = (script.keys.empty() ? 0 : script.keys.back().time) + 60'000'000'000;
+// Types the script's keys at their times and reads what the program writes, until it has
+// closed the terminal (or the run is overdue).
+void drive(bench::RealTimeDriver& driver, TerminalSide& side, int master)
+{
     char buf[65536];
-    bool timed_out = false;
-
-    const KeySchedule schedule{script, o.quick, idle_key};
-    auto key_due = [&]() { return schedule.due(next_key, last_output, last_key); };
-
     for (;;) {
-        Nanos now = since(t0, Clock::now());
-        if (now > deadline) {
-            timed_out = true;
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        while (next_key < script.keys.size() && key_due() <= now) {
-            std::string bytes = key_bytes(script.keys[next_key]);
-            if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
-            key_sent[next_key] = since(t0, Clock::now());
-            last_key = key_sent[next_key];
-            ++next_key;
-        }
-        if (now >= next_sample) {
-            samples.push_back(sample(pid, now));
-            next_sample = now + kSampleEvery;
-        }
-        Nanos wake = next_sample;
-        if (next_key < script.keys.size()) wake = std::min(wake, key_due());
-        std::size_t room = sizeof buf;
-        if (o.rate > 0) {
-            room = std::min(room, link_allows(now));
-            if (room < 256) wake = std::min(wake, now + 2'000'000);  // the link has nothing to give yet
-        }
-        int timeout =
-            static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
+        Nanos now = driver.now();
+        if (driver.overdue(now)) break;
+        driver.send_due_keys(now, [&](const platform::ScriptKey& k) {
+            std::string bytes = key_bytes(k);
+            return bytes.empty() || ::write(master, bytes.data(), bytes.size()) >= 0;
+        });
+        driver.sample_if_due(now);
+        Nanos wake = driver.next_wake(true);
+        std::size_t room = side.room(now, sizeof buf);
+        if (room < 256) wake = std::min(wake, now + 2'000'000);  // the link has nothing to give yet
+        int timeout = driver.ms_until(wake);
         pollfd pfd{master, POLLIN, 0};
         int r = room < 256 ? (::poll(nullptr, 0, timeout), 0) : ::poll(&pfd, 1, timeout);
         if (r < 0 && errno != EINTR) break;
-        if (r > 0) {
-            ssize_t n = ::read(master, buf, room);
-            Nanos t = since(t0, Clock::now());
-            if (n > 0) {
-                if (o.rate > 0) link_used += static_cast<double>(n);
-                stream.append(buf, static_cast<std::size_t>(n));
-                chunks.push_back(bench::Chunk{t, stream.size()});
-                std::string owed = answers.answer(std::string_view(buf, static_cast<std::size_t>(n)));
-                if (!owed.empty() && ::write(master, owed.data(), owed.size()) < 0) break;
-                last_output = t;
-                samples.push_back(sample(pid, t));
-            } else if (n == 0 || errno != EINTR) {
-                break;  // EIO: the program has closed the terminal and ended
-            }
+        if (r <= 0) continue;
+        ssize_t n = ::read(master, buf, room);
+        Nanos t = driver.now();
+        if (n > 0) {
+            if (!side.take(std::string_view(buf, static_cast<std::size_t>(n)), t, master)) break;
+            driver.screen_changed(t);
+        } else if (n == 0 || errno != EINTR) {
+            break;  // EIO: the program has closed the terminal and ended
         }
     }
-    int status = 0;
-    rusage ru{};
-    ::wait4(pid, &status, 0, &ru);
-    Nanos end = since(t0, Clock::now());
-    ::close(master);
+}
 
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    figure("exit_code", std::to_string(code));
-    if (timed_out) note("the run did not end within a minute of its last key and was stopped");
-    figure("run_wall_s", ms(end) / 1000.0);
-    figure("keys_sent", std::to_string(next_key));
-    figure("bytes_written", std::to_string(stream.size()));
-    figure("cpu_total_s", static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                              static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6);
-    long hwm = 0;
-    for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
-    figure("peak_rss_kb", std::to_string(hwm));
-
-    std::vector<platform::Frame> frames;
-    std::string recording_error;
-    bool recorded = platform::read_recording(rec, frames, recording_error);
-    std::filesystem::remove_all(tmp);
-    figure("frames", std::to_string(frames.size()));
-    if (!recorded) note("the recording cannot be read: " + recording_error);
-    if (code != 0 || frames.empty()) {
-        note("the run did not end normally; no timings");
-        return 1;
-    }
-    if (o.rate > 0 || o.palette) return link_figures(o, script, frames, stream, chunks, key_sent, end);
-
+// The frames found in the terminal's stream, and the timing figures taken from their arrival.
+int timing_figures(const Options& o, const bench::Script& script, std::vector<platform::Frame> frames,
+                   const TerminalSide& side, bench::RealTimeDriver& driver)
+{
+    const std::vector<bench::Chunk>& chunks = side.chunks;
     std::vector<std::optional<Nanos>> arrival;
-    if (!bench::find_frames(frames, stream, chunks, o.cols, o.rows, arrival)) {
+    if (!bench::find_frames(frames, side.stream, chunks, o.cols, o.rows, arrival)) {
         note("the frames written could not be found in the terminal's stream; no timings");
         return 1;
     }
@@ -320,8 +270,8 @@ int run_quorv(const Options& o)
     RealTimeRun run;
     run.frames = std::move(frames);
     run.arrival = std::move(arrival);
-    run.key_sent = std::move(key_sent);
-    run.samples = std::move(samples);
+    run.key_sent = std::move(driver.key_sent());
+    run.samples = std::move(driver.samples());
     run.quick = o.quick;
     print_run_figures(script, run, [&](Nanos from, Nanos to) -> std::optional<std::size_t> {
         std::size_t bytes = 0;
@@ -330,6 +280,37 @@ int run_quorv(const Options& o)
         return bytes;
     });
     return 0;
+}
+
+int run_quorv(const Options& o)
+{
+    std::optional<bench::Script> script = bench::load_script("quorv-bench-pty", o.keys);
+    if (!script) return 1;
+    std::string tmp = bench::make_temp_dir("quorv-bench");
+    if (tmp.empty()) return 1;
+    std::string rec = tmp + "/rec";
+    bench::Started p = start_quorv(o, std::filesystem::absolute(o.binary).string(), rec);
+    if (p.pid < 0) return 1;
+
+    bench::RealTimeDriver driver(*script, o.quick, p.pid, p.t0);
+    TerminalSide side(o);
+    drive(driver, side, p.master);
+    int status = 0;
+    rusage ru{};
+    ::wait4(p.pid, &status, 0, &ru);
+    Nanos end = driver.now();
+    ::close(p.master);
+
+    int code = bench::print_end_figures(driver, status, ru, end, side.stream.size(),
+                                        bench::peak_hwm_kb(driver.samples()));
+    std::vector<platform::Frame> frames = bench::read_run_recording(tmp, rec);
+    if (code != 0 || frames.empty()) {
+        note("the run did not end normally; no timings");
+        return 1;
+    }
+    if (o.rate > 0 || o.palette)
+        return link_figures(o, *script, frames, side.stream, side.chunks, driver.key_sent(), end);
+    return timing_figures(o, *script, std::move(frames), side, driver);
 }
 
 // ---- DOSBox ------------------------------------------------------------------------------

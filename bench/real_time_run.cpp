@@ -3,6 +3,9 @@
 #include "bench/real_time_run.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+
+#include "platform/pc/recording.h"
 
 namespace bench {
 namespace {
@@ -38,6 +44,50 @@ static const Effect kEffects[] = {
 };
 
 }  // namespace
+
+std::optional<Script> load_script(const char* who, const std::string& path)
+{
+    Script script = parse_script(read_text_file(path));
+    if (script.error.empty()) return script;
+    std::fprintf(stderr, "%s: %s: %s\n", who, path.c_str(), script.error.c_str());
+    return std::nullopt;
+}
+
+std::string make_temp_dir(const char* prefix)
+{
+    std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
+    return ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+}
+
+Started start_program(const char* who, const std::string& binary, char* const argv[], const winsize* pty,
+                      const std::function<void()>& prepare)
+{
+    Started p;
+    int exec_pipe[2];
+    if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return p;
+    p.pid = pty ? ::forkpty(&p.master, nullptr, nullptr, pty) : ::fork();
+    if (p.pid < 0) {
+        std::perror(pty ? "forkpty" : "fork");
+        ::close(exec_pipe[0]);
+        ::close(exec_pipe[1]);
+        return p;
+    }
+    if (p.pid == 0) {
+        ::close(exec_pipe[0]);
+        prepare();
+        exec_or_report(binary.c_str(), argv, exec_pipe[1]);
+    }
+    // The pipe closes at the exec: that moment is the start of every time measured.
+    int failed = exec_errno(exec_pipe);
+    p.t0 = Clock::now();
+    if (failed) {
+        std::fprintf(stderr, "%s: cannot run %s: %s\n", who, binary.c_str(), std::strerror(failed));
+        ::waitpid(p.pid, nullptr, 0);
+        if (p.master >= 0) ::close(p.master);
+        return Started{};
+    }
+    return p;
+}
 
 [[noreturn]] void exec_or_report(const char* path, char* const argv[], int report_fd, bool search_path)
 {
@@ -143,64 +193,165 @@ Nanos KeySchedule::due(std::size_t next, Nanos last_output, Nanos last_key) cons
     return due;
 }
 
-void print_run_figures(const Script& script, const RealTimeRun& run, const BytesBetween& bytes_between)
+RealTimeDriver::RealTimeDriver(const Script& script, bool quick, pid_t pid, Clock::time_point t0)
+    : script_(script), schedule_{script, quick, script.tag("idle") ? script.tag("idle")->key : -2}, pid_(pid),
+      t0_(t0), deadline_((script.keys.empty() ? 0 : script.keys.back().time) + 60'000'000'000),
+      key_sent_(script.keys.size(), -1)
+{}
+
+bool RealTimeDriver::overdue(Nanos now)
+{
+    if (now <= deadline_) return false;
+    if (!timed_out_) ::kill(pid_, SIGKILL);
+    timed_out_ = true;
+    return true;
+}
+
+void RealTimeDriver::send_due_keys(Nanos now, const std::function<bool(const platform::ScriptKey&)>& send)
+{
+    while (next_key_ < script_.keys.size() && key_due() <= now) {
+        if (!send(script_.keys[next_key_])) break;
+        key_sent_[next_key_] = since(t0_, Clock::now());
+        last_key_ = key_sent_[next_key_];
+        ++next_key_;
+    }
+}
+
+void RealTimeDriver::sample_if_due(Nanos now)
+{
+    if (now < next_sample_) return;
+    samples_.push_back(sample(pid_, now));
+    next_sample_ = now + kSampleEvery;
+}
+
+void RealTimeDriver::screen_changed(Nanos t)
+{
+    last_output_ = t;
+    samples_.push_back(sample(pid_, t));
+}
+
+Nanos RealTimeDriver::next_wake(bool keys_ready) const
+{
+    Nanos wake = next_sample_;
+    if (keys_ready && next_key_ < script_.keys.size()) wake = std::min(wake, key_due());
+    return wake;
+}
+
+int RealTimeDriver::ms_until(Nanos wake) const
+{
+    return static_cast<int>(std::max<Nanos>(0, (wake - since(t0_, Clock::now()) + 999'999) / 1'000'000));
+}
+
+int print_end_figures(const RealTimeDriver& driver, int status, const rusage& ru, Nanos end,
+                      std::optional<std::size_t> bytes_written, long peak_kb)
+{
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    figure("exit_code", std::to_string(code));
+    if (driver.timed_out()) note("the run did not end within a minute of its last key and was stopped");
+    figure("run_wall_s", ms(end) / 1000.0);
+    figure("keys_sent", std::to_string(driver.keys_sent()));
+    if (bytes_written) figure("bytes_written", std::to_string(*bytes_written));
+    figure("cpu_total_s", static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                              static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6);
+    figure("peak_rss_kb", std::to_string(peak_kb));
+    return code;
+}
+
+long peak_hwm_kb(const std::vector<Sample>& samples)
+{
+    long hwm = 0;
+    for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
+    return hwm;
+}
+
+std::vector<platform::Frame> read_run_recording(const std::string& tmp, const std::string& rec)
+{
+    std::vector<platform::Frame> frames;
+    std::string recording_error;
+    bool recorded = platform::read_recording(rec, frames, recording_error);
+    std::filesystem::remove_all(tmp);
+    figure("frames", std::to_string(frames.size()));
+    if (!recorded) note("the recording cannot be read: " + recording_error);
+    return frames;
+}
+
+namespace {
+
+// The most frames within any one second of the times given.
+std::size_t most_in_a_second(const std::vector<Nanos>& t)
+{
+    std::size_t best = 0, j = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        while (t[i] - t[j] >= 1'000'000'000) ++j;
+        best = std::max(best, i - j + 1);
+    }
+    return best;
+}
+
+// The frame counts: the most frames that arrived within any one second, and within any
+// second of virtual time; how much sooner than its virtual time says the final state arrived.
+void print_frame_counts(const RealTimeRun& run)
 {
     const std::vector<platform::Frame>& frames = run.frames;
     const std::vector<std::optional<Nanos>>& arrival = run.arrival;
-    const std::vector<Nanos>& key_sent = run.key_sent;
-    const std::vector<Sample>& samples = run.samples;
-    const bench::Tag* idle_tag = script.tag("idle");
-    // The most frames that arrived within any one second, and within any second of virtual time.
     std::vector<Nanos> wall;
     for (const auto& a : arrival)
         if (a) wall.push_back(*a);
-    auto most_in_a_second = [](const std::vector<Nanos>& t) {
-        std::size_t best = 0, j = 0;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            while (t[i] - t[j] >= 1'000'000'000) ++j;
-            best = std::max(best, i - j + 1);
-        }
-        return best;
-    };
     figure("max_frames_in_1s_wall", std::to_string(most_in_a_second(wall)));
     // The same without the final state, which is presented when the program ends rather than
     // at a vertical sync.
     if (!wall.empty() && arrival.back()) wall.pop_back();
     figure("max_frames_in_1s_wall_at_vsyncs", std::to_string(most_in_a_second(wall)));
     figure("max_frames_in_1s_virtual", std::to_string(most_in_a_second(bench::frame_times(frames))));
-    // How much sooner than its virtual time says the final state arrived after the frame before.
     if (frames.size() >= 2 && arrival[frames.size() - 1] && arrival[frames.size() - 2]) {
         Nanos v = frames.back().time - frames[frames.size() - 2].time;
         Nanos w = *arrival[frames.size() - 1] - *arrival[frames.size() - 2];
         figure("final_frame_early_ms", ms(v - w), 2);
     }
+}
 
-    // Bursts: from the first frame that arrived after the tagged key was sent.
-    std::vector<Nanos> vtimes = bench::frame_times(frames);
-    auto burst = [&](const bench::Tag& tag) -> std::optional<bench::Span> {
-        Nanos from = tag.key < 0 ? 0 : key_sent[static_cast<std::size_t>(tag.key)];
+// The bursts of a run as they reached the screen.
+class ArrivedBursts {
+public:
+    explicit ArrivedBursts(const RealTimeRun& run) : run_(run), vtimes_(bench::frame_times(run.frames)) {}
+
+    // The burst from the first frame that arrived after the tagged key was sent.
+    std::optional<bench::Span> burst(const bench::Tag& tag) const
+    {
+        Nanos from = tag.key < 0 ? 0 : run_.key_sent[static_cast<std::size_t>(tag.key)];
         if (from < 0) return std::nullopt;
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            if (arrival[i] && *arrival[i] >= from) return bench::burst_from(vtimes, i);
+        for (std::size_t i = 0; i < run_.frames.size(); ++i)
+            if (run_.arrival[i] && *run_.arrival[i] >= from) return bench::burst_from(vtimes_, i);
         return std::nullopt;
-    };
+    }
 
     // A span narrowed to the frames that reached the screen: a display shows nothing for a
     // frame that looks as the one before.
-    auto arrived = [&](std::optional<bench::Span> s) -> std::optional<bench::Span> {
+    std::optional<bench::Span> arrived(std::optional<bench::Span> s) const
+    {
         if (!s) return s;
-        while (s->first < s->last && !arrival[s->first]) ++s->first;
-        while (s->last > s->first && !arrival[s->last]) --s->last;
+        while (s->first < s->last && !run_.arrival[s->first]) ++s->first;
+        while (s->last > s->first && !run_.arrival[s->last]) --s->last;
         return s;
-    };
+    }
 
+private:
+    const RealTimeRun& run_;
+    std::vector<Nanos> vtimes_;
+};
+
+// Each effect's length on the screen against its virtual length, and its CPU share.
+void print_effect_figures(const Script& script, const RealTimeRun& run, const ArrivedBursts& bursts)
+{
+    const std::vector<platform::Frame>& frames = run.frames;
+    const std::vector<std::optional<Nanos>>& arrival = run.arrival;
     for (const Effect& e : kEffects) {
         const bench::Tag* tag = script.tag(e.tag);
-        std::optional<bench::Span> b = tag ? burst(*tag) : std::nullopt;
+        std::optional<bench::Span> b = tag ? bursts.burst(*tag) : std::nullopt;
         std::optional<bench::Span> s = b;
         if (b && e.part == Part::kPaletteChanges) s = bench::palette_changes(frames, *b);
         if (b && e.part == Part::kAfterPaletteChanges) s = bench::after_palette_changes(frames, *b);
-        s = arrived(s);
+        s = bursts.arrived(s);
         if (!s || s->last <= s->first || !arrival[s->first] || !arrival[s->last]) {
             note(std::string("no ") + e.key + " in this run");
             continue;
@@ -213,40 +364,54 @@ void print_run_figures(const Script& script, const RealTimeRun& run, const Bytes
         figure((p + "wall_ms").c_str(), ms(w), 2);
         figure((p + "deviation_pct").c_str(),
                v ? 100.0 * static_cast<double>(w - v) / static_cast<double>(v) : 0.0, 2);
-        const Sample* a = sample_after(samples, *arrival[s->first]);
-        const Sample* z = sample_before(samples, *arrival[s->last]);
+        const Sample* a = sample_after(run.samples, *arrival[s->first]);
+        const Sample* z = sample_before(run.samples, *arrival[s->last]);
         if (a && z && z->t > a->t)
             figure((p + "cpu_pct").c_str(),
                    100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 2);
     }
+}
 
-    // Idle: from shortly after the tagged key's burst has ended until the next key.
-    if (idle_tag) {
-        std::optional<bench::Span> b = arrived(burst(*idle_tag));
-        std::size_t after = static_cast<std::size_t>(idle_tag->key) + 1;
-        if (b && arrival[b->last] && after < key_sent.size()) {
-            Nanos from = *arrival[b->last] + kIdleMargin;
-            Nanos to = std::min(from + (run.quick ? kIdleQuick : kIdleFull), key_sent[after]);
-            const Sample* a = sample_after(samples, from);
-            const Sample* z = sample_before(samples, to);
-            if (a && z && z->t > a->t) {
-                double secs = static_cast<double>(z->t - a->t) / 1e9;
-                figure("idle.seconds", secs, 2);
-                figure("idle.cpu_ms", static_cast<double>(z->on_cpu - a->on_cpu) / 1e6, 3);
-                figure("idle.cpu_pct",
-                       100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t),
-                       4);
-                figure("idle.ticks", std::to_string(z->ticks - a->ticks));
-                figure("idle.tick_hz", std::to_string(::sysconf(_SC_CLK_TCK)));
-                figure("idle.wakeups", std::to_string(z->switches - a->switches));
-                if (std::optional<std::size_t> bytes = bytes_between(a->t, z->t))
-                    figure("idle.bytes", std::to_string(*bytes));
-            }
-        }
-        if (!b) note("no idle window in this run");
-    } else {
+// Idle: from shortly after the tagged key's burst has ended until the next key.
+void print_idle_figures(const Script& script, const RealTimeRun& run, const ArrivedBursts& bursts,
+                        const BytesBetween& bytes_between)
+{
+    const bench::Tag* idle_tag = script.tag("idle");
+    if (!idle_tag) {
         note("the key script has no @idle tag");
+        return;
     }
+    std::optional<bench::Span> b = bursts.arrived(bursts.burst(*idle_tag));
+    std::size_t after = static_cast<std::size_t>(idle_tag->key) + 1;
+    if (b && run.arrival[b->last] && after < run.key_sent.size()) {
+        Nanos from = *run.arrival[b->last] + kIdleMargin;
+        Nanos to = std::min(from + (run.quick ? kIdleQuick : kIdleFull), run.key_sent[after]);
+        const Sample* a = sample_after(run.samples, from);
+        const Sample* z = sample_before(run.samples, to);
+        if (a && z && z->t > a->t) {
+            double secs = static_cast<double>(z->t - a->t) / 1e9;
+            figure("idle.seconds", secs, 2);
+            figure("idle.cpu_ms", static_cast<double>(z->on_cpu - a->on_cpu) / 1e6, 3);
+            figure("idle.cpu_pct",
+                   100.0 * static_cast<double>(z->on_cpu - a->on_cpu) / static_cast<double>(z->t - a->t), 4);
+            figure("idle.ticks", std::to_string(z->ticks - a->ticks));
+            figure("idle.tick_hz", std::to_string(::sysconf(_SC_CLK_TCK)));
+            figure("idle.wakeups", std::to_string(z->switches - a->switches));
+            if (std::optional<std::size_t> bytes = bytes_between(a->t, z->t))
+                figure("idle.bytes", std::to_string(*bytes));
+        }
+    }
+    if (!b) note("no idle window in this run");
+}
+
+}  // namespace
+
+void print_run_figures(const Script& script, const RealTimeRun& run, const BytesBetween& bytes_between)
+{
+    print_frame_counts(run);
+    ArrivedBursts bursts(run);
+    print_effect_figures(script, run, bursts);
+    print_idle_figures(script, run, bursts, bytes_between);
 }
 
 }  // namespace bench

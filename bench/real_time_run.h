@@ -5,6 +5,8 @@
 // frames' arrival on the screen: effects against virtual time, CPU while moving and idle.
 #pragma once
 
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -31,6 +33,27 @@ void figure(const char* name, double value, int decimals = 3);
 void note(const std::string& text);
 
 // ---- Starting the program under test ---------------------------------------------------
+
+// The key script read from path, or nothing, with the reason on standard error after who
+// (the measuring program's name).
+std::optional<Script> load_script(const char* who, const std::string& path);
+
+// A directory of the run's own under /tmp, its name from prefix; empty when none can be made.
+std::string make_temp_dir(const char* prefix);
+
+// The program under test, started.
+struct Started {
+    pid_t pid = -1;
+    int master = -1;         // the pseudo-terminal's other side, when the program runs in one
+    Clock::time_point t0{};  // the moment its exec succeeded: the start of every time measured
+};
+
+// Starts binary with argv in a child: in a pseudo-terminal of the size pty says (its other
+// side is master), or with the descriptors it inherits when pty is null.  In the child,
+// prepare sets up what the program finds (its directory, environment, descriptors) before the
+// exec.  pid -1, with the reason on standard error after who, when it cannot run.
+Started start_program(const char* who, const std::string& binary, char* const argv[], const winsize* pty,
+                      const std::function<void()>& prepare);
 
 // The child's last step: runs the program (searched on PATH when search_path), and when
 // the exec fails sends errno down report_fd and exits 127.  The pipe is made with O_CLOEXEC,
@@ -79,6 +102,67 @@ struct KeySchedule {
     // When key `next` is due, given when the screen last changed and the last key went.
     Nanos due(std::size_t next, Nanos last_output, Nanos last_key) const;
 };
+
+// ---- The run's loop ---------------------------------------------------------------------
+
+// What both real-time runs do each time round their loop, around their own way of typing a
+// key and of watching the screen: the keys sent when due, the process sampled every
+// kSampleEvery, and a deadline a minute after the last key's time.
+class RealTimeDriver {
+public:
+    RealTimeDriver(const Script& script, bool quick, pid_t pid, Clock::time_point t0);
+
+    Nanos now() const { return since(t0_, Clock::now()); }
+
+    // Past the deadline: the program is killed, and the run noted as stopped.
+    bool overdue(Nanos now);
+
+    // Sends the keys due by now, each through send; one that send could not send (false)
+    // and those after it wait for the next round.
+    void send_due_keys(Nanos now, const std::function<bool(const platform::ScriptKey&)>& send);
+
+    // Samples the process when a sample is due.
+    void sample_if_due(Nanos now);
+
+    // The screen changed at t: the key schedule follows it, and the process is sampled.
+    void screen_changed(Nanos t);
+
+    // When the loop has something to do next: a sample, or (keys_ready: the keys can go) a key.
+    Nanos next_wake(bool keys_ready) const;
+    // Milliseconds from now until wake, rounded up.
+    int ms_until(Nanos wake) const;
+
+    std::size_t keys_sent() const { return next_key_; }
+    bool timed_out() const { return timed_out_; }
+    std::vector<Nanos>& key_sent() { return key_sent_; }
+    std::vector<Sample>& samples() { return samples_; }
+
+private:
+    Nanos key_due() const { return schedule_.due(next_key_, last_output_, last_key_); }
+
+    const Script& script_;
+    KeySchedule schedule_;
+    pid_t pid_;
+    Clock::time_point t0_;
+    Nanos deadline_;
+    std::vector<Nanos> key_sent_;  // when each key went, -1 if never
+    std::vector<Sample> samples_;
+    std::size_t next_key_ = 0;
+    Nanos last_output_ = 0, last_key_ = 0, next_sample_ = 0;
+    bool timed_out_ = false;
+};
+
+// The figures of how the run ended: its exit code (returned), wall time, keys sent, the bytes
+// it wrote when known, its CPU time, its peak memory (peak_kb).
+int print_end_figures(const RealTimeDriver& driver, int status, const rusage& ru, Nanos end,
+                      std::optional<std::size_t> bytes_written, long peak_kb);
+
+// The highest VmHWM the samples saw.
+long peak_hwm_kb(const std::vector<Sample>& samples);
+
+// The frames the program recorded in rec, read, with their count as a figure and a note when
+// they cannot be read; the run's directory tmp is removed.
+std::vector<platform::Frame> read_run_recording(const std::string& tmp, const std::string& rec);
 
 // ---- Figures from the frames' arrival ----------------------------------------------------
 

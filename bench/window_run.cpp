@@ -103,36 +103,107 @@ std::vector<bool> frames_drawn(const std::vector<platform::Frame>& frames)
     return drawn;
 }
 
-int run_window(const Options& o)
+// The X server's side: every top-level window the program makes is watched from its
+// creation, before it can draw, its updates timestamped as DAMAGE reports them; the one named
+// QUORV is the reader's, and is given the keyboard.
+class XSide {
+public:
+    // Opens the X server; false, with a note, when it lacks DAMAGE or XTEST.
+    bool open()
+    {
+        d_ = XOpenDisplay(nullptr);
+        int damage_error = 0, xtest = 0, xtest_minor = 0;
+        if (!d_ || !XDamageQueryExtension(d_, &damage_event_, &damage_error) ||
+            !XTestQueryExtension(d_, &xtest, &xtest, &xtest, &xtest_minor)) {
+            note("no X server with DAMAGE and XTEST (run it under xvfb-run)");
+            return false;
+        }
+        root_ = DefaultRootWindow(d_);
+        XSelectInput(d_, root_, SubstructureNotifyMask);
+        XSync(d_, False);
+        return true;
+    }
+    ~XSide()
+    {
+        if (d_) XCloseDisplay(d_);
+    }
+
+    bool focused() const { return target_ != 0; }
+    Window target() const { return target_; }
+    int fd() const { return ConnectionNumber(d_); }
+
+    // Types a key through XTEST.
+    void type(const platform::ScriptKey& k)
+    {
+        KeySym sym = key_sym(k);
+        KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d_, sym);
+        if (!code) return;
+        XTestFakeKeyEvent(d_, code, True, 0);
+        XTestFakeKeyEvent(d_, code, False, 0);
+        XFlush(d_);
+    }
+
+    // Handles the events that have come; each update of the reader's window (or of any,
+    // before it is known) counts as the screen changing.
+    void handle_events(bench::RealTimeDriver& driver)
+    {
+        while (XPending(d_)) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            Nanos t = driver.now();
+            if (e.type == CreateNotify && e.xcreatewindow.parent == root_) {
+                watched_.push_back({e.xcreatewindow.window,
+                                    XDamageCreate(d_, e.xcreatewindow.window, XDamageReportRawRectangles),
+                                    {}});
+            } else if (e.type == MapNotify && !target_) {
+                found_mapped(e.xmap.window);
+            } else if (e.type == damage_event_ + XDamageNotify) {
+                const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
+                for (Watched& w : watched_)
+                    if (w.window == n.drawable) w.updates.push_back(t);
+                if (n.drawable == target_ || !target_) driver.screen_changed(t);
+            }
+        }
+    }
+
+    // The reader's window's updates.
+    std::vector<Nanos> updates() const
+    {
+        for (const Watched& w : watched_)
+            if (w.window == target_) return w.updates;
+        return {};
+    }
+
+private:
+    struct Watched {
+        Window window;
+        Damage damage;
+        std::vector<Nanos> updates;
+    };
+
+    void found_mapped(Window mapped)
+    {
+        for (const Watched& w : watched_)
+            if (w.window == mapped && named_quorv(d_, w.window)) target_ = w.window;
+        if (!target_) return;
+        // No window manager gives it the keyboard: it is given here.
+        XSetInputFocus(d_, target_, RevertToParent, CurrentTime);
+        XSync(d_, False);
+    }
+
+    ::Display* d_ = nullptr;
+    int damage_event_ = 0;
+    Window root_ = 0;
+    Window target_ = 0;
+    std::vector<Watched> watched_;
+};
+
+// The quorv binary in its window, in o.dir, recording into rec.
+bench::Started start_quorv(const Options& o, const std::string& binary, const std::string& rec)
 {
-    Script script = parse_script(read_text_file(o.keys));
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "quorv-bench-window: %s: %s\n", o.keys.c_str(), script.error.c_str());
-        return 1;
-    }
-    const Tag* idle_tag = script.tag("idle");
-    const KeySchedule schedule{script, o.quick, idle_tag ? idle_tag->key : -2};
-
-    ::Display* d = XOpenDisplay(nullptr);
-    int damage_event = 0, damage_error = 0, xtest = 0, xtest_minor = 0;
-    if (!d || !XDamageQueryExtension(d, &damage_event, &damage_error) ||
-        !XTestQueryExtension(d, &xtest, &xtest, &xtest, &xtest_minor)) {
-        note("no X server with DAMAGE and XTEST (run it under xvfb-run)");
-        return 1;
-    }
-    const Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, SubstructureNotifyMask);
-    XSync(d, False);
-
-    char tmpl[] = "/tmp/quorv-bench-window-XXXXXX";
-    if (!::mkdtemp(tmpl)) return 1;
-    std::string tmp = tmpl, rec = tmp + "/rec";
-    std::string binary = std::filesystem::absolute(o.binary).string();
-    int exec_pipe[2];
-    if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return 1;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(exec_pipe[0]);
+    char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("--display"),
+                    const_cast<char*>("window"), nullptr};
+    return bench::start_program("quorv-bench-window", binary, argv, nullptr, [&] {
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
@@ -141,128 +212,34 @@ int run_window(const Options& o)
         ::unsetenv("QUORV_DISPLAY");
         ::unsetenv("QUORV_KEYS");
         if (!o.renderer.empty()) ::setenv("SDL_RENDER_DRIVER", o.renderer.c_str(), 1);
-        char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("--display"),
-                        const_cast<char*>("window"), nullptr};
-        bench::exec_or_report(binary.c_str(), argv, exec_pipe[1]);
-    }
-    int failed = bench::exec_errno(exec_pipe);
-    const Clock::time_point t0 = Clock::now();
-    if (failed) {
-        std::fprintf(stderr, "quorv-bench-window: cannot run %s: %s\n", binary.c_str(),
-                     std::strerror(failed));
-        ::waitpid(pid, nullptr, 0);
-        return 1;
-    }
+    });
+}
 
-    // Every top-level window the program makes is watched from its creation, before it can
-    // draw; the one named QUORV is the reader's.
-    struct Watched {
-        Window window;
-        Damage damage;
-        std::vector<Nanos> updates;
-    };
-    std::vector<Watched> watched;
-    Window target = 0;
-    bool focused = false;
-    std::vector<Sample> samples;
-    std::vector<Nanos> key_sent(script.keys.size(), -1);
-    std::size_t next_key = 0;
-    Nanos last_output = 0, last_key = 0, next_sample = 0;
-    Nanos deadline = (script.keys.empty() ? 0 : script.keys.back().time) + 60'000'000'000;
-    bool timed_out = false, ended = false;
-    int status = 0;
-    rusage ru{};
-
-    auto key_due = [&]() { return schedule.due(next_key, last_output, last_key); };
-    while (!ended) {
-        Nanos now = since(t0, Clock::now());
-        if (now > deadline) {
-            timed_out = true;
-            ::kill(pid, SIGKILL);
-        }
+// Types the script's keys at their times, once the window has the keyboard, and takes the
+// X server's events, until the program has ended.
+void drive(bench::RealTimeDriver& driver, XSide& x, pid_t pid, int& status, rusage& ru)
+{
+    for (;;) {
+        Nanos now = driver.now();
+        driver.overdue(now);
         if (::wait4(pid, &status, WNOHANG, &ru) == pid) break;
-        while (focused && next_key < script.keys.size() && key_due() <= now) {
-            KeySym sym = key_sym(script.keys[next_key]);
-            KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
-            if (code) {
-                XTestFakeKeyEvent(d, code, True, 0);
-                XTestFakeKeyEvent(d, code, False, 0);
-                XFlush(d);
-            }
-            key_sent[next_key] = since(t0, Clock::now());
-            last_key = key_sent[next_key];
-            ++next_key;
-        }
-        if (now >= next_sample) {
-            samples.push_back(sample(pid, now));
-            next_sample = now + kSampleEvery;
-        }
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            Nanos t = since(t0, Clock::now());
-            if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
-                watched.push_back({e.xcreatewindow.window,
-                                   XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles),
-                                   {}});
-            } else if (e.type == MapNotify && !target) {
-                for (const Watched& w : watched)
-                    if (w.window == e.xmap.window && named_quorv(d, w.window)) target = w.window;
-                if (target) {
-                    // No window manager gives it the keyboard: it is given here.
-                    XSetInputFocus(d, target, RevertToParent, CurrentTime);
-                    XSync(d, False);
-                    focused = true;
-                }
-            } else if (e.type == damage_event + XDamageNotify) {
-                const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
-                for (Watched& w : watched)
-                    if (w.window == n.drawable) w.updates.push_back(t);
-                if (n.drawable == target || !target) {
-                    last_output = t;
-                    samples.push_back(sample(pid, t));
-                }
-            }
-        }
-        Nanos wake = next_sample;
-        if (focused && next_key < script.keys.size()) wake = std::min(wake, key_due());
-        int timeout =
-            static_cast<int>(std::max<Nanos>(0, (wake - since(t0, Clock::now()) + 999'999) / 1'000'000));
-        pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+        if (x.focused())
+            driver.send_due_keys(now, [&](const platform::ScriptKey& k) { return x.type(k), true; });
+        driver.sample_if_due(now);
+        x.handle_events(driver);
+        int timeout = driver.ms_until(driver.next_wake(x.focused()));
+        pollfd pfd{x.fd(), POLLIN, 0};
         ::poll(&pfd, 1, std::min(timeout, 20));
     }
-    Nanos end = since(t0, Clock::now());
+}
 
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    figure("exit_code", std::to_string(code));
-    if (timed_out) note("the run did not end within a minute of its last key and was stopped");
-    figure("run_wall_s", ms(end) / 1000.0);
-    figure("keys_sent", std::to_string(next_key));
-    figure("cpu_total_s", static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                              static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6);
-    long hwm = 0;
-    for (const Sample& s : samples) hwm = std::max(hwm, s.hwm_kb);
-    // The last samples may be of the process already ending; ru_maxrss is its true peak.
-    figure("peak_rss_kb", std::to_string(std::max(hwm, ru.ru_maxrss)));
-
-    std::vector<platform::Frame> frames;
-    std::string recording_error;
-    bool recorded = platform::read_recording(rec, frames, recording_error);
-    std::filesystem::remove_all(tmp);
-    figure("frames", std::to_string(frames.size()));
-    if (!recorded) note("the recording cannot be read: " + recording_error);
-    if (code != 0 || frames.empty() || !target) {
-        note("the run did not end normally; no timings");
-        return 1;
-    }
-
-    // Updates paired with the frames drawn: the first update is the window's black before
-    // any frame.  Nothing covers the window on Xvfb, so the one exposure it has is its
-    // mapping; when the window has drawn its first frame by the time it handles that, it
-    // shows it once more, right after.
-    std::vector<Nanos> updates;
-    for (const Watched& w : watched)
-        if (w.window == target) updates = w.updates;
+// The window's updates paired with the frames drawn, and the timing figures taken from them.
+// The first update is the window's black before any frame.  Nothing covers the window on
+// Xvfb, so the one exposure it has is its mapping; when the window has drawn its first frame
+// by the time it handles that, it shows it once more, right after.
+int timing_figures(const Options& o, const Script& script, std::vector<platform::Frame> frames,
+                   std::vector<Nanos> updates, bench::RealTimeDriver& driver)
+{
     std::vector<bool> drawn = frames_drawn(frames);
     std::size_t n_drawn = static_cast<std::size_t>(std::count(drawn.begin(), drawn.end(), true));
     figure("frames_drawn", std::to_string(n_drawn));
@@ -278,13 +255,40 @@ int run_window(const Options& o)
     for (std::size_t i = 0, u = 1; i < frames.size(); ++i)
         if (drawn[i]) run.arrival[i] = updates[u++];
     run.frames = std::move(frames);
-    run.key_sent = std::move(key_sent);
-    run.samples = std::move(samples);
+    run.key_sent = std::move(driver.key_sent());
+    run.samples = std::move(driver.samples());
     run.quick = o.quick;
     figure("first_frame_ms", ms(*run.arrival[0]));
     print_run_figures(script, run, [](Nanos, Nanos) { return std::optional<std::size_t>(); });
-    XCloseDisplay(d);
     return 0;
+}
+
+int run_window(const Options& o)
+{
+    std::optional<Script> script = load_script("quorv-bench-window", o.keys);
+    if (!script) return 1;
+    XSide x;
+    if (!x.open()) return 1;
+    std::string tmp = make_temp_dir("quorv-bench-window");
+    if (tmp.empty()) return 1;
+    std::string rec = tmp + "/rec";
+    Started p = start_quorv(o, std::filesystem::absolute(o.binary).string(), rec);
+    if (p.pid < 0) return 1;
+
+    RealTimeDriver driver(*script, o.quick, p.pid, p.t0);
+    int status = 0;
+    rusage ru{};
+    drive(driver, x, p.pid, status, ru);
+    Nanos end = driver.now();
+    // The last samples may be of the process already ending; ru_maxrss is its true peak.
+    long peak = std::max(peak_hwm_kb(driver.samples()), ru.ru_maxrss);
+    int code = print_end_figures(driver, status, ru, end, std::nullopt, peak);
+    std::vector<platform::Frame> frames = read_run_recording(tmp, rec);
+    if (code != 0 || frames.empty() || !x.focused()) {
+        note("the run did not end normally; no timings");
+        return 1;
+    }
+    return timing_figures(o, *script, std::move(frames), x.updates(), driver);
 }
 
 int usage()
