@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "platform/terminal/term_answers.h"
 #include "platform/terminal/term_colour.h"
-#include "platform/terminal/term_keys.h"
 
 namespace platform {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal/term_caps.h"
+#include "platform/terminal/term_keys.h"
 
 #include <string>
 
