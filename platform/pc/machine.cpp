@@ -120,10 +120,14 @@ void feed_script_keys()
     }
 }
 
-// Whether a key from a display enters the buffer: while there is room, as the BIOS keeps it.
+// Whether a key from a display enters the buffer: a press while there is room, as the BIOS
+// keeps it; a held key's repeat only into an empty buffer, so that repeats never pile up
+// behind a program busy with an effect and a held key stops within one action of its release.
 bool admits(const std::deque<BiosCode>& buffer, const Keystroke& key)
 {
-    return key.code != 0 && buffer.size() < static_cast<std::size_t>(kKeyBufferKeys);
+    if (key.code == 0) return false;
+    if (key.repeat) return buffer.empty();
+    return buffer.size() < static_cast<std::size_t>(kKeyBufferKeys);
 }
 
 // Waits on the display; the keys it delivers enter the buffer as admits() decides, and the

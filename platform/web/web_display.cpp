@@ -88,11 +88,11 @@ public:
         if (!have_frame_) present(last);
     }
 
-    // A key pressed in the page, while the program sleeps.
+    // A key pressed in the page, or repeated while it is held, while the program sleeps.
     WebKey key(const char* key, const char* code, int modifiers)
     {
         WebKey k = web_key(key, code, modifiers & 1, modifiers & 2, modifiers & 4, modifiers & 8);
-        if (k.code != 0 && typed_.size() < kTypedLimit) typed_.push_back({k.code});
+        if (k.code != 0 && typed_.size() < kTypedLimit) typed_.push_back({k.code, (modifiers & 16) != 0});
         return k;
     }
 
@@ -170,9 +170,9 @@ std::unique_ptr<Display> open_web_display()
 // Called by the page.
 extern "C" {
 
-// A keydown or an on-screen key: modifiers are 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.  Returns
-// 1 when the machine will get a key for it, plus 2 when the page should keep it from the
-// browser.
+// A keydown or an on-screen key: modifiers are 1 Shift, 2 Ctrl, 4 Alt, 8 Meta, and 16 for
+// a held key's repeat (KeyboardEvent.repeat).  Returns 1 when the machine will get a key for
+// it, plus 2 when the page should keep it from the browser.
 EMSCRIPTEN_KEEPALIVE int quorv_web_key(const char* key, const char* code, int modifiers)
 {
     if (!platform::the_display) return 0;
