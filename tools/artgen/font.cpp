@@ -2,8 +2,6 @@
 // The 5x7 block font and the mask operations the logos are built from.
 #include "tools/artgen/font.h"
 
-#include <cmath>
-
 #include "tools/artgen/shapes.h"
 
 namespace artgen {

@@ -4,7 +4,6 @@
 // text and signatures written as characters.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -27,6 +27,19 @@ int distance(int a, int b)
     return d;
 }
 
+// The colour of the upper or lower half of a cell as the eye reads it: shades count as their
+// majority colour.
+int half_colour(Cell cell, bool bottom)
+{
+    switch (cell.ch) {
+    case kFull: return fg_of(cell);
+    case kUpper: return bottom ? bg_of(cell) : fg_of(cell);
+    case kLower: return bottom ? fg_of(cell) : bg_of(cell);
+    case kDark: return fg_of(cell);
+    default: return bg_of(cell);  // blanks, light and medium shade, text
+    }
+}
+
 Cell fold_plain(int top, int bottom)
 {
     if (top == bottom) return top == kBlack ? Cell{0x20, 0x07} : Cell{kFull, attr_of(top, kBlack)};
@@ -143,17 +156,6 @@ int dim_of(int colour)
     // Dark grey has no dim form of its own; black is the closer match on the dark side
     // that pictures use it for (shadows, night).
     return colour < 8 ? colour : colour - 8;
-}
-
-int half_colour(Cell cell, bool bottom)
-{
-    switch (cell.ch) {
-    case kFull: return fg_of(cell);
-    case kUpper: return bottom ? bg_of(cell) : fg_of(cell);
-    case kLower: return bottom ? fg_of(cell) : bg_of(cell);
-    case kDark: return fg_of(cell);
-    default: return bg_of(cell);  // blanks, light and medium shade, text
-    }
 }
 
 std::vector<std::uint8_t> to_bytes(const Canvas& c)

@@ -113,10 +113,6 @@ Cell fold_pixels(Fold fold, int top, int bottom);
 // The dim colour (0-7) a colour falls back to: 8-15 lose their intensity.
 int dim_of(int colour);
 
-// The colour of the upper or lower half of a cell as the eye reads it: shades count as their
-// majority colour.
-int half_colour(Cell cell, bool bottom);
-
 // The picture as raw text-mode rows: character then attribute, kRowBytes a row.
 std::vector<std::uint8_t> to_bytes(const Canvas& c);
 

@@ -57,11 +57,10 @@ int window(int x, int y, int seed)
     return 0;
 }
 
-}  // namespace
-
-void draw_skyline(Canvas& s)
+// Night at the top, the city's glow low down, and stars where a dot can keep the sky's
+// colour.
+void sky_and_stars(Canvas& s)
 {
-    // Night at the top, the city's glow low down.
     static const Cell kSky[20] = {
         {0x20, 0x07},
         {0x20, 0x07},
@@ -101,8 +100,11 @@ void draw_skyline(Canvas& s)
         {7, 2, kBullet, 11},
     };
     for (const Star& st : kStars) put(s, st.c, st.r, st.ch, attr_of(st.fg, st.r > 2 ? 1 : 0));
+}
 
-    // A halo that thins out away from the moon.
+// The full moon, its seas and the halo that thins out away from it.
+void moon(Canvas& s)
+{
     for (int r = (kMoonY - kMoonR - 6) / 2; r <= (kMoonY + kMoonR + 6) / 2; ++r)
         for (int c = kMoonX - kMoonR - 9; c <= kMoonX + kMoonR + 9; ++c) {
             int dx = c - kMoonX, dy = 2 * r + 1 - kMoonY, d2 = dx * dx + dy * dy;
@@ -120,7 +122,12 @@ void draw_skyline(Canvas& s)
         }
     static const int kSeas[][2] = {{-2, -1}, {-1, -1}, {-2, 0}, {1, 2}, {2, 2}, {1, -3}, {-3, 2}};
     for (const auto& p : kSeas) plot(s, kMoonX + p[0], kMoonY + p[1], 7);
+}
 
+// The far row of buildings in blue haze, and the near row black against the glow, each with
+// its lit windows.
+void towers(Canvas& s)
+{
     for (const Tower& t : kFar) {
         tower(s, t, 1, 1);
         for (int y = t.top + 2; y < kShore; y += 3)
@@ -133,10 +140,12 @@ void draw_skyline(Canvas& s)
         for (int y = t.top + 2; y < kShore - 1; y += 2)
             for (int x = t.c0 + 1; x < t.c1; x += 2) plot(s, x, y, window(x, y, static_cast<int>(i)));
     }
+}
 
-    // The water: a grey quay along the foot of the buildings, long dark ripples, each lit
-    // window drawn out into a broken streak below it, and the moon's path widening towards
-    // the viewer.
+// The water: a grey quay along the foot of the buildings, long dark ripples, each lit window
+// drawn out into a broken streak below it, and the moon's path widening towards the viewer.
+void water(Canvas& s)
+{
     for (int r = kShore / 2; r < 25; ++r) {
         int depth = r - kShore / 2;
         int run = 3 + depth, period = run + 6 + depth;
@@ -157,6 +166,16 @@ void draw_skyline(Canvas& s)
             if (depth == 0) put(s, c, r, kUpper, attr_of(8, 0));
         }
     }
+}
+
+}  // namespace
+
+void draw_skyline(Canvas& s)
+{
+    sky_and_stars(s);
+    moon(s);
+    towers(s);
+    water(s);
 
     // The mark sits on a dark plate that fades into the water at both ends.
     text(s, 37, 22, "\xB0\xB1\xB2", attr_of(0, 1));
