@@ -182,6 +182,18 @@ ConsoleState& console() { return m().console; }
 std::deque<std::uint8_t>& key_queue() { return m().keys; }
 Nanos machine_now() { return m().now; }
 
+bool machine_frame_pending()
+{
+    Frame f;
+    build_frame(f);
+    return differs_from_last(f);
+}
+
+void machine_await_file(const char* name)
+{
+    if (m().config.display) m().config.display->await_file(name);
+}
+
 std::uint8_t machine_take_key()
 {
     Machine& mc = m();
