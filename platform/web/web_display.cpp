@@ -57,8 +57,7 @@ constexpr double kFlightTurnMs = 50;
 class WebDisplay final : public Display {
 public:
     explicit WebDisplay(const WebPageSetup& setup)
-        : pixels_(kPicturePixels),
-          start_keys_(setup.start_keys.begin(), setup.start_keys.end()),
+        : pixels_(kPicturePixels), start_keys_(setup.start_keys.begin(), setup.start_keys.end()),
           at_rest_(setup.at_rest)
     {
         the_display = this;
