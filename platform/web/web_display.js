@@ -2,7 +2,8 @@
 // The page's side of the browser display (web_display.cpp), linked into quorv.js.  The page
 // (index.html) gives the program an object Module.page with the program's clock (turn, the
 // moment it was last resumed; jump(toMs)), sleep(untilMs, wakeOnKey, still, resume), the data file's
-// state (dataPending(), awaitData(resume)), show(pixels, index, time), keyTaken(time, codes),
+// state (dataPending(), awaitData(resume)), show(pixels, index, time), keyTaken(time, code) (the BIOS code of a key
+// the machine took),
 // rest(text, say, place, article, rows) and ended(code); this connects the program's imports
 // to it and gives the page a way to pass keys in while the program sleeps.
 mergeInto(LibraryManager.library, {
@@ -51,8 +52,8 @@ mergeInto(LibraryManager.library, {
     Module.page.show(HEAPU8.subarray(pixels, pixels + 720 * 400 * 4), index, time);
   },
 
-  quorv_page_key_taken: function(time, first, second, length) {
-    Module.page.keyTaken(time, length == 2 ? [first, second] : [first]);
+  quorv_page_key_taken: function(time, code) {
+    Module.page.keyTaken(time, code);
   },
 
   quorv_page_rest: function(text, say, place, article, rows) {

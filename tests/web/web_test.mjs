@@ -33,6 +33,8 @@ const BIOS_NAMES = {
   Enter: 'Enter', Escape: 'Esc', F1: 'F1', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left',
   ArrowRight: 'Right', PageUp: 'PgUp', PageDown: 'PgDn', Home: 'Home', End: 'End',
 };
+// A key the machine took, as key_read delivers it: its code, or 0 and an extended code.
+const codesOf = (k) => (k.code > 0xFF ? [0, k.code & 0xFF] : [k.code]);
 // The same keys by the codes the machine took (for keys the page typed itself).
 const NAME_OF_CODES = {'13': 'Enter', '27': 'Escape', '0,59': 'F1', '0,72': 'ArrowUp', '0,80': 'ArrowDown',
                        '0,75': 'ArrowLeft', '0,77': 'ArrowRight', '0,73': 'PageUp', '0,81': 'PageDown'};
@@ -127,7 +129,7 @@ async function decodePng(page, file) {
 
 // The page's keys as the machine took them, with the names pressed (by default, the names of
 // the codes taken), as a key script.
-function keyScript(taken, names = taken.map((k) => NAME_OF_CODES[k.codes.join()]), tailMs = 1000) {
+function keyScript(taken, names = taken.map((k) => NAME_OF_CODES[codesOf(k).join()]), tailMs = 1000) {
   assert.equal(taken.length, names.length, 'every key pressed reached the machine once');
   let clock = 0, script = '';
   taken.forEach((k, i) => {
@@ -276,7 +278,8 @@ async function gesture(page, dx, dy) {
 test('on a phone: the on-screen keys, a tap, swipes, and the keys the page keeps from the browser', async () => {
   const page = await open('', {width: 400, height: 700, hasTouch: true, isMobile: true});
   await idle(page);
-  const codes = async () => (await page.evaluate(() => quorv.keys)).map((k) => k.codes);
+  // Each key the machine took, as key_read delivers it: its code, or 0 and an extended code.
+  const codes = async () => (await page.evaluate(() => quorv.keys)).map(codesOf);
   // A tap is Enter; a swipe to the left is Right, to the right Left.
   await gesture(page, 0, 0);
   await gesture(page, -120, 5);
@@ -324,7 +327,7 @@ const desktopPointer = (page) => page.evaluateOnNewDocument(() => {
 test('keys respect the focus: a focused button takes its Enter and Space, the on-screen Esc is Esc', async () => {
   const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
   await idle(page);
-  const taken = () => page.evaluate(() => quorv.keys.map((k) => k.codes));
+  const taken = () => page.evaluate(() => quorv.keys.map((k) => (k.code > 0xFF ? [0, k.code & 0xFF] : [k.code])));
   // With a desktop's pointer the on-screen keys are hidden until asked for.
   assert.equal(await page.$eval('#keys', (e) => e.hidden), true);
   await page.focus('#full');
@@ -472,14 +475,14 @@ test('#article-8 opens the piece on the frame the keys give, and Back leaves it'
   const state = await page.evaluate(() => ({hash: location.hash, place: quorv.place, article: quorv.article}));
   assert.deepEqual(state, {hash: '#article-8', place: 'article', article: 8});
   const taken = await page.evaluate(() => quorv.keys);
-  assert.deepEqual(taken.map((k) => k.codes), [[13], [0, 77], [0, 80], [0, 80], [0, 80], [0, 80], [13]]);
+  assert.deepEqual(taken.map(codesOf), [[13], [0, 77], [0, 80], [0, 80], [0, 80], [0, 80], [13]]);
   // The tail key comes after the piece has rolled in, which a key would cut short.
   const run = nativeRun('link', keyScript(taken, undefined, 10000), path.join(SITE, 'quorv.dat'));
   await holdAgainstNative(page, run, [{name: 'link', ...shown}]);
   await page.goBack();
   await idle(page);
-  const back = await page.evaluate(() => ({hash: location.hash, place: quorv.place, last: quorv.keys.at(-1).codes}));
-  assert.deepEqual(back, {hash: '', place: 'menu', last: [27]});
+  const back = await page.evaluate(() => ({hash: location.hash, place: quorv.place, last: quorv.keys.at(-1).code}));
+  assert.deepEqual(back, {hash: '', place: 'menu', last: 27});
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -113,7 +113,7 @@ class FetchingDisplay final : public platform::Display {
 public:
     void present(const platform::Frame&) override {}
     bool real_time() const override { return false; }
-    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const platform::Frame&) override {}
     void await_file(const char* name) override
     {
