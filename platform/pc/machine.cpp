@@ -277,7 +277,8 @@ int machine_run(const MachineConfig& config, void (*program)(), std::string* mes
 
 // Blocks until a key is queued.  Headless, virtual time jumps to the script's next key;
 // on a real-time display the process sleeps in the display's input wait, waking only for
-// a vertical sync that has something to show, and virtual time follows the wall clock.
+// a vertical sync that has something to show or the script's next key, and virtual time
+// follows the wall clock.
 void machine_wait_for_key()
 {
     Machine& mc = m();
@@ -289,6 +290,11 @@ void machine_wait_for_key()
             continue;
         }
         std::optional<Nanos> wake = next_needed_vsync();
+        // A scripted key still to come wakes the wait at its time, as a typed one would.
+        if (mc.next_script_key < mc.config.script.size()) {
+            Nanos due = mc.config.script[mc.next_script_key].time;
+            if (!wake || due < *wake) wake = due;
+        }
         std::optional<HostClock::time_point> until;
         if (wake) until = wall_at(*wake);
         wait_on_display(until, true);
