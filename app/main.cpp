@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/lifecycle.h"
 #include "platform/displays/open_display.h"
+#include "platform/pc/host_file.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/recorder.h"
@@ -22,6 +23,9 @@
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
+#endif
+#ifndef QUORV_DATADIR_FROM_BIN
+#define QUORV_DATADIR_FROM_BIN ""
 #endif
 #ifndef QUORV_VERSION
 #define QUORV_VERSION ""
@@ -50,13 +54,25 @@ bool is_set(const char* name)
     return v && *v;
 }
 
+// Where the installed data file is: beside the program's own place first (an installed tree
+// moved or staged elsewhere keeps its own data), then where the build meant to install it.
+std::string installed_data_dir()
+{
+    std::string own = platform::program_directory();
+    if (!own.empty() && *QUORV_DATADIR_FROM_BIN) {
+        std::string dir = own + QUORV_DATADIR_FROM_BIN;
+        if (::access((dir + "/" + kDataFileName).c_str(), F_OK) == 0) return dir;
+    }
+    return QUORV_DATADIR;
+}
+
 // The machine as the settings ask for it: where the data file is (the current directory
 // first, then where it is installed; --data names it outright), its free memory, the key
 // script and the recording.  False, with the reason, when a setting cannot be met.
 bool configure(const CommandLine& settings, platform::MachineConfig& config, platform::Recorder& recorder,
                std::string& error)
 {
-    config.data_dir = settings.data_dir.value_or(QUORV_DATADIR);
+    config.data_dir = settings.data_dir ? *settings.data_dir : installed_data_dir();
     if (settings.data) config.files[kDataFileName] = *settings.data;
     if (settings.free_memory) {
         const char* mem = settings.free_memory->c_str();

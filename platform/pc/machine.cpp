@@ -169,6 +169,18 @@ ConsoleState& console() { return m().console; }
 KeyboardState& keyboard() { return m().keyboard; }
 Nanos machine_now() { return m().now; }
 
+bool machine_frame_pending()
+{
+    Frame f;
+    build_frame(f);
+    return differs_from_last(f);
+}
+
+void machine_await_file(const char* name)
+{
+    if (m().config.display) m().config.display->await_file(name);
+}
+
 void machine_start(const MachineConfig& config)
 {
     Machine& mc = m();
@@ -263,7 +275,8 @@ int machine_run(const MachineConfig& config, void (*program)(), std::string* mes
 
 // Blocks until a key is queued.  Headless, virtual time jumps to the script's next key;
 // on a real-time display the process sleeps in the display's input wait, waking only for
-// a vertical sync that has something to show, and virtual time follows the wall clock.
+// a vertical sync that has something to show or the script's next key, and virtual time
+// follows the wall clock.
 void machine_wait_for_key()
 {
     Machine& mc = m();
@@ -275,6 +288,11 @@ void machine_wait_for_key()
             continue;
         }
         std::optional<Nanos> wake = next_needed_vsync();
+        // A scripted key still to come wakes the wait at its time, as a typed one would.
+        if (mc.next_script_key < mc.config.script.size()) {
+            Nanos due = mc.config.script[mc.next_script_key].time;
+            if (!wake || due < *wake) wake = due;
+        }
         std::optional<HostClock::time_point> until;
         if (wake) until = wall_at(*wake);
         wait_on_display(until, true);

@@ -4,10 +4,13 @@
 // arrive at their moments.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/pc/key_script.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
 #include "tests/support/read_codes.h"
@@ -245,6 +248,40 @@ TEST(TypedKeys, AHeldKeyStopsWithinOneActionOfItsRelease)
     EXPECT_GE(actions.size(), 3u) << "the held key acts while it is held";
     EXPECT_LE(after, 1) << "actions after the release";
     EXPECT_EQ(escs, 1);
+}
+
+// A real-time display that sleeps as long as it is asked to, and notes a wait with no end
+// (which would sleep until a key was typed).
+class SleepingDisplay final : public platform::Display {
+public:
+    void present(const platform::Frame&) override {}
+    bool real_time() const override { return true; }
+    void wait(std::optional<platform::HostClock::time_point> until, bool, platform::Keystrokes&) override
+    {
+        if (!until) {
+            endless = true;
+            until = platform::HostClock::now() + std::chrono::milliseconds(10);
+        }
+        std::this_thread::sleep_until(*until);
+    }
+    void close(const platform::Frame&) override {}
+
+    bool endless = false;
+};
+
+// In a window or a terminal a script's keys come at their times too, while nothing on the
+// screen needs the process awake (cursor hidden, nothing blinking).
+TEST(ScriptedKeys, WakeARealTimeDisplayAtTheirTime)
+{
+    SleepingDisplay display;
+    platform::MachineConfig config;
+    config.display = &display;
+    config.script = platform::parse_key_script("wait:100 x").keys;
+    platform::machine_start(config);
+    con_cursor(0);
+    EXPECT_EQ(key_read(), 'x');
+    EXPECT_FALSE(display.endless) << "the wait for a key did not end at the script's key";
+    EXPECT_GE(machine_now(), 100'000'000);
 }
 
 // A script is no keyboard: every key of it is kept, however many come at once.
