@@ -26,8 +26,9 @@ BENCH_EXTRA := dosbox
 # Fuzzing: clang's libFuzzer under ASan and UBSan, one harness per parser (fuzz/), in its own
 # build.  Each harness runs FUZZ_SECONDS on the committed corpus, fuzz/corpus/NAME (read, never
 # written), and its working corpus, FUZZ_BUILD/corpus/NAME, which keeps the new inputs it finds
-# for review from one run to the next; an input that fails is saved in FUZZ_BUILD/found/NAME/
-# and make fuzz fails.  `make fuzz-merge` adds to the committed corpus the fewest, smallest
+# for review from one run to the next, with its dictionary of keywords, fuzz/NAME.dict, where
+# its input has them; an input that fails is saved in FUZZ_BUILD/found/NAME/ and make fuzz
+# fails.  `make fuzz-merge` adds to the committed corpus the fewest, smallest
 # working inputs that reach code it does not (fuzz/merge.sh).  One harness at a time: the
 # machine is shared.
 FUZZ_BUILD   ?= build-fuzz
@@ -41,7 +42,7 @@ FUZZ_DEBS    := clang-14 libfuzzer-14-dev cmake make
 # JavaScript modules only through NODE_PATH.
 WEB_BUILD  ?= build-web
 WEB_NATIVE ?= $(BUILD)
-WEB_DEBS   := emscripten $(PICTURE_DEBS)
+WEB_DEBS   := emscripten brotli zopfli $(PICTURE_DEBS)
 # The browser tests: Debian's Chromium, driven by puppeteer-core (tests/web/package.json).
 WEB_TEST_DEBS := chromium
 WEB_JOBS   ?= 2
@@ -161,11 +162,12 @@ web-deps:
 web: web-deps
 	@[ -f $(WEB_NATIVE)/CMakeCache.txt ] || \
 		cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat quorv_make_icon
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF \
 		-DQUORV_FONT_TABLE=$(abspath $(WEB_NATIVE))/generated/vga_fonts.cpp \
 		-DQUORV_SCREENS_DATA=$(abspath $(WEB_NATIVE))/generated/screens_data.cpp \
-		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat >/dev/null
+		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat \
+		-DQUORV_MAKE_ICON=$(abspath $(WEB_NATIVE))/tools/quorv-make-icon >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
 	@echo "the site is in $(WEB_BUILD)/site"
 
@@ -213,7 +215,8 @@ fuzz: fuzz-build
 	@failed=""; for f in $(FUZZERS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/found/$$f; \
 		log=$(FUZZ_BUILD)/fuzz-$$f.log; \
-		$(FUZZ_BUILD)/fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+		dict=""; [ -f fuzz/$$f.dict ] && dict="-dict=fuzz/$$f.dict"; \
+		$(FUZZ_BUILD)/fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 $$dict \
 			-artifact_prefix=$(FUZZ_BUILD)/found/$$f/ $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f >$$log 2>&1; \
 		status=$$?; \
 		runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$log | tail -1); \

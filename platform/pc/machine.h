@@ -72,6 +72,15 @@ void machine_advance(Nanos ns);
 // Blocks until the keyboard buffer holds a key (see machine.cpp for how each display waits).
 void machine_wait_for_key();
 
+// Whether the screen holds something not yet presented: a change that the next vertical
+// sync will show.  A display that reads the screen while the program waits for a key looks
+// only once this is false, so it reads what the program drew, not a state on its way.
+bool machine_frame_pending();
+
+// Called by the file service before it opens a file: the display may hold the program
+// until the file has come (Display::await_file).
+void machine_await_file(const char* name);
+
 // Virtual time since machine_start.
 Nanos machine_now();
 
@@ -103,7 +112,8 @@ ConsoleState& console();
 
 // The keyboard: the BIOS buffer, one entry a key, and what key_read owes of a key it has
 // begun to deliver.  A key from a display enters the buffer while it holds fewer than
-// kKeyBufferKeys keys; a script's keys always enter.
+// kKeyBufferKeys keys, a held key's repeat only while it is empty; a script's keys always
+// enter.
 struct KeyboardState {
     std::deque<BiosCode> buffer;
     int scan_due = -1;  // key_read gave an extended key's 0 and gives this scan code next; -1 none

@@ -8,15 +8,9 @@
 #include <cstdlib>
 
 #include "platform/pc/dac.h"
+#include "platform/pc/vga_palette.h"
 
 namespace platform {
-
-const std::uint8_t kVga16[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
-static_assert(sizeof kVga16 / sizeof kVga16[0] == 16);
 
 namespace {
 
@@ -49,8 +43,8 @@ int nearest_16(int r, int g, int b)
 {
     int best = 0, best_d = INT_MAX;
     for (int i = 0; i < 16; ++i) {
-        int d = colour_distance2(r, g, b, dac_to_8bit(kVga16[i][0]), dac_to_8bit(kVga16[i][1]),
-                                 dac_to_8bit(kVga16[i][2]));
+        int d = colour_distance2(r, g, b, dac_to_8bit(kVgaColours[i][0]), dac_to_8bit(kVgaColours[i][1]),
+                                 dac_to_8bit(kVgaColours[i][2]));
         if (d < best_d) {
             best_d = d;
             best = i;

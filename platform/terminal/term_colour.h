@@ -31,9 +31,6 @@ inline bool is_palette_colour(TermColour c) { return c != kNoColour && (c & kPal
 // The SGR index of a VGA colour: VGA order is BGR, SGR's is RGB, so bits 0 and 2 swap.
 inline int vga_to_sgr(int vga) { return (vga & 0x0A) | ((vga & 1) << 2) | ((vga & 4) >> 2); }
 
-// The 16 colours in VGA order, 6-bit, as the mode-3 DAC holds them.
-extern const std::uint8_t kVga16[16][3];
-
 // The square of the distance between two 8-bit RGB colours.
 inline int colour_distance2(int r1, int g1, int b1, int r2, int g2, int b2)
 {

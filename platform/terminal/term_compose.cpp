@@ -11,12 +11,13 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/dac.h"
+#include "platform/pc/vga_palette.h"
 
 namespace platform {
 namespace {
 
 // Ink of glyph classes, in twelfths of the cell; later rows win.  Glyphs not listed are
-// letters, digits and symbols of about a third.
+// letters, digits and symbols of about a third; the blanks have none.
 struct InkRange {
     std::uint8_t first;
     std::uint8_t last;
@@ -25,9 +26,6 @@ struct InkRange {
 // clang-format off
 static const InkRange kInkRanges[] = {
     // first  last   ink    glyphs
-    {0x00,   0x00,   0},  // blank
-    {0x20,   0x20,   0},  // blank
-    {0xFF,   0xFF,   0},  // blank
     {0x07,   0x07,   2},  // bullet
     {0x27,   0x27,   1},  // '
     {0x2C,   0x2E,   1},  // , - .
@@ -50,10 +48,8 @@ constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
 constexpr std::uint8_t kFullBlock = 0xDB;
-constexpr char32_t kUpperHalf = 0x2580;
-constexpr char32_t kLowerHalf = 0x2584;
-
-bool is_blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+constexpr char32_t kUnicodeUpperHalf = 0x2580;
+constexpr char32_t kUnicodeLowerHalf = 0x2584;
 
 // Basic terminals (the Linux console) may lack bright backgrounds.
 bool bright_background_ok(ColourUse use, TermColour c)
@@ -153,9 +149,9 @@ void compose_scaled(const Frame& f, ColourUse use, const ComposeArea& area, cons
                 row[x] = TermCell{U' ', kNoColour, upper};
             else if (!bright_background_ok(use, lower) && bright_background_ok(use, upper))
                 // A bright half goes in the foreground where the background cannot be bright.
-                row[x] = TermCell{kLowerHalf, lower, upper};
+                row[x] = TermCell{kUnicodeLowerHalf, lower, upper};
             else
-                row[x] = TermCell{kUpperHalf, upper, lower};
+                row[x] = TermCell{kUnicodeUpperHalf, upper, lower};
         }
     }
 }
@@ -167,7 +163,7 @@ void compose_notice(int frame_rows, ColourUse use, const ComposeArea& area, std:
     std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;",
                   frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
     std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", area.term_cols, area.term_rows);
-    TermColour grey = term_colour6(use.mode, kVga16[7]);
+    TermColour grey = term_colour6(use.mode, kVgaColours[7]);
     TermColour black = surround_colour(use);
     int top = std::max(0, (area.rows - 3) / 2);
     for (int i = 0; i < 3 && top + i < area.rows; ++i) {
@@ -185,6 +181,7 @@ void compose_notice(int frame_rows, ColourUse use, const ComposeArea& area, std:
 
 int glyph_ink(std::uint8_t ch)
 {
+    if (cp437_blank(ch)) return 0;
     int ink = kDefaultInk;
     for (const InkRange& r : kInkRanges)
         if (ch >= r.first && ch <= r.last) ink = r.ink;
@@ -238,7 +235,7 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
         std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
         TermColour fg = colours[attr & 0x0F], bg = colours[(attr >> 4) & 0x07];
         bool hidden = alternate_screen && (attr & 0x80) && !f.blink_shown;
-        if (is_blank(ch) || hidden || fg == bg)
+        if (cp437_blank(ch) || hidden || fg == bg)
             out[x] = TermCell{U' ', kNoColour, bg};
         else if (alternate_screen && ch == kFullBlock && bright_background_ok(use, fg))
             // A space in the ink's colour: fonts whose block is shorter than the cell leave a

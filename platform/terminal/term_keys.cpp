@@ -10,6 +10,7 @@
 
 #include "platform/pc/bios_keys.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 namespace {
@@ -116,24 +117,13 @@ void letter_key(const LetterKey& k, int modifier, Keystrokes& keys)
         bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, keys);
 }
 
-// Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead one.
-int utf8_length(std::uint8_t b)
-{
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
 // One character key (not Esc-led) at the start of s: ASCII and control bytes as the PC
 // gives them, UTF-8 as its CP437 code.  With alt, the BIOS Alt code where there is one.
 Scanned char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
 {
     auto b = static_cast<std::uint8_t>(s[0]);
-    int len = utf8_length(b);
-    if (len == 0) return {true, 1};  // a byte no character starts with
-    if (len == 1) {
+    Utf8Char u = utf8_decode(s);
+    if (b < 0x80) {
         // The terminal's Backspace sends DEL.  ^H stays a character of its own, with Alt too.
         const BiosKey* k = b == 0x7F ? kBackspaceKey : nullptr;
         if (alt) {
@@ -149,26 +139,15 @@ Scanned char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
             emit(keys, b);
         return {true, 1};
     }
-    if (s.size() < static_cast<std::size_t>(len)) {
-        for (std::size_t k = 1; k < s.size(); ++k)
-            if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) return {true, k};
-        return timed_out ? Scanned{true, s.size()} : Scanned{false, 0};
-    }
-    char32_t c = b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        auto cb = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
-        if ((cb & 0xC0) != 0x80) return {true, static_cast<std::size_t>(k)};  // malformed: drop it
-        c = (c << 6) | (cb & 0x3F);
-    }
-    // Overlong forms and surrogates are not characters.
-    static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMinimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return {true, static_cast<std::size_t>(len)};
-    int code = unicode_to_cp437(c);
+    // A character cut short waits for the rest, until the timeout; what is no character (a
+    // stray byte, a malformed or overlong sequence, a surrogate) is dropped.
+    if (u.status == Utf8Char::kIncomplete && !timed_out) return {false, 0};
+    if (u.status != Utf8Char::kOk) return {true, u.length};
+    int code = unicode_to_cp437(u.code);
     // A character whose code page position is a control code would act as that key (the
     // arrow at 1Bh as Esc): such characters give nothing.
     if (code >= 0x20 && code != 0x7F) emit(keys, static_cast<BiosCode>(code));
-    return {true, static_cast<std::size_t>(len)};
+    return {true, u.length};
 }
 
 // The parts of a control sequence at s (s[0] = ESC, s[1] = '['), by its grammar: numeric

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "platform/pc/dac.h"
+#include "platform/pc/utf8.h"
+#include "platform/pc/vga_palette.h"
 
 namespace platform {
 namespace {
@@ -16,20 +18,6 @@ void append_hex2(int v, std::string& out)
     static const char kHex[] = "0123456789abcdef";
     out += kHex[(v >> 4) & 15];
     out += kHex[v & 15];
-}
-
-void append_utf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // A control sequence: CSI, an optional number, a final byte.
@@ -150,7 +138,7 @@ void TermRenderer::emit_palette(const Frame& f, std::string& out)
     for (int vga = 0; vga < 16; ++vga) {
         int s = vga_to_sgr(vga);
         std::uint8_t rgb[3];
-        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(notice ? kVga16[vga][k] : f.palette[vga][k]);
+        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(notice ? kVgaColours[vga][k] : f.palette[vga][k]);
         if (term_palette_known_ && std::equal(rgb, rgb + 3, term_palette_[s])) continue;
         std::copy(rgb, rgb + 3, term_palette_[s]);
         if (use_.palette == PaletteControl::kLinuxConsole) {

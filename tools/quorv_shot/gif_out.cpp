@@ -119,7 +119,6 @@ bool GifWriter::write(const Picture& p, std::string& error)
     shown_.pixels = p.pixels;
     std::memcpy(shown_.palette, p.palette, sizeof shown_.palette);
     have_shown_ = true;
-    ++written_;
     return true;
 }
 

@@ -27,8 +27,6 @@ public:
     // Writes the last picture and the trailer; the file's bytes are in out.
     bool finish(std::vector<std::uint8_t>& out, std::string& error);
 
-    int frames_written() const { return written_; }
-
 private:
     struct Picture {
         std::vector<std::uint8_t> pixels;
@@ -44,7 +42,6 @@ private:
     std::vector<std::uint8_t> bytes_;
     Picture pending_, shown_;  // the picture waiting for its delay, and the last one written
     bool have_pending_ = false, have_shown_ = false;
-    int written_ = 0;
 };
 
 }  // namespace shot
