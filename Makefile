@@ -5,20 +5,21 @@ BUILD      ?= build
 PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-# The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time,
-# libpng and giflib for the pictures.  Without them the rest still builds.
-PICTURE_DEBS := libfreetype-dev fonts-pc libpng-dev libgif-dev
+# The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time (the
+# 8x16 from fonts-pc, the 8x8 from vgabios's ROM image), libpng and giflib for the pictures.
+# Without them the rest still builds.
+PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev
 # The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
 # take the screen with ImageMagick, and need a window manager (evilwm) for full screen.
-WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc libpng-dev
+WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc vgabios libpng-dev
 WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) vgabios \
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc \
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc vgabios \
                $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 

@@ -197,7 +197,7 @@ def main():
             scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b.get("time_unit", "us")]
             raster[b.get("run_name", b["name"])] = b["real_time"] * scale
     else:
-        notes.append("the rasteriser was not built (FreeType or fonts-pc missing): its cost is skipped")
+        notes.append("the rasteriser was not built (FreeType, fonts-pc or vgabios missing): its cost is skipped")
 
     # 3-6. The real binary in a pseudo-terminal, in real time.
     pty_runs = []
