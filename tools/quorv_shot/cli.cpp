@@ -41,7 +41,7 @@ colours are its colour table, so a palette fade plays as it did on the VGA.
 GIF delays are whole hundredths of a second; the rounding is carried on so
 the whole animation keeps its length, however long.  No frame shows before
 its time or for less than 2/100 s (browsers slow shorter delays down): a
-frame waits, less than 1/100 s, for the one before to have them, or gives
+frame waits, 1/100 s at most, for the one before to have them, or gives
 way to a newer one.
 
 Exit status: 0 done; 1 the picture could not be written; 2 the command line,

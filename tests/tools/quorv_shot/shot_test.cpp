@@ -305,7 +305,7 @@ TEST_F(ShotTest, AGifIsAPaletteAnimationInVirtualTime)
     EXPECT_EQ(gif.height, 400);
     EXPECT_TRUE(gif.loops);
     // Frame 1 comes 1/70 s after frame 0, too soon for frame 0 to show 2/100 s: frame 0 has
-    // them, and frame 1 follows, late by less than 1/100 s but never early.
+    // them, and frame 1 follows, late by at most 1/100 s but never early.
     ASSERT_EQ(gif.frames.size(), 3u);
     EXPECT_EQ(gif.frames[0].colours.size(), 16u);
     EXPECT_EQ(gif.frames[0].colours[15], (std::array<std::uint8_t, 3>{255, 255, 255}));  // 63 in 8 bits
