@@ -15,11 +15,14 @@ WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc vgabios libpng-dev
 WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils
 TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
+# sshd, for its reading of docs/sshd-quorv.conf (sshd -t, sshd -T): installed without its
+# service ever starting (tests/docs).
+TEST_QUIET_DEBS := openssh-server
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc vgabios \
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 $(PICTURE_DEBS) \
                $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 
@@ -75,8 +78,25 @@ define install_missing
 	fi
 endef
 
+# Installs those of the Debian packages $(1) that are missing, their services never started:
+# a policy-rc.d that forbids it while they are installed (unless the host has one of its
+# own), and the services disabled after.
+define install_missing_quietly
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+		echo "installing, no service started:$$missing"; \
+		own=""; [ -e /usr/sbin/policy-rc.d ] || { printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d; \
+			chmod 755 /usr/sbin/policy-rc.d; own=1; }; \
+		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; status=$$?; \
+		[ -z "$$own" ] || rm -f /usr/sbin/policy-rc.d; \
+		if command -v systemctl >/dev/null 2>&1; then systemctl disable --quiet ssh.service ssh.socket 2>/dev/null; fi; \
+		exit $$status; \
+	fi
+endef
+
 test-deps:
 	$(call install_missing,$(TEST_DEBS))
+	$(call install_missing_quietly,$(TEST_QUIET_DEBS))
 
 test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
