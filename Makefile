@@ -10,9 +10,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Without them the rest still builds.
 PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev
 # The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
-# take the screen with ImageMagick, and need a window manager (evilwm) for full screen.
+# take the screen with ImageMagick, and need a window manager (evilwm) for full screen; the
+# desktop entry and the AppStream description are validated.
 WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc vgabios libpng-dev
-WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils
+WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils appstream
 TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # sshd, for its reading of docs/sshd-quorv.conf (sshd -t, sshd -T): installed without its
@@ -49,8 +50,24 @@ WEB_DEBS   := emscripten $(PICTURE_DEBS)
 WEB_TEST_DEBS := chromium
 WEB_JOBS   ?= 2
 
+# The version's one home (VERSION): the program, the man pages, the packages and the site's
+# archive are named from it.
+QUORV_VERSION := $(shell cat VERSION)
+# The site as one archive, a folder quorv/ to unpack under a web server's root.
+SITE_ARCHIVE := $(WEB_BUILD)/quorv-site-$(QUORV_VERSION).tar.gz
+
+# Debian packages (debian/), built by dpkg-buildpackage on a copy of the tree in $(DEB_BUILD),
+# where its results land (it writes them beside the tree it builds), then checked by lintian.
+# The build dependencies are those of debian/control, installed as make test installs its
+# packages; debhelper-compat is debhelper's.
+DEB_BUILD  ?= build-deb
+DEB_TOOLS  := dpkg-dev debhelper fakeroot lintian appstream binutils xvfb xauth
+DEB_UNMET   = dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' | sed 's/([^)]*)//g; s/debhelper-compat//g'
+DEB_SOURCE  = $(DEB_BUILD)/quorv-$(QUORV_VERSION)
+
 .PHONY: all run run-window window-deps test build test-deps clean install format bench bench-deps bench-smoke \
-	gallery picture-deps web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge
+	gallery picture-deps web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge \
+	site site-test deb deb-deps deb-test
 
 all: build
 
@@ -117,6 +134,38 @@ web-test: web-test-deps web
 	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv quorv_shot placeholder_dat
 	QUORV_WEB_SITE=$(abspath $(WEB_BUILD))/site QUORV_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) \
 		node --test tests/web/web_test.mjs
+
+# The static site as one archive, with the compressed copies make web leaves beside each file.
+site: web
+	tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+w,go-w,a+rX \
+		--transform 's,^site,quorv,' -C $(WEB_BUILD) -cf - site | gzip -9n > $(SITE_ARCHIVE)
+	@echo "the site is $(SITE_ARCHIVE): unpack it under a web server's root (it makes quorv/)"
+
+# The archive unpacked under a plain static server, and the road through the reader in Chromium.
+site-test: web-test-deps site
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv quorv_shot placeholder_dat
+	rm -rf $(WEB_BUILD)/unpacked && mkdir -p $(WEB_BUILD)/unpacked
+	tar -xzf $(SITE_ARCHIVE) -C $(WEB_BUILD)/unpacked
+	QUORV_WEB_SITE=$(abspath $(WEB_BUILD))/unpacked/quorv QUORV_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) \
+		node --test --test-name-pattern='a road' tests/web/web_test.mjs
+
+deb-deps:
+	$(call install_missing,$(DEB_TOOLS))
+	$(call install_missing,$$($(DEB_UNMET)))
+
+# The packages from the tree as it is, committed or not (what git ignores is left out).
+deb: deb-deps
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)
+	git ls-files -z --cached --others --exclude-standard | \
+		tar --null --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_SOURCE)
+	cd $(DEB_SOURCE) && DEB_BUILD_OPTIONS="noddebs parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	lintian --display-info --fail-on error,warning $(DEB_BUILD)/quorv_$(QUORV_VERSION)_*.changes
+	@ls -l $(DEB_BUILD)/*.deb
+
+# What can go wrong in the packages: their split, their dependencies, and the reader run from
+# them (tests/release/deb_test.sh).
+deb-test: deb
+	sh tests/release/deb_test.sh $(DEB_BUILD) $(QUORV_VERSION)
 
 # The pictures of docs/gallery and the README's animations, made again from the reader's own
 # runs: tools/gallery holds the key scripts, quorv-shot draws the frames.
@@ -208,4 +257,4 @@ fuzz-merge: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/lifecycle.h"
 #include "platform/displays/open_display.h"
+#include "platform/pc/host_file.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/recorder.h"
@@ -22,6 +23,9 @@
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
+#endif
+#ifndef QUORV_DATADIR_FROM_BIN
+#define QUORV_DATADIR_FROM_BIN ""
 #endif
 #ifndef QUORV_VERSION
 #define QUORV_VERSION ""
@@ -46,6 +50,18 @@ const char* env(const char* name)
 {
     const char* v = std::getenv(name);
     return (v && *v) ? v : nullptr;
+}
+
+// Where the installed data file is: beside the program's own place first (an installed tree
+// moved or staged elsewhere keeps its own data), then where the build meant to install it.
+std::string installed_data_dir()
+{
+    std::string own = platform::program_directory();
+    if (!own.empty() && *QUORV_DATADIR_FROM_BIN) {
+        std::string dir = own + QUORV_DATADIR_FROM_BIN;
+        if (::access((dir + "/" + kDataFileName).c_str(), F_OK) == 0) return dir;
+    }
+    return QUORV_DATADIR;
 }
 
 // The option's value when given, else the variable's, else nothing.
@@ -88,8 +104,10 @@ int main(int argc, char** argv)
 
     // The data file is looked for in the current directory first, then where it is installed;
     // --data names it outright.
-    config.data_dir = QUORV_DATADIR;
-    if (const char* dir = std::getenv("QUORV_DATADIR")) config.data_dir = dir;
+    if (const char* dir = std::getenv("QUORV_DATADIR"))
+        config.data_dir = dir;
+    else
+        config.data_dir = installed_data_dir();
     if (line.options.data) config.files[kDataFileName] = *line.options.data;
 
     if (const char* mem = env("QUORV_FREE_MEMORY")) {

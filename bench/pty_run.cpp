@@ -65,11 +65,11 @@ using namespace bench;
 
 std::string key_bytes(const platform::ScriptKey& k)
 {
-    if (k.length == 1) {
-        switch (k.codes[0]) {
+    if (!platform::is_extended(k.code)) {
+        switch (k.code) {
         case 13: return "\r";
         case 8: return "\x7f";
-        default: return std::string(1, static_cast<char>(k.codes[0]));
+        default: return std::string(1, static_cast<char>(k.code));
         }
     }
     struct Seq {
@@ -86,7 +86,7 @@ std::string key_bytes(const platform::ScriptKey& k)
     };
     static_assert(sizeof kSeqs / sizeof kSeqs[0] == 22);
     for (const Seq& s : kSeqs)
-        if (s.scan == k.codes[1]) return s.bytes;
+        if (platform::ext(s.scan) == k.code) return s.bytes;
     return {};
 }
 

@@ -74,7 +74,7 @@ public:
 
     void present(const platform::Frame& f) override { frames_.push_back(f); }
     bool real_time() const override { return false; }
-    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const platform::Frame&) override {}
 
 private:

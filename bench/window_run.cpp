@@ -54,17 +54,17 @@ struct Options {
     bool quick = false;
 };
 
-// The X key for a key of the script: by its DOS codes.
+// The X key for a key of the script: by its BIOS code.
 KeySym key_sym(const platform::ScriptKey& k)
 {
-    if (k.length == 1) {
-        switch (k.codes[0]) {
+    if (!platform::is_extended(k.code)) {
+        switch (k.code) {
         case 13: return XK_Return;
         case 27: return XK_Escape;
         case 8: return XK_BackSpace;
         case 9: return XK_Tab;
         case ' ': return XK_space;
-        default: return k.codes[0] >= 'a' && k.codes[0] <= 'z' ? XK_a + (k.codes[0] - 'a') : NoSymbol;
+        default: return k.code >= 'a' && k.code <= 'z' ? XK_a + (k.code - 'a') : NoSymbol;
         }
     }
     struct Ext {
@@ -78,7 +78,7 @@ KeySym key_sym(const platform::ScriptKey& k)
     };
     static_assert(sizeof kExt / sizeof kExt[0] == 10);
     for (const Ext& e : kExt)
-        if (e.scan == k.codes[1]) return e.sym;
+        if (platform::ext(e.scan) == k.code) return e.sym;
     return NoSymbol;
 }
 

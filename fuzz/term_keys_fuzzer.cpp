@@ -4,31 +4,26 @@
 // four bits: 1-16 bytes) and the pause after each chunk (high four bits: 0-75 ms); the rest
 // is what the terminal sends.
 //
-// Checked after every call: keys come whole (a 0 is always followed by a scan code, never
-// 0), no more keys come out than bytes went in, and once the timeout has passed nothing is
-// left pending, so no byte can wait for ever.
+// Checked after every call: every key is a code the BIOS gives (an ordinary code 1-255, or
+// an extended key with a scan code, never 0), no more keys come out than bytes went in, and
+// once the timeout has passed nothing is left pending, so no byte can wait for ever.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 
 #include "fuzz/check.h"
 #include "platform/terminal/term_keys.h"
 
 namespace {
 
-// Takes the keys out of the queue as the machine would, counting them.
-void take_keys(std::deque<std::uint8_t>& keys, std::size_t& taken)
+// Takes the keys out as the machine would, counting them.
+void take_keys(platform::Keystrokes& keys, std::size_t& taken)
 {
-    while (!keys.empty()) {
-        std::uint8_t code = keys.front();
-        keys.pop_front();
-        if (code == 0) {
-            FUZZ_CHECK(!keys.empty());
-            FUZZ_CHECK(keys.front() != 0);
-            keys.pop_front();
-        }
+    for (const platform::Keystroke& k : keys) {
+        FUZZ_CHECK((k.code & 0xFF) != 0 && k.code <= 0x1FF);
+        FUZZ_CHECK(!k.repeat);
         ++taken;
     }
+    keys.clear();
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = size - 1;
 
     platform::KeyDecoder decoder;
-    std::deque<std::uint8_t> keys;
+    platform::Keystrokes keys;
     std::size_t fed = 0, taken = 0;
     std::int64_t now = 0;
     auto settle_if_due = [&] {

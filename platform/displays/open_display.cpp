@@ -3,6 +3,7 @@
 // here, and nowhere else.
 #include "platform/displays/open_display.h"
 
+#include "platform/pc/host_file.h"
 #include "platform/terminal/terminal.h"
 #ifdef QUORV_WINDOW
 #include <dlfcn.h>
@@ -35,11 +36,8 @@ std::unique_ptr<Display> open_headless(const DisplayOptions&, std::string&) { re
 std::vector<std::string> window_module_paths()
 {
     std::vector<std::string> paths;
-    char exe[4096];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string dir(exe, static_cast<std::size_t>(n));
-        dir.erase(dir.rfind('/') + 1);
+    std::string dir = program_directory();
+    if (!dir.empty()) {
         paths.push_back(dir + kWindowModuleFile);
         paths.push_back(dir + QUORV_WINDOW_MODULE_FROM_BIN "/" + kWindowModuleFile);
     }

@@ -168,18 +168,4 @@ constexpr BiosCode bios_code(const BiosKey& key, bool shift, bool ctrl, bool alt
     return key.plain;
 }
 
-// The bytes key_read delivers for a code: one, or 0 and the extended code.  Returns how
-// many (0 for no code).
-constexpr int bios_code_bytes(BiosCode code, std::uint8_t bytes[2])
-{
-    if (code == 0) return 0;
-    if (is_extended(code)) {
-        bytes[0] = 0;
-        bytes[1] = static_cast<std::uint8_t>(code & 0xFF);
-        return 2;
-    }
-    bytes[0] = static_cast<std::uint8_t>(code);
-    return 1;
-}
-
 }  // namespace platform

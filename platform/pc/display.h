@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// What a display is given and what it gives back: frames out, key codes in.
+// What a display is given and what it gives back: frames out, keys in.
 // The machine hands a frame over at each vertical sync when something visible changed.
 // A frame is a value: it holds its own copy of the visible cells, so a display may keep it
 // and draw it again later (a window re-exposed, a canvas repainted).
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/pc/bios_keys.h"
 #include "platform/pc/text_mode.h"
 #include "platform/pc/vga_timing.h"
 
@@ -50,6 +51,15 @@ inline bool has_blinking_text(const Frame& f)
     return false;
 }
 
+// A key as a display delivers it: the code the BIOS gives for it, and whether the host sent
+// it again because the key is held (auto-repeat) rather than pressed.  A display that cannot
+// tell (a terminal) gives every key as pressed.
+struct Keystroke {
+    BiosCode code = 0;
+    bool repeat = false;
+};
+using Keystrokes = std::deque<Keystroke>;
+
 // Thrown by exit_program, when a key script runs out or the recording cannot be written, and
 // by a display whose window is closed, once the machine has shut down; the host's main turns
 // it into the process exit code, and says the message, if any, on standard error.
@@ -70,13 +80,12 @@ public:
     virtual bool real_time() const = 0;
 
     // Sleeps until the host clock reaches `until` (or indefinitely when it is empty), or,
-    // when wake_on_key, until a key arrives.  Key codes that arrive are appended to keys.
-    virtual void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
-                      std::deque<std::uint8_t>& keys) = 0;
+    // when wake_on_key, until a key arrives.  Keys that arrive are appended to keys.
+    virtual void wait(std::optional<HostClock::time_point> until, bool wake_on_key, Keystrokes& keys) = 0;
 
-    // A key delivered by the last wait (one code, or 0 and a scan code) entered the keyboard
-    // buffer.  Keys typed while the buffer is full are lost, as on the PC, and not told here.
-    virtual void key_kept(const std::uint8_t* /*codes*/, int /*length*/) {}
+    // A key delivered by the last wait entered the keyboard buffer.  Keys the buffer had no
+    // room for are lost, as on the PC, and not told here.
+    virtual void key_kept(BiosCode /*code*/) {}
 
     // The program ends: the final frame has been presented; give the host its screen back.
     virtual void close(const Frame& last) = 0;

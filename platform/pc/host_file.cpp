@@ -130,4 +130,13 @@ bool write_whole_file(const std::string& path, int open_flags, const void* bytes
     return written;
 }
 
+std::string program_directory()
+{
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    std::string dir(exe, static_cast<std::size_t>(n));
+    return dir.substr(0, dir.rfind('/') + 1);
+}
+
 }  // namespace platform

@@ -46,4 +46,8 @@ bool write_all(int fd, const void* bytes, std::size_t n);
 // write or the close fails.  False with errno set.
 bool write_whole_file(const std::string& path, int open_flags, const void* bytes, std::size_t n);
 
+// The directory the running program was started from, ending in '/', or empty where the host
+// cannot tell: what an installed program finds its own files from, wherever the tree was put.
+std::string program_directory();
+
 }  // namespace platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Parses key scripts into timed DOS key codes.
+// Parses key scripts into timed BIOS key codes.
 #include "platform/pc/key_script.h"
 
 #include <cctype>
@@ -98,11 +98,9 @@ KeyScriptResult parse_key_script(std::string_view text)
                 fail("bad key code");
                 return result;
             }
-            key.codes[0] = static_cast<std::uint8_t>(n);
-            key.length = 1;
+            key.code = static_cast<BiosCode>(n);
         } else if (token.size() == 1 && token[0] > 0x20 && token[0] < 0x7F) {
-            key.codes[0] = static_cast<std::uint8_t>(token[0]);
-            key.length = 1;
+            key.code = static_cast<BiosCode>(token[0]);
         } else {
             // A named key gives what the BIOS gives for it alone.  Names are whole words:
             // a single character was taken above as itself.
@@ -111,7 +109,7 @@ KeyScriptResult parse_key_script(std::string_view text)
                 fail("unknown key");
                 return result;
             }
-            key.length = bios_code_bytes(found->plain, key.codes);
+            key.code = found->plain;
         }
         result.keys.push_back(key);
     }

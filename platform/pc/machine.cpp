@@ -33,9 +33,8 @@ struct Machine {
     Frame last;  // the frame presented last
     VideoState video;
     ConsoleState console;
-    std::deque<std::uint8_t> keys;
-    bool scan_next = false;          // the queue's first code is the scan code of a key half read
-    std::deque<std::uint8_t> typed;  // keys from the display, before they enter the queue
+    KeyboardState keyboard;
+    Keystrokes typed;  // keys from the display, before they enter the buffer
 };
 
 Machine* the_machine = nullptr;
@@ -117,38 +116,27 @@ void feed_script_keys()
     Machine& mc = m();
     const auto& script = mc.config.script;
     while (mc.next_script_key < script.size() && script[mc.next_script_key].time <= mc.now) {
-        const ScriptKey& k = script[mc.next_script_key++];
-        for (int i = 0; i < k.length; ++i) mc.keys.push_back(k.codes[i]);
+        mc.keyboard.buffer.push_back(script[mc.next_script_key++].code);
     }
 }
 
-// The keys in the queue, as the BIOS buffer would hold them: an extended key (0 and its scan
-// code) is one, and one whose 0 was already read has left the buffer.
-int keys_queued()
+// Whether a key from a display enters the buffer: while there is room, as the BIOS keeps it.
+bool admits(const std::deque<BiosCode>& buffer, const Keystroke& key)
 {
-    const Machine& mc = m();
-    int n = 0;
-    for (std::size_t i = mc.scan_next ? 1 : 0; i < mc.keys.size(); i += mc.keys[i] == 0 ? 2 : 1) ++n;
-    return n;
+    return key.code != 0 && buffer.size() < static_cast<std::size_t>(kKeyBufferKeys);
 }
 
-// Waits on the display; the keys it delivers enter the queue while there is room, and the
+// Waits on the display; the keys it delivers enter the buffer as admits() decides, and the
 // display is told each one that did.
 void wait_on_display(std::optional<HostClock::time_point> until, bool wake_on_key)
 {
     Machine& mc = m();
     mc.typed.clear();
     mc.config.display->wait(until, wake_on_key, mc.typed);
-    int room = kKeyBufferKeys - keys_queued();
-    for (std::size_t i = 0; i < mc.typed.size(); ++i) {
-        bool extended = mc.typed[i] == 0 && i + 1 < mc.typed.size();
-        if (room > 0) {
-            std::uint8_t codes[2] = {mc.typed[i], extended ? mc.typed[i + 1] : std::uint8_t{0}};
-            mc.keys.insert(mc.keys.end(), codes, codes + (extended ? 2 : 1));
-            mc.config.display->key_kept(codes, extended ? 2 : 1);
-            --room;
-        }
-        if (extended) ++i;
+    for (const Keystroke& key : mc.typed) {
+        if (!admits(mc.keyboard.buffer, key)) continue;
+        mc.keyboard.buffer.push_back(key.code);
+        mc.config.display->key_kept(key.code);
     }
 }
 
@@ -179,17 +167,8 @@ std::optional<Nanos> next_needed_vsync()
 
 VideoState& video() { return m().video; }
 ConsoleState& console() { return m().console; }
-std::deque<std::uint8_t>& key_queue() { return m().keys; }
+KeyboardState& keyboard() { return m().keyboard; }
 Nanos machine_now() { return m().now; }
-
-std::uint8_t machine_take_key()
-{
-    Machine& mc = m();
-    std::uint8_t code = mc.keys.front();
-    mc.keys.pop_front();
-    mc.scan_next = code == 0 && !mc.scan_next;
-    return code;
-}
 
 void machine_start(const MachineConfig& config)
 {
@@ -202,8 +181,7 @@ void machine_start(const MachineConfig& config)
     mc.next_script_key = 0;
     mc.wall_start = HostClock::now();
     mc.presented_any = false;
-    mc.keys.clear();
-    mc.scan_next = false;
+    mc.keyboard = KeyboardState{};
     std::memset(&mc.video, 0, sizeof mc.video);
     mc.video.scan_lines = 400;
     mc.video.pending_scan_lines = 400;
@@ -287,11 +265,12 @@ int machine_run(const MachineConfig& config, void (*program)(), std::string* mes
 
 // Blocks until a key is queued.  Headless, virtual time jumps to the script's next key;
 // on a real-time display the process sleeps in the display's input wait, waking only for
-// a vertical sync that has something to show, and virtual time follows the wall clock.
+// a vertical sync that has something to show or the script's next key, and virtual time
+// follows the wall clock.
 void machine_wait_for_key()
 {
     Machine& mc = m();
-    while (mc.keys.empty()) {
+    while (mc.keyboard.buffer.empty()) {
         if (!real_time()) {
             if (mc.next_script_key >= mc.config.script.size()) machine_finish(3);
             Nanos due = mc.config.script[mc.next_script_key].time;
@@ -299,6 +278,11 @@ void machine_wait_for_key()
             continue;
         }
         std::optional<Nanos> wake = next_needed_vsync();
+        // A scripted key still to come wakes the wait at its time, as a typed one would.
+        if (mc.next_script_key < mc.config.script.size()) {
+            Nanos due = mc.config.script[mc.next_script_key].time;
+            if (!wake || due < *wake) wake = due;
+        }
         std::optional<HostClock::time_point> until;
         if (wake) until = wall_at(*wake);
         wait_on_display(until, true);

@@ -27,11 +27,11 @@ constexpr std::uint32_t kDefaultFreeMemory = 600000;
 // extended key one of them.  A key typed into a full buffer is lost.
 constexpr int kKeyBufferKeys = 15;
 
-// A key of a script: its DOS codes (one byte, or 0 and a scan code) and the moment it is pressed.
+// A key of a script: its BIOS code and the moment it is pressed.  A script may also give
+// an ordinary key of code 0, which key_read delivers as a lone 0.
 struct ScriptKey {
     Nanos time = 0;
-    std::uint8_t codes[2] = {0, 0};
-    int length = 1;
+    BiosCode code = 0;
 };
 
 class Recorder;
@@ -69,7 +69,7 @@ void machine_report_screen();
 // Moves the virtual clock on, presenting a frame at every vertical sync passed.
 void machine_advance(Nanos ns);
 
-// Blocks until the keyboard queue holds a key (see machine.cpp for how each display waits).
+// Blocks until the keyboard buffer holds a key (see machine.cpp for how each display waits).
 void machine_wait_for_key();
 
 // Virtual time since machine_start.
@@ -101,12 +101,14 @@ struct ConsoleState {
 };
 ConsoleState& console();
 
-// Keyboard queue of DOS codes.  Keys typed on a display enter it only while it holds fewer
-// than kKeyBufferKeys keys; a script's keys always enter.
-std::deque<std::uint8_t>& key_queue();
-
-// Takes the next code from the queue (which must hold one).
-std::uint8_t machine_take_key();
+// The keyboard: the BIOS buffer, one entry a key, and what key_read owes of a key it has
+// begun to deliver.  A key from a display enters the buffer while it holds fewer than
+// kKeyBufferKeys keys; a script's keys always enter.
+struct KeyboardState {
+    std::deque<BiosCode> buffer;
+    int scan_due = -1;  // key_read gave an extended key's 0 and gives this scan code next; -1 none
+};
+KeyboardState& keyboard();
 
 // Resets the video adapter to mode 3: memory filled with 20h/07h, DAC reloaded, cursor home.
 void video_reset_mode3();

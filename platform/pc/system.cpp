@@ -80,13 +80,25 @@ void system_close_files()
 
 }  // namespace platform
 
+// The one place a key becomes the codes the program reads: an extended key is 0 and then
+// its scan code, the scan code owed until the next read.
 std::uint8_t key_read()
 {
+    KeyboardState& keys = keyboard();
+    if (keys.scan_due >= 0) {
+        auto scan = static_cast<std::uint8_t>(keys.scan_due);
+        keys.scan_due = -1;
+        return scan;
+    }
     machine_wait_for_key();
-    return machine_take_key();
+    BiosCode code = keys.buffer.front();
+    keys.buffer.pop_front();
+    if (!is_extended(code)) return static_cast<std::uint8_t>(code);
+    keys.scan_due = code & 0xFF;
+    return 0;
 }
 
-int key_ready() { return key_queue().empty() ? 0 : 1; }
+int key_ready() { return keyboard().scan_due >= 0 || !keyboard().buffer.empty() ? 1 : 0; }
 
 void delay_ms(std::uint16_t ms) { machine_advance(static_cast<Nanos>(ms) * 1000000); }
 

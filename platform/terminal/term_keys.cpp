@@ -91,16 +91,14 @@ static_assert(sizeof kLinuxFKeys / sizeof kLinuxFKeys[0] == 5);
 // A control sequence longer than this is no key; the rest of it is dropped as it arrives.
 constexpr std::size_t kMaxSequence = 64;
 
-// Appends a BIOS code as key_read delivers it.
-void emit(std::deque<std::uint8_t>& keys, BiosCode code)
+// Appends a key; 0, the BIOS giving nothing for it, is no key.
+void emit(Keystrokes& keys, BiosCode code)
 {
-    std::uint8_t bytes[2];
-    int n = bios_code_bytes(code, bytes);
-    keys.insert(keys.end(), bytes, bytes + n);
+    if (code != 0) keys.push_back({code});
 }
 
 // The BIOS code of a key with an xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8).
-void bios_key(const BiosKey* key, int modifier, bool alt, std::deque<std::uint8_t>& keys)
+void bios_key(const BiosKey* key, int modifier, bool alt, Keystrokes& keys)
 {
     int bits = modifier > 1 ? modifier - 1 : 0;
     // Shift+F1 and Ctrl+F1 are read as F1 itself: the second key for the backdrop, since VTE
@@ -109,7 +107,7 @@ void bios_key(const BiosKey* key, int modifier, bool alt, std::deque<std::uint8_
     emit(keys, bios_code(*key, (bits & 1) && !second_f1, (bits & 4) && !second_f1, alt || (bits & (2 | 8))));
 }
 
-void letter_key(const LetterKey& k, int modifier, bool alt, std::deque<std::uint8_t>& keys)
+void letter_key(const LetterKey& k, int modifier, bool alt, Keystrokes& keys)
 {
     if (k.rxvt_modifier == 0)
         emit(keys, k.key->shift);
@@ -136,7 +134,7 @@ struct Parsed {
 
 // One character key (not Esc-led) at the start of s: ASCII and control bytes as the PC
 // gives them, UTF-8 as its CP437 code.  With alt, the BIOS Alt code where there is one.
-Parsed char_key(std::string_view s, bool alt, bool timed_out, std::deque<std::uint8_t>& keys)
+Parsed char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
 {
     auto b = static_cast<std::uint8_t>(s[0]);
     int len = utf8_length(b);
@@ -154,7 +152,7 @@ Parsed char_key(std::string_view s, bool alt, bool timed_out, std::deque<std::ui
         else if (b == 0x00)
             emit(keys, kTwoKey->ctrl);  // Ctrl+@: the BIOS gives 0 and then 3
         else
-            keys.push_back(b);
+            emit(keys, b);
         return {Step::kDone, 1};
     }
     if (s.size() < static_cast<std::size_t>(len)) {
@@ -175,12 +173,12 @@ Parsed char_key(std::string_view s, bool alt, bool timed_out, std::deque<std::ui
     int code = unicode_to_cp437(c);
     // A character whose code page position is a control code would act as that key (the
     // arrow at 1Bh as Esc): such characters give nothing.
-    if (code >= 0x20 && code != 0x7F) keys.push_back(static_cast<std::uint8_t>(code));
+    if (code >= 0x20 && code != 0x7F) emit(keys, static_cast<BiosCode>(code));
     return {Step::kDone, static_cast<std::size_t>(len)};
 }
 
 // One CSI sequence at s (s[0] = ESC, s[1] = '[').
-Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<std::uint8_t>& keys)
+Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, Keystrokes& keys)
 {
     std::size_t i = 2;
     if (s.size() <= i) return {Step::kIncomplete, 0};
@@ -228,7 +226,7 @@ Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<st
             int modifier = count >= 2 && params[1] > 0 ? params[1] : 1;
             // An answer of the terminal's right after a lone Esc: that Esc was the key.
             bool reply = marker == '?' || (final_byte == 'n' && marker == 0);
-            if (reply && alt) keys.push_back(27);
+            if (reply && alt) emit(keys, kEscKey->plain);
             if (marker == '?') {
                 if (final_byte == 'c' && !dollar && !replies.device_attributes) {
                     replies.device_attributes = true;
@@ -266,7 +264,7 @@ Parsed csi_key(std::string_view s, bool alt, TermReplies& replies, std::deque<st
 }
 
 // One SS3 sequence at s (s[0] = ESC, s[1] = 'O'): optional modifier digits, a final byte.
-Parsed ss3_key(std::string_view s, bool alt, std::deque<std::uint8_t>& keys)
+Parsed ss3_key(std::string_view s, bool alt, Keystrokes& keys)
 {
     std::size_t i = 2;
     int modifier = 0;
@@ -280,7 +278,7 @@ Parsed ss3_key(std::string_view s, bool alt, std::deque<std::uint8_t>& keys)
     if (c < 0x40 || c > 0x7E) return {Step::kDone, i};  // cut short: dropped, the byte read again
     for (const KeypadKey& k : kKeypadKeys)
         if (k.letter == static_cast<char>(c)) {
-            keys.push_back(k.code);
+            emit(keys, k.code);
             return {Step::kDone, i + 1};
         }
     for (const LetterKey& k : kLetterKeys)
@@ -382,14 +380,11 @@ Parsed string_sequence(std::string_view s, TermReplies& replies, bool& overlong)
 }
 
 // Alt with a lone Esc-led byte that never grew into a sequence: ESC [ is Alt+[, ESC O Alt+O.
-void alt_at_timeout(char c, std::deque<std::uint8_t>& keys)
-{
-    char_key(std::string_view(&c, 1), true, true, keys);
-}
+void alt_at_timeout(char c, Keystrokes& keys) { char_key(std::string_view(&c, 1), true, true, keys); }
 
 }  // namespace
 
-void KeyDecoder::feed(const char* data, std::size_t n, std::int64_t now_ms, std::deque<std::uint8_t>& keys)
+void KeyDecoder::feed(const char* data, std::size_t n, std::int64_t now_ms, Keystrokes& keys)
 {
     pending_.append(data, n);
     pending_since_ = now_ms;
@@ -404,14 +399,14 @@ std::int64_t KeyDecoder::timeout() const
     return string ? kStringTimeoutMs : kEscTimeoutMs;
 }
 
-void KeyDecoder::expire(std::int64_t now_ms, std::deque<std::uint8_t>& keys)
+void KeyDecoder::expire(std::int64_t now_ms, Keystrokes& keys)
 {
     if (!pending_.empty() && now_ms - pending_since_ >= timeout()) decode(keys, true);
 }
 
 std::int64_t KeyDecoder::deadline() const { return pending_.empty() ? -1 : pending_since_ + timeout(); }
 
-void KeyDecoder::decode(std::deque<std::uint8_t>& keys, bool timed_out)
+void KeyDecoder::decode(Keystrokes& keys, bool timed_out)
 {
     std::string_view s(pending_);
     std::size_t at = 0;

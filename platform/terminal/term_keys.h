@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
+
+#include "platform/pc/display.h"
 
 namespace platform {
 
@@ -35,12 +36,12 @@ struct TermReplies {
 class KeyDecoder {
 public:
     // Feeds bytes read from the terminal at host time now_ms; complete keys are appended to
-    // keys as DOS codes (one byte, or 0 and a scan code).
-    void feed(const char* data, std::size_t n, std::int64_t now_ms, std::deque<std::uint8_t>& keys);
+    // keys, each as the BIOS code of the PC's key (a terminal never says a key is repeated).
+    void feed(const char* data, std::size_t n, std::int64_t now_ms, Keystrokes& keys);
 
     // Ends a sequence that has waited past the Esc timeout: a lone Esc becomes the Esc key,
     // Esc and one more byte Alt with it; a longer unfinished sequence is dropped.
-    void expire(std::int64_t now_ms, std::deque<std::uint8_t>& keys);
+    void expire(std::int64_t now_ms, Keystrokes& keys);
 
     // The host time at which expire has something to do, or -1 when nothing is pending.
     std::int64_t deadline() const;
@@ -49,7 +50,7 @@ public:
 
 private:
     std::int64_t timeout() const;
-    void decode(std::deque<std::uint8_t>& keys, bool timed_out);
+    void decode(Keystrokes& keys, bool timed_out);
 
     std::string pending_;
     std::int64_t pending_since_ = 0;

@@ -83,8 +83,7 @@ public:
 
     bool real_time() const override { return true; }
 
-    void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
-              std::deque<std::uint8_t>& keys) override
+    void wait(std::optional<HostClock::time_point> until, bool wake_on_key, Keystrokes& keys) override
     {
         keys.insert(keys.end(), early_keys_.begin(), early_keys_.end());
         early_keys_.clear();
@@ -184,7 +183,7 @@ private:
     }
 
     // One poll for input or a signal's wake-up, up to timeout_ms (-1: no limit).
-    void read_input(int timeout_ms, std::deque<std::uint8_t>& keys)
+    void read_input(int timeout_ms, Keystrokes& keys)
     {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
         int r = ::poll(fds, 2, timeout_ms);
@@ -264,7 +263,7 @@ private:
     int answers_seen_ = 0;
     HostClock::duration base_rtt_{};  // the quickest round trip seen
     bool pending_ = false;            // the latest frame is not on the terminal yet
-    std::deque<std::uint8_t> early_keys_;
+    Keystrokes early_keys_;
     bool hung_up_ = false;
     Frame last_;
     bool have_frame_ = false;

@@ -26,7 +26,7 @@ extern "C" {
 // The page's side (display.js).
 void quorv_page_wait(double until_ms, int wake_on_key);
 void quorv_page_show(const std::uint32_t* pixels, double index, double time_ns);
-void quorv_page_key_taken(double time_ns, int first, int second, int length);
+void quorv_page_key_taken(double time_ns, int code);
 void quorv_page_start();
 }
 
@@ -60,8 +60,7 @@ public:
 
     bool real_time() const override { return true; }
 
-    void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
-              std::deque<std::uint8_t>& keys) override
+    void wait(std::optional<HostClock::time_point> until, bool wake_on_key, Keystrokes& keys) override
     {
         // The machine waits without a key only to let the wall clock catch up with a vertical
         // sync that is due, so `until` is exactly where the virtual clock stands on the host's.
@@ -81,10 +80,7 @@ public:
 
     // The machine's keyboard buffer took the key: it goes in the page's log of keys, which a
     // headless run replays, so a key the full buffer lost is not noted.
-    void key_kept(const std::uint8_t* codes, int length) override
-    {
-        quorv_page_key_taken(static_cast<double>(taken_at_), codes[0], length == 2 ? codes[1] : 0, length);
-    }
+    void key_kept(BiosCode code) override { quorv_page_key_taken(static_cast<double>(taken_at_), code); }
 
     // The machine has presented the final state already; the page keeps showing it.
     void close(const Frame& last) override
@@ -96,8 +92,7 @@ public:
     WebKey key(const char* key, const char* code, int modifiers)
     {
         WebKey k = web_key(key, code, modifiers & 1, modifiers & 2, modifiers & 4, modifiers & 8);
-        if (k.length > 0 && typed_.size() < kTypedLimit)
-            for (int i = 0; i < k.length; ++i) typed_.push_back(k.bytes[i]);
+        if (k.code != 0 && typed_.size() < kTypedLimit) typed_.push_back({k.code});
         return k;
     }
 
@@ -107,7 +102,7 @@ private:
     // Hands the keys typed so far to the machine; true when there were any.  Those it keeps
     // (key_kept) are noted with the virtual time at which it takes them (for a key wait, the
     // wall clock's time, where the machine's clock jumps to when the wait ends).
-    bool take_keys(std::deque<std::uint8_t>& keys, bool key_wait)
+    bool take_keys(Keystrokes& keys, bool key_wait)
     {
         if (typed_.empty()) return false;
         taken_at_ = machine_now();
@@ -158,7 +153,7 @@ private:
     bool yielded_ = true;
     std::optional<HostClock::time_point> origin_;  // the host time of virtual time 0
     Nanos taken_at_ = 0;                           // when the machine takes the keys handed last
-    std::deque<std::uint8_t> typed_;
+    Keystrokes typed_;
 };
 
 }  // namespace
@@ -176,13 +171,13 @@ std::unique_ptr<Display> open_web_display()
 extern "C" {
 
 // A keydown or an on-screen key: modifiers are 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.  Returns
-// 1 when the machine will get codes for it, plus 2 when the page should keep it from the
+// 1 when the machine will get a key for it, plus 2 when the page should keep it from the
 // browser.
 EMSCRIPTEN_KEEPALIVE int quorv_web_key(const char* key, const char* code, int modifiers)
 {
     if (!platform::the_display) return 0;
     platform::WebKey k = platform::the_display->key(key, code, modifiers);
-    return (k.length > 0 ? 1 : 0) | (k.keep ? 2 : 0);
+    return (k.code != 0 ? 1 : 0) | (k.keep ? 2 : 0);
 }
 
 // The frame on the canvas, for the page's tests: its cells (kRowBytes a row), 16 colours

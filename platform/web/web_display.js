@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The page's side of the browser display (display.cpp), linked into quorv.js.  The page
+// The page's side of the browser display (web_display.cpp), linked into quorv.js.  The page
 // (index.html) gives the program an object Module.page with show(pixels, index, time),
 // sleep(untilMs, wakeOnKey, resume) (untilMs a moment of the page's clock, performance.now()),
-// keyTaken(time, codes) and ended(code); this connects the program's imports to it, puts
-// the data file in place, and gives the page a way to pass keys in while the program sleeps.
+// keyTaken(time, code) (the BIOS code of a key the machine took) and ended(code); this
+// connects the program's imports to it, puts the data file in place, and gives the page a way
+// to pass keys in while the program sleeps.
 mergeInto(LibraryManager.library, {
   // Sleeps until the page's clock reads untilMs (negative: no timer; 0: only a turn for the
   // browser), or until a key when wakeOnKey; ASYNCIFY unwinds the program's stack meanwhile
@@ -26,8 +27,8 @@ mergeInto(LibraryManager.library, {
     Module.page.show(HEAPU8.subarray(pixels, pixels + 720 * 400 * 4), index, time);
   },
 
-  quorv_page_key_taken: function(time, first, second, length) {
-    Module.page.keyTaken(time, length == 2 ? [first, second] : [first]);
+  quorv_page_key_taken: function(time, code) {
+    Module.page.keyTaken(time, code);
   },
 
   quorv_page_ended: function(code) {

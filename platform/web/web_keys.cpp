@@ -94,9 +94,9 @@ WebKey web_key(std::string_view key, std::string_view code, bool shift, bool ctr
         bios = bios_key_of(code);
     }
     if (!bios) return k;
-    k.length = bios_code_bytes(bios_code(*bios, shift, ctrl, alt), k.bytes);
+    k.code = bios_code(*bios, shift, ctrl, alt);
     // Ctrl and Alt with a key are the browser's shortcuts, which stay the browser's.
-    k.keep = k.length > 0 && !ctrl && !alt && kept(name);
+    k.keep = k.code != 0 && !ctrl && !alt && kept(name);
     return k;
 }
 

@@ -5,15 +5,15 @@
 // the tests read it natively.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "platform/pc/bios_keys.h"
 
 namespace platform {
 
 struct WebKey {
-    std::uint8_t bytes[2] = {0, 0};  // as key_read delivers them: one, or 0 and the extended code
-    int length = 0;                  // 0: the PC gives nothing for it
-    bool keep = false;               // the page keeps it from the browser (no scrolling, no help page)
+    BiosCode code = 0;  // the code the BIOS gives for it; 0: the PC gives nothing for it
+    bool keep = false;  // the page keeps it from the browser (no scrolling, no help page)
 };
 
 // The key of a keydown event.  key is KeyboardEvent.key, code KeyboardEvent.code; the named

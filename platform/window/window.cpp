@@ -123,8 +123,7 @@ public:
 
     bool real_time() const override { return true; }
 
-    void wait(std::optional<HostClock::time_point> until, bool wake_on_key,
-              std::deque<std::uint8_t>& keys) override
+    void wait(std::optional<HostClock::time_point> until, bool wake_on_key, Keystrokes& keys) override
     {
         for (;;) {
             SDL_Event e;
@@ -284,7 +283,7 @@ private:
         SDL_RenderPresent(renderer_);
     }
 
-    void handle(const SDL_Event& e, std::deque<std::uint8_t>& keys)
+    void handle(const SDL_Event& e, Keystrokes& keys)
     {
         switch (e.type) {
         case SDL_QUIT: throw ProgramExit{kClosedExit};
@@ -316,13 +315,13 @@ private:
     }
 
     // A key pressed, or repeated by the host as the PC's typematic repeat would.
-    void key(const SDL_KeyboardEvent& k, std::deque<std::uint8_t>& keys)
+    void key(const SDL_KeyboardEvent& k, Keystrokes& keys)
     {
         if (!pointer_hidden_) SDL_ShowCursor(SDL_DISABLE);
         pointer_hidden_ = true;
         WindowKey w = window_key(k.keysym.sym, k.keysym.mod);
         switch (w.action) {
-        case WindowKeyAction::kBios: keys.insert(keys.end(), w.bytes, w.bytes + w.length); break;
+        case WindowKeyAction::kBios: keys.push_back({w.code}); break;
         case WindowKeyAction::kFullScreen:
             if (k.repeat) break;
             full_screen_ = !full_screen_;

@@ -45,13 +45,7 @@ static_assert(sizeof kKeypad / sizeof kKeypad[0] == 15);
 
 constexpr bool is_operator(char c) { return c == '/' || c == '*' || c == '-' || c == '+'; }
 
-WindowKey bios(BiosCode code)
-{
-    WindowKey k;
-    k.length = bios_code_bytes(code, k.bytes);
-    k.action = k.length > 0 ? WindowKeyAction::kBios : WindowKeyAction::kNone;
-    return k;
-}
+WindowKey bios(BiosCode code) { return {code != 0 ? WindowKeyAction::kBios : WindowKeyAction::kNone, code}; }
 
 }  // namespace
 

@@ -8,19 +8,20 @@
 
 #include <SDL_keycode.h>
 
+#include "platform/pc/bios_keys.h"
+
 namespace platform {
 
 enum class WindowKeyAction {
     kNone,        // a key the PC keyboard has no code for, or a modifier alone
-    kBios,        // bytes for the keyboard queue
+    kBios,        // a key for the keyboard buffer
     kFullScreen,  // Alt+Enter: full screen and back
     kScreenshot,  // PrintScreen: the picture into a PNG file
 };
 
 struct WindowKey {
     WindowKeyAction action = WindowKeyAction::kNone;
-    std::uint8_t bytes[2] = {0, 0};  // for kBios: one byte, or 0 and the extended code
-    int length = 0;
+    BiosCode code = 0;  // for kBios: the code the BIOS gives for it
 };
 
 // What a key press does: key is the SDL key code (the key's unshifted character in the

@@ -171,8 +171,8 @@ TEST_F(TextViewer, RosterFadesInAndTakesOneKeyLeavingTheScanCodeQueued)
 {
     ASSERT_EQ(view(kRosterArticle, "F1"), -1);
     EXPECT_EQ(std::memcmp(text_buffer, roster_screen, kScreenBytes), 0);
-    ASSERT_EQ(platform::key_queue().size(), 1u);
-    EXPECT_EQ(platform::key_queue().front(), 59);
+    ASSERT_EQ(testing_support::queued_codes().size(), 1u);
+    EXPECT_EQ(testing_support::queued_codes().front(), 59);
 
     platform::Nanos roster_black = -1, roster_full = -1;
     for (const CapturedFrame& f : log_.frames) {
@@ -189,8 +189,8 @@ TEST_F(TextViewer, RosterFadesInAndTakesOneKeyLeavingTheScanCodeQueued)
 TEST_F(TextViewer, RosterEndsOnAnyOrdinaryKey)
 {
     ASSERT_EQ(view(kRosterArticle, "a b"), -1);
-    ASSERT_EQ(platform::key_queue().size(), 1u);
-    EXPECT_EQ(platform::key_queue().front(), 'b');
+    ASSERT_EQ(testing_support::queued_codes().size(), 1u);
+    EXPECT_EQ(testing_support::queued_codes().front(), 'b');
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ RunResult run_quorv(const RunOptions& options)
     for (std::string& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::string binary = build_dir() + "/quorv";
+    std::string binary = options.binary.empty() ? build_dir() + "/quorv" : options.binary;
     std::string work_dir = work.string();
     std::string err_path = (tmp.path() / "stderr.txt").string();
     std::string out_path = (tmp.path() / "stdout.txt").string();

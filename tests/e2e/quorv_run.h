@@ -30,6 +30,7 @@ struct RunOptions {
     DataFile data = DataFile::Complete;   // a copy of the stand-in data file in the working directory
     std::size_t truncated_size = 0;       // for DataFile::Truncated
     std::string data_name = "quorv.dat";  // the name the data file is given in the working directory
+    std::string binary;                   // the program; empty: the build's quorv
     std::vector<std::string> args;        // the command line after the program's name
     // Environment changes over the prepared one; an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> env;
@@ -48,7 +49,7 @@ struct RunResult {
     std::vector<std::string> format_errors;        // what is wrong with the recording's format
 };
 
-// Runs $QUORV_BUILD_DIR/quorv and waits for it (at most two minutes of real time).
+// Runs $QUORV_BUILD_DIR/quorv (or options.binary) and waits for it (at most two minutes of real time).
 RunResult run_quorv(const RunOptions& options);
 
 }  // namespace e2e

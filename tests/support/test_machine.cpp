@@ -14,6 +14,7 @@
 #include "menu/menu.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/services.h"
+#include "tests/support/read_codes.h"
 
 namespace testing_support {
 
@@ -44,6 +45,16 @@ void start_machine(const MachineOptions& options)
     std::memset(&work_buffer, 0, sizeof work_buffer);
     background_index = 0;
     platform::machine_start(config);
+}
+
+std::string queued_codes()
+{
+    const platform::KeyboardState& kb = platform::keyboard();
+    std::string codes;
+    if (kb.scan_due >= 0) codes += static_cast<char>(kb.scan_due);
+    for (platform::BiosCode code : kb.buffer)
+        for (int c : read_codes(code)) codes += static_cast<char>(c);
+    return codes;
 }
 
 int run_until_exit(const std::function<void()>& fn)

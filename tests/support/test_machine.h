@@ -28,7 +28,7 @@ class FrameLog final : public platform::Display {
 public:
     void present(const platform::Frame& f) override;
     bool real_time() const override { return false; }
-    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const platform::Frame& f) override;
 
     std::vector<CapturedFrame> frames;
@@ -49,6 +49,10 @@ void start_machine(const MachineOptions& options = {});
 
 // Runs fn; returns the exit code if it ended the program, or -1 if it returned.
 int run_until_exit(const std::function<void()>& fn);
+
+// The codes key_read would deliver next, as bytes: the scan code it owes, then those of
+// every key in the keyboard buffer.
+std::string queued_codes();
 
 // Text of a screen row of video memory, columns col to col + n - 1.
 std::string screen_text(int row, int col, int n);

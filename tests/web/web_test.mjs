@@ -243,7 +243,8 @@ test('a road through the reader, each picture as the native rasteriser draws it'
 test('the on-screen keys and swipes reach the reader, and the page keeps its keys from the browser', async () => {
   const page = await open('', {width: 400, height: 700, hasTouch: true, isMobile: true});
   await idle(page);
-  const codes = async () => (await page.evaluate(() => quorv.keys)).map((k) => k.codes);
+  // Each key the machine took, as key_read delivers it: its code, or 0 and an extended code.
+  const codes = async () => (await page.evaluate(() => quorv.keys)).map((k) => (k.code > 0xFF ? [0, k.code & 0xFF] : [k.code]));
   for (const key of ['Enter', 'ArrowRight', 'ArrowLeft', 'Enter']) {
     await page.click(`#keys button[data-key="${key}"]`);
     await idle(page);

@@ -30,7 +30,7 @@ class Capture final : public platform::Display {
 public:
     void present(const platform::Frame& f) override { frame = f; }
     bool real_time() const override { return false; }
-    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const platform::Frame&) override {}
     platform::Frame frame;
 };

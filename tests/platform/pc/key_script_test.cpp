@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Key scripts: names, characters, codes and waits become timed DOS codes; bad tokens are
+// Key scripts: names, characters, codes and waits become timed BIOS codes; bad tokens are
 // reported with their line.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/pc/key_script.h"
+#include "tests/support/read_codes.h"
 
 using platform::KeyScriptResult;
 using platform::kMaxKeyScriptBytes;
@@ -37,7 +38,7 @@ TEST(KeyScript, EachTokenGivesTheBiosCodes)
         auto r = parse_key_script(c.token);
         ASSERT_TRUE(r.error.empty()) << c.token << ": " << r.error;
         ASSERT_EQ(r.keys.size(), 1u) << c.token;
-        std::vector<int> got(r.keys[0].codes, r.keys[0].codes + r.keys[0].length);
+        std::vector<int> got = testing_support::read_codes(r.keys[0].code);
         EXPECT_EQ(got, c.codes) << c.token;
     }
 }

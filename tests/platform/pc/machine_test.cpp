@@ -4,11 +4,15 @@
 // arrive at their moments.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/pc/key_script.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
+#include "tests/support/read_codes.h"
 #include "tests/support/test_machine.h"
 
 using namespace testing_support;
@@ -110,21 +114,32 @@ TEST(ScriptedKeys, ABlockingReadWaitsInVirtualTimeAndTheEndOfTheScriptEndsTheRun
 // A real-time display on which keys are typed: what is typed comes with the next wait.
 class TypingDisplay final : public platform::Display {
 public:
-    void type(const std::string& keys) { typed_ += keys; }
+    // Keys given by the codes key_read delivers for them: one, or 0 and a scan code.
+    void type(const std::string& codes)
+    {
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            auto c = static_cast<std::uint8_t>(codes[i]);
+            platform::BiosCode code = c == 0 ? platform::ext(static_cast<std::uint8_t>(codes[++i])) : c;
+            typed_.push_back({code});
+        }
+    }
     void present(const platform::Frame&) override {}
     bool real_time() const override { return true; }
-    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>& keys) override
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes& keys) override
     {
-        for (char c : typed_) keys.push_back(static_cast<std::uint8_t>(c));
+        keys.insert(keys.end(), typed_.begin(), typed_.end());
         typed_.clear();
     }
-    void key_kept(const std::uint8_t* codes, int length) override { kept.append(codes, codes + length); }
+    void key_kept(platform::BiosCode code) override
+    {
+        for (int c : read_codes(code)) kept += static_cast<char>(c);
+    }
     void close(const platform::Frame&) override {}
 
     std::string kept;  // the codes of the keys the machine said it kept
 
 private:
-    std::string typed_;
+    platform::Keystrokes typed_;
 };
 
 std::string times(int n, const std::string& key)
@@ -168,17 +183,51 @@ TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
         for (int i = 0; i < c.read_between; ++i) read += static_cast<char>(key_read());
         display.type(c.then);
         delay_ms(1000);
-        std::string left(platform::key_queue().begin(), platform::key_queue().end());
+        std::string left = queued_codes();
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(display.kept, read + left);
     }
+}
+
+// A real-time display that sleeps as long as it is asked to, and notes a wait with no end
+// (which would sleep until a key was typed).
+class SleepingDisplay final : public platform::Display {
+public:
+    void present(const platform::Frame&) override {}
+    bool real_time() const override { return true; }
+    void wait(std::optional<platform::HostClock::time_point> until, bool, platform::Keystrokes&) override
+    {
+        if (!until) {
+            endless = true;
+            until = platform::HostClock::now() + std::chrono::milliseconds(10);
+        }
+        std::this_thread::sleep_until(*until);
+    }
+    void close(const platform::Frame&) override {}
+
+    bool endless = false;
+};
+
+// In a window or a terminal a script's keys come at their times too, while nothing on the
+// screen needs the process awake (cursor hidden, nothing blinking).
+TEST(ScriptedKeys, WakeARealTimeDisplayAtTheirTime)
+{
+    SleepingDisplay display;
+    platform::MachineConfig config;
+    config.display = &display;
+    config.script = platform::parse_key_script("wait:100 x").keys;
+    platform::machine_start(config);
+    con_cursor(0);
+    EXPECT_EQ(key_read(), 'x');
+    EXPECT_FALSE(display.endless) << "the wait for a key did not end at the script's key";
+    EXPECT_GE(machine_now(), 100'000'000);
 }
 
 // A script is no keyboard: every key of it is kept, however many come at once.
 TEST(ScriptedKeys, AreNeverLost)
 {
     start_machine({.keys = times(40, "F1 ")});
-    EXPECT_EQ(platform::key_queue().size(), 80u);
+    EXPECT_EQ(queued_codes().size(), 80u);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ class PhaseLog final : public platform::Display {
 public:
     void present(const Frame& f) override { seen.push_back({f.time, f.blink_shown}); }
     bool real_time() const override { return false; }
-    void wait(std::optional<platform::HostClock::time_point>, bool, std::deque<std::uint8_t>&) override {}
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const Frame&) override {}
     std::vector<std::pair<platform::Nanos, bool>> seen;
 };

@@ -3,7 +3,6 @@
 // terminal, and the reader's own key codes all give the table's codes.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,19 +10,21 @@
 #include "platform/pc/key_codes.h"
 #include "platform/pc/key_script.h"
 #include "platform/terminal/term_keys.h"
+#include "tests/support/read_codes.h"
 
 namespace platform {
 namespace {
 
 using Codes = std::vector<int>;
+using testing_support::read_codes;
 
 Codes from_terminal(const std::string& bytes)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed(bytes.data(), bytes.size(), 1000, keys);
     d.expire(1000 + kEscTimeoutMs, keys);
-    return Codes(keys.begin(), keys.end());
+    return read_codes(keys);
 }
 
 Codes from_script(const std::string& name)
@@ -31,15 +32,10 @@ Codes from_script(const std::string& name)
     KeyScriptResult r = parse_key_script(name);
     EXPECT_EQ(r.error, "") << name;
     if (r.keys.size() != 1) return {};
-    return Codes(r.keys[0].codes, r.keys[0].codes + r.keys[0].length);
+    return read_codes(r.keys[0].code);
 }
 
-Codes from_table(BiosCode code)
-{
-    std::uint8_t bytes[2];
-    int n = bios_code_bytes(code, bytes);
-    return Codes(bytes, bytes + n);
-}
+Codes from_table(BiosCode code) { return code == 0 ? Codes{} : read_codes(code); }
 
 struct Meeting {
     const char* name;      // as a key script writes it

@@ -5,7 +5,6 @@
 
 #include "platform/terminal/term_caps.h"
 
-#include <deque>
 #include <string>
 
 namespace platform {
@@ -125,7 +124,7 @@ TEST(TermCaps, ColoursFromTheEnvironmentAndTheAnswers)
         SCOPED_TRACE(c.name);
         // The display reads up to the device attributes; anything after them comes too late.
         KeyDecoder d;
-        std::deque<std::uint8_t> keys;
+        Keystrokes keys;
         for (char ch : c.answers) {
             if (d.replies().device_attributes) break;
             d.feed(&ch, 1, 0, keys);
@@ -142,7 +141,7 @@ TEST(TermCaps, ColoursFromTheEnvironmentAndTheAnswers)
 TEST(TermCaps, TmuxTakesThePaletteUnasked)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed("\x1b[?1;2c", 7, 0, keys);
     EXPECT_EQ(choose_colours("tmux-256color", nullptr, d.replies(), true).palette, PaletteControl::kOsc4);
     EXPECT_EQ(choose_colours("screen-256color", nullptr, d.replies(), true).palette, PaletteControl::kOsc4);
@@ -174,7 +173,7 @@ TEST(TermCaps, TheQueriesAskedAtStart)
 TEST(TermCaps, ThePaletteIsGivenBackAsFound)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     std::string answers = all_palette_answers();
     d.feed(answers.data(), answers.size(), 0, keys);
     std::string restore = palette_restore(PaletteControl::kOsc4, d.replies());

@@ -9,19 +9,22 @@
 #include <vector>
 
 #include "platform/terminal/term_keys.h"
+#include "tests/support/read_codes.h"
 
 namespace platform {
 namespace {
+
+using testing_support::read_codes;
 
 using Codes = std::vector<int>;
 
 Codes decode_all(const std::string& bytes, bool then_expire = true)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed(bytes.data(), bytes.size(), 1000, keys);
     if (then_expire) d.expire(1000 + kEscTimeoutMs, keys);
-    return Codes(keys.begin(), keys.end());
+    return read_codes(keys);
 }
 
 struct SequenceCase {
@@ -174,12 +177,12 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsStillDecode)
         std::string bytes = c.bytes;
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
             KeyDecoder d;
-            std::deque<std::uint8_t> keys;
+            Keystrokes keys;
             d.feed(bytes.data(), cut, 1000, keys);
             d.expire(1000 + kEscTimeoutMs - 1, keys);
             d.feed(bytes.data() + cut, bytes.size() - cut, 1000 + kEscTimeoutMs - 1, keys);
             d.expire(1000 + 3 * kEscTimeoutMs, keys);
-            EXPECT_EQ(Codes(keys.begin(), keys.end()), c.codes)
+            EXPECT_EQ(read_codes(keys), c.codes)
                 << c.family << " " << testing::PrintToString(bytes) << " cut at " << cut;
         }
     }
@@ -194,25 +197,25 @@ TEST(KeyDecoder, LoneEscIsDeliveredAtTheTimeoutNotBefore)
 {
     static_assert(kEscTimeoutMs <= 50);
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed("\x1b", 1, 5000, keys);
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(d.deadline(), 5000 + kEscTimeoutMs);
     d.expire(5000 + kEscTimeoutMs - 1, keys);
     EXPECT_TRUE(keys.empty());
     d.expire(5000 + kEscTimeoutMs, keys);
-    EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{27});
+    EXPECT_EQ(read_codes(keys), Codes{27});
     EXPECT_EQ(d.deadline(), -1);
 }
 
 TEST(KeyDecoder, EscThenAKeyAfterTheTimeoutAreTwoKeys)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed("\x1b", 1, 0, keys);
     d.expire(kEscTimeoutMs, keys);
     d.feed("a", 1, kEscTimeoutMs + 10, keys);
-    EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{27, 'a'}));
+    EXPECT_EQ(read_codes(keys), (Codes{27, 'a'}));
 }
 
 struct TimeoutCase {
@@ -261,19 +264,19 @@ TEST(KeyDecoder, AnOverlongSequenceIsDroppedUpToItsEnd)
 {
     std::string bytes = "\x1b[" + std::string(500, '1');
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     for (char c : bytes) d.feed(&c, 1, 0, keys);
     d.feed("~z", 2, 0, keys);
-    EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{'z'});
+    EXPECT_EQ(read_codes(keys), Codes{'z'});
 }
 
 TEST(KeyDecoder, RepliesAreRecordedNotDelivered)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     std::string bytes = "a\x1b[?2026;2$yb\x1b[?62;22c";
     d.feed(bytes.data(), bytes.size(), 0, keys);
-    EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{'a', 'b'}));
+    EXPECT_EQ(read_codes(keys), (Codes{'a', 'b'}));
     EXPECT_EQ(d.replies().sync_mode, 2);
     EXPECT_TRUE(d.replies().device_attributes);
 
@@ -294,12 +297,12 @@ TEST(KeyDecoder, AnswersToTheStartUpQueries)
         "d\x1b[0n\x1b[?64;1;2c";
     for (bool bytewise : {false, true}) {
         KeyDecoder d;
-        std::deque<std::uint8_t> keys;
+        Keystrokes keys;
         if (bytewise)
             for (char c : answers) d.feed(&c, 1, 0, keys);
         else
             d.feed(answers.data(), answers.size(), 0, keys);
-        EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{'a', 'b', 'c', 'd'})) << bytewise;
+        EXPECT_EQ(read_codes(keys), (Codes{'a', 'b', 'c', 'd'})) << bytewise;
         const TermReplies& r = d.replies();
         EXPECT_EQ(r.direct_colour, 1);
         EXPECT_TRUE(r.rgb_capability);
@@ -335,7 +338,7 @@ TEST(KeyDecoder, TheColourReadBack)
     // clang-format on
     for (const ColourReadBack& c : kCases) {
         KeyDecoder d;
-        std::deque<std::uint8_t> keys;
+        Keystrokes keys;
         d.feed(c.answer, std::strlen(c.answer), 0, keys);
         EXPECT_TRUE(keys.empty()) << testing::PrintToString(std::string(c.answer));
         EXPECT_EQ(d.replies().direct_colour, c.direct) << testing::PrintToString(std::string(c.answer));
@@ -346,7 +349,7 @@ TEST(KeyDecoder, TheColourReadBack)
 TEST(KeyDecoder, OnlyPlainPaletteAnswersAreKept)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     std::string bytes =
         "\x1b]4;1;?\x1b\\\x1b]4;2;rgb:1 2\x1b\\\x1b]4;16;rgb:0/0/0\x1b\\\x1b]10;rgb:0/0/0\x1b\\"
         "\x1b]4;4;#102030\x1b\\";
@@ -379,7 +382,7 @@ TEST(KeyDecoder, AnEscBeforeAnAnswerAndOverlongStrings)
 TEST(KeyDecoder, AnEscLeftAtTheEndOfAnOverlongStringGoesWithIt)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     std::string overlong = "\x1b]" + std::string(600, 'z');
     d.feed(overlong.data(), overlong.size(), 0, keys);
     d.feed("\x1b", 1, 0, keys);
@@ -388,7 +391,7 @@ TEST(KeyDecoder, AnEscLeftAtTheEndOfAnOverlongStringGoesWithIt)
     EXPECT_EQ(d.deadline(), -1);
     EXPECT_TRUE(keys.empty());
     d.feed("q", 1, 100, keys);
-    EXPECT_EQ(keys, (std::deque<std::uint8_t>{'q'}));
+    EXPECT_EQ(read_codes(keys), Codes{'q'});
 }
 
 // rxvt-unicode ends each answer with a lone ESC before the next: each is an answer, and no
@@ -398,10 +401,10 @@ TEST(KeyDecoder, RxvtEndsItsAnswersWithALoneEsc)
     std::string urxvt =
         "\x1b[?2026;0$y\x1b]4;0;rgb:0000/0000/0000\x1b\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[0n\x1b[?1;2c";
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     d.feed(urxvt.data(), urxvt.size(), 0, keys);
     d.expire(kStringTimeoutMs, keys);
-    EXPECT_TRUE(keys.empty()) << testing::PrintToString(Codes(keys.begin(), keys.end()));
+    EXPECT_TRUE(keys.empty()) << testing::PrintToString(read_codes(keys));
     EXPECT_EQ(d.replies().palette_answers, 2);
     EXPECT_EQ(d.replies().palette[1], "rgb:cdcd/0000/0000");
     EXPECT_EQ(d.replies().status_reports, 1);
@@ -412,7 +415,7 @@ TEST(KeyDecoder, RxvtEndsItsAnswersWithALoneEsc)
 TEST(KeyDecoder, AnAnswerCutInTwoWaitsForItsRest)
 {
     KeyDecoder d;
-    std::deque<std::uint8_t> keys;
+    Keystrokes keys;
     std::string first = "\x1b]4;1;rgb:00", rest = "/00/00\x1b\\";
     d.feed(first.data(), first.size(), 0, keys);
     d.expire(kEscTimeoutMs * 3, keys);
@@ -440,17 +443,14 @@ TEST(KeyDecoder, RandomInputNeverYieldsAStrayEsc)
                 stream += kInteresting[rng() % (sizeof kInteresting - 1)];
         }
         KeyDecoder d;
-        std::deque<std::uint8_t> keys;
+        Keystrokes keys;
         std::int64_t now = 0;
         std::size_t at = 0;
         auto check_units = [&](std::size_t from, bool esc_allowed, const char* when) {
             for (std::size_t k = from; k < keys.size(); ++k) {
-                if (keys[k] == 0) {
-                    ASSERT_LT(k + 1, keys.size()) << "extended code cut in two " << when;
-                    ++k;
-                    continue;
-                }
-                if (keys[k] == 27) {
+                ASSERT_NE(keys[k].code & 0xFF, 0) << "a key with no code " << when;
+                if (is_extended(keys[k].code)) continue;
+                if (keys[k].code == 27) {
                     ASSERT_TRUE(esc_allowed) << "Esc from " << testing::PrintToString(stream) << " " << when;
                 }
             }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/web/web_keys.h"
+#include "tests/support/read_codes.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(WebKeys, DomNamesGiveTheBiosCodes)
     for (const Case& c : cases) {
         platform::WebKey k =
             web_key(c.key, c.code, c.modifiers & 1, c.modifiers & 2, c.modifiers & 4, c.modifiers & 8);
-        std::vector<int> got(k.bytes, k.bytes + k.length);
+        std::vector<int> got = k.code == 0 ? std::vector<int>{} : testing_support::read_codes(k.code);
         EXPECT_EQ(got, c.bytes) << c.key << " " << c.code << " " << c.modifiers;
         EXPECT_EQ(k.keep, c.keep) << c.key << " " << c.code << " " << c.modifiers;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/window/window_keys.h"
+#include "tests/support/read_codes.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(WindowKeys, KeysGiveTheBiosBytes)
         SCOPED_TRACE(c.name);
         platform::WindowKey k = platform::window_key(c.key, c.mod);
         EXPECT_EQ(k.action, c.bytes.empty() ? WindowKeyAction::kNone : WindowKeyAction::kBios);
-        EXPECT_EQ(std::vector<int>(k.bytes, k.bytes + k.length), c.bytes);
+        EXPECT_EQ(k.code == 0 ? std::vector<int>{} : testing_support::read_codes(k.code), c.bytes);
     }
 }
 
@@ -99,7 +100,7 @@ TEST(WindowKeys, HostKeysAreNotThePcs)
         SCOPED_TRACE(c.name);
         platform::WindowKey k = platform::window_key(c.key, c.mod);
         EXPECT_EQ(k.action, c.action);
-        EXPECT_EQ(k.length, 0);
+        EXPECT_EQ(k.code, 0);
     }
 }
 
