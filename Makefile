@@ -45,7 +45,7 @@ FUZZ_DEBS    := clang-14 libfuzzer-14-dev cmake make
 # JavaScript modules only through NODE_PATH.
 WEB_BUILD  ?= build-web
 WEB_NATIVE ?= $(BUILD)
-WEB_DEBS   := emscripten $(PICTURE_DEBS)
+WEB_DEBS   := emscripten brotli zopfli $(PICTURE_DEBS)
 # The browser tests: Debian's Chromium, driven by puppeteer-core (tests/web/package.json).
 WEB_TEST_DEBS := chromium
 WEB_JOBS   ?= 2
@@ -182,11 +182,12 @@ web-deps:
 web: web-deps
 	@[ -f $(WEB_NATIVE)/CMakeCache.txt ] || \
 		cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat quorv_make_icon
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF \
 		-DQUORV_FONT_TABLE=$(abspath $(WEB_NATIVE))/generated/vga_fonts.cpp \
 		-DQUORV_SCREENS_DATA=$(abspath $(WEB_NATIVE))/generated/screens_data.cpp \
-		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat >/dev/null
+		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat \
+		-DQUORV_MAKE_ICON=$(abspath $(WEB_NATIVE))/tools/quorv-make-icon >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
 	@echo "the site is in $(WEB_BUILD)/site"
 

@@ -534,6 +534,17 @@ def main():
                  f"{fmt(w('first_picture_min_ms'), 0)} .. {fmt(w('first_picture_max_ms'), 0)} ms over runs, each in a "
                  "fresh browser context with nothing cached).")
         L.append("")
+        if web.get("site_br.total"):
+            L.append(f"The site's own compressed copies of these four files: {fmt(w('site_gz.total'), 0)} bytes as .gz, "
+                     f"{fmt(w('site_br.total'), 0)} bytes as .br.")
+            L.append("")
+        if web.get("slow.plain.first_picture_ms"):
+            L += table(["on 1.6 Mbit/s, 150 ms round trips", "first picture (median)", "range", "data file all there"],
+                       [[label, fmt(w(f"slow.{k}.first_picture_ms"), 0) + " ms",
+                         f"{fmt(w(f'slow.{k}.first_picture_min_ms'), 0)} .. {fmt(w(f'slow.{k}.first_picture_max_ms'), 0)} ms",
+                         fmt(w(f"slow.{k}.data_ms"), 0) + " ms"]
+                        for k, label in [("plain", "plain static server"), ("compressed", "compressing server (.br/.gz)")]])
+            L.append("")
         L += table(["state", "window (s)", "all of Chromium's processes", "renderers", "renderers' context switches"],
                    [[label, fmt(w(f"{k}.seconds"), 1), fmt(w(f"{k}.cpu_pct"), 3) + " %", fmt(w(f"{k}.renderer_pct"), 3) + " %",
                      fmt(w(f"{k}.renderer_switches"), 0)]
@@ -655,6 +666,11 @@ def main():
         v = w("first_picture_ms")
         goal("the page's first picture within 1 s of the start of loading", fmt(v, 0) + " ms",
              None if v is None else v < 1000)
+        v = w("slow.plain.first_picture_ms")
+        goal("the page's first picture on 1.6 Mbit/s, 150 ms, plain server, under 2.5 s", fmt(v, 0) + " ms",
+             None if v is None else v < 2500)
+        v = w("slow.compressed.first_picture_ms")
+        goal("... and from a compressing server under 1 s", fmt(v, 0) + " ms", None if v is None else v < 1000)
         v = w("menu.renderer_pct")
         # A one-second window (--quick) holds too few of Chromium's own wake-ups to judge by.
         goal("no work in the page while the reader waits: its renderer under 0.1 % of a core over 10 s",

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The page in Debian's Chromium, headless: its size as files and as gzip sends them, the time
-// from the start of loading to the first picture, the CPU of the browser's processes while the
-// reader waits at the menu and while a piece rolls in (beside a page of a few words, for
-// Chromium's own), and the roll-in's wall-clock length against its virtual length.  Prints a
-// name and a value on each line, a tab between, for bench/run_bench.py.
+// from the start of loading to the first picture (on this machine's loopback, and on a slow
+// link of 1.6 Mbit/s with 150 ms round trips from a plain and from a compressing static
+// server), the CPU of the browser's processes while the reader waits at the menu and while a
+// piece rolls in (beside a page of a few words, for Chromium's own), and the roll-in's
+// wall-clock length against its virtual length.  Prints a name and a value on each line, a
+// tab between, for bench/run_bench.py.
 //
 //   node bench/web_bench.mjs --site build-web/site [--quick]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch} from '../tests/web/browser.mjs';
+import {launch, slowLink} from '../tests/web/browser.mjs';
 import {serve} from '../tests/web/server.mjs';
 
 const args = process.argv.slice(2);
@@ -21,8 +23,9 @@ const idleSeconds = quick ? 1 : 10;
 const out = (name, value) => console.log(`${name}\t${typeof value === 'number' ? +value.toFixed(4) : value}`);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// 1. Size.
-let files = 0, gzipped = 0;
+// 1. Size: the four files the page loads, as files, as gzip -6 sends them, and the site's own
+// .gz and .br copies where it has them.
+let files = 0, gzipped = 0, packedGz = 0, packedBr = 0;
 for (const name of ['index.html', 'quorv.js', 'quorv.wasm', 'quorv.dat']) {
   const bytes = fs.readFileSync(path.join(site, name));
   const gz = zlib.gzipSync(bytes, {level: 6}).length;
@@ -30,11 +33,22 @@ for (const name of ['index.html', 'quorv.js', 'quorv.wasm', 'quorv.dat']) {
   out(`gzip.${name}`, gz);
   files += bytes.length;
   gzipped += gz;
+  for (const [ext, key] of [['gz', 'site_gz'], ['br', 'site_br']]) {
+    const copy = path.join(site, `${name}.${ext}`);
+    if (!fs.existsSync(copy)) continue;
+    const n = fs.statSync(copy).size;
+    out(`${key}.${name}`, n);
+    if (ext === 'gz') packedGz += n;
+    else packedBr += n;
+  }
 }
 out('size.total', files);
 out('gzip.total', gzipped);
+if (packedGz) out('site_gz.total', packedGz);
+if (packedBr) out('site_br.total', packedBr);
 
 const server = await serve(site);
+const packed = await serve(site, {}, {compress: true});
 const browser = await launch();
 let cdp = null;
 
@@ -96,6 +110,34 @@ out('first_picture_ms', median(first));
 out('first_picture_min_ms', Math.min(...first));
 out('first_picture_max_ms', Math.max(...first));
 
+// 2b. The same on a slow link (Chromium's network emulation), from a plain static server and
+// from one that sends the site's compressed copies; also when the data file had all come.
+for (const [name, at] of [['plain', server], ['compressed', packed]]) {
+  const times = [], dataDone = [];
+  for (let i = 0; i < (quick ? 1 : 3); ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1280, height: 800});
+    await slowLink(page);
+    await page.goto(at.url, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => quorv.firstPicture !== null, {polling: 10, timeout: 60000});
+    times.push(await page.evaluate(() => quorv.firstPicture));
+    // Pages of before the data came in parallel have no quorv.data: their data came first.
+    dataDone.push(await page.evaluate(() => new Promise((resolve) => {
+      const t0 = performance.now();
+      (function check() {
+        if (!quorv.data || quorv.data.state === 'done') resolve(quorv.data ? performance.now() : t0);
+        else setTimeout(check, 10);
+      })();
+    })));
+    await context.close();
+  }
+  out(`slow.${name}.first_picture_ms`, median(times));
+  out(`slow.${name}.first_picture_min_ms`, Math.min(...times));
+  out(`slow.${name}.first_picture_max_ms`, Math.max(...times));
+  out(`slow.${name}.data_ms`, median(dataDone));
+}
+
 // 3. CPU: Chromium with a blank page, then the reader at its menu, then a piece rolling in.
 const page = await browser.newPage();
 await page.setViewport({width: 1280, height: 800});
@@ -149,3 +191,4 @@ out('roll_in.deviation_pct', (100 * (wallMs - virtualMs)) / virtualMs);
 
 await browser.close();
 await server.close();
+await packed.close();

@@ -87,6 +87,11 @@ public:
     // room for are lost, as on the PC, and not told here.
     virtual void key_kept(BiosCode /*code*/) {}
 
+    // The program is about to open the file `name`.  A display whose host brings files in
+    // while the program runs (the page fetches the data file beside it) holds the program
+    // here until the file is in place or known not to come; the others have nothing to wait for.
+    virtual void await_file(const char* /*name*/) {}
+
     // The program ends: the final frame has been presented; give the host its screen back.
     virtual void close(const Frame& last) = 0;
 };

@@ -170,6 +170,18 @@ ConsoleState& console() { return m().console; }
 KeyboardState& keyboard() { return m().keyboard; }
 Nanos machine_now() { return m().now; }
 
+bool machine_frame_pending()
+{
+    Frame f;
+    build_frame(f);
+    return differs_from_last(f);
+}
+
+void machine_await_file(const char* name)
+{
+    if (m().config.display) m().config.display->await_file(name);
+}
+
 void machine_start(const MachineConfig& config)
 {
     Machine& mc = m();

@@ -72,6 +72,15 @@ void machine_advance(Nanos ns);
 // Blocks until the keyboard buffer holds a key (see machine.cpp for how each display waits).
 void machine_wait_for_key();
 
+// Whether the screen holds something not yet presented: a change that the next vertical
+// sync will show.  A display that reads the screen while the program waits for a key looks
+// only once this is false, so it reads what the program drew, not a state on its way.
+bool machine_frame_pending();
+
+// Called by the file service before it opens a file: the display may hold the program
+// until the file has come (Display::await_file).
+void machine_await_file(const char* name);
+
 // Virtual time since machine_start.
 Nanos machine_now();
 

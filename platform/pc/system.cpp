@@ -141,6 +141,7 @@ void far_copy(void* dest, const void* src, std::uint32_t n)
 DosFile* file_open_read(const char* name, const char* mode)
 {
     if (std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "r") != 0) return nullptr;
+    machine_await_file(name);
     std::FILE* f = nullptr;
     // A name given a host path of its own is opened there and nowhere else.
     auto mapped = sys().files_by_name.find(name);

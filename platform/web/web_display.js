@@ -1,18 +1,43 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The page's side of the browser display (web_display.cpp), linked into quorv.js.  The page
-// (index.html) gives the program an object Module.page with show(pixels, index, time),
-// sleep(untilMs, wakeOnKey, resume) (untilMs a moment of the page's clock, performance.now()),
-// keyTaken(time, code) (the BIOS code of a key the machine took) and ended(code); this
-// connects the program's imports to it, puts the data file in place, and gives the page a way
-// to pass keys in while the program sleeps.
+// (index.html) gives the program an object Module.page with the program's clock (turn, the
+// moment it was last resumed; jump(toMs)), sleep(untilMs, wakeOnKey, still, resume), the data file's
+// state (dataPending(), awaitData(resume)), show(pixels, index, time), keyTaken(time, code) (the BIOS code of a key
+// the machine took),
+// rest(text, say, place, article, rows) and ended(code); this connects the program's imports
+// to it and gives the page a way to pass keys in while the program sleeps.
 mergeInto(LibraryManager.library, {
-  // Sleeps until the page's clock reads untilMs (negative: no timer; 0: only a turn for the
-  // browser), or until a key when wakeOnKey; ASYNCIFY unwinds the program's stack meanwhile
-  // and the browser has its turn.
+  // Sleeps until the program's clock reads untilMs (negative: no timer; 0: only a turn for
+  // the browser), or until a key when flags has 1 (and 2 when the reader waits with its
+  // screen at rest); ASYNCIFY unwinds the program's stack meanwhile and the browser has its
+  // turn.
   quorv_page_wait__deps: ['$Asyncify'],
-  quorv_page_wait: function(untilMs, wakeOnKey) {
+  quorv_page_wait: function(untilMs, flags) {
     return Asyncify.handleSleep(function(resume) {
-      Module.page.sleep(untilMs, !!wakeOnKey, function() { resume(0); });
+      Module.page.sleep(untilMs, !!(flags & 1), !!(flags & 2), function() { resume(0); });
+    });
+  },
+
+  // The program's clock moves on to toMs at once: virtual time running free.
+  quorv_page_jump: function(toMs) {
+    Module.page.jump(toMs);
+  },
+
+  // The wall clock, for the turns the browser is given while the clock jumps.
+  quorv_page_real_now: function() {
+    return performance.now();
+  },
+
+  quorv_page_data_pending: function() {
+    return Module.page.dataPending() ? 1 : 0;
+  },
+
+  // Until the data file has come (or is known not to come); the program's clock stands
+  // still meanwhile.
+  quorv_page_await_data__deps: ['$Asyncify'],
+  quorv_page_await_data: function() {
+    return Asyncify.handleSleep(function(resume) {
+      Module.page.awaitData(function() { resume(0); });
     });
   },
 
@@ -31,16 +56,21 @@ mergeInto(LibraryManager.library, {
     Module.page.keyTaken(time, code);
   },
 
+  quorv_page_rest: function(text, say, place, article, rows) {
+    Module.page.rest(UTF8ToString(text), UTF8ToString(say), place, article, rows);
+  },
+
   quorv_page_ended: function(code) {
     Module.page.ended(code);
   },
 
-  // Called first by main: the data file the page fetched becomes quorv.dat in the current
-  // directory, where the reader opens it; with none there, the reader says so itself.
+  // Called first by main.  The data file, once the page has it, becomes quorv.dat in the
+  // current directory, where the reader opens it; with none there, the reader says so itself.
   quorv_page_start__deps: ['$FS'],
   quorv_page_start: function() {
-    if (Module.page.data) FS.writeFile('/quorv.dat', Module.page.data);
-    Module.page.data = null;
+    Module.page.putData = function(bytes) {
+      FS.writeFile('/quorv.dat', bytes);
+    };
     // A key from the page: the program sleeps, so this runs beside its stack (never in it).
     Module.page.key = function(key, code, modifiers) {
       var sp = stackSave();
@@ -48,10 +78,6 @@ mergeInto(LibraryManager.library, {
       var r = Module['_quorv_web_key'](k, c, modifiers);
       stackRestore(sp);
       return r;
-    };
-    Module.page.fit = function(width, height, aspectW, aspectH) {
-      var p = Module['_quorv_web_fit'](width, height, aspectW, aspectH) >> 2;
-      return {whole: HEAP32[p], width: HEAP32[p + 1], height: HEAP32[p + 2], x: HEAP32[p + 3], y: HEAP32[p + 4]};
     };
     Module.page.frame = function() {
       var cells = Module['_quorv_web_frame_cells'](), palette = Module['_quorv_web_frame_palette']();

@@ -25,3 +25,13 @@ export async function launch() {
   };
   return browser;
 }
+
+// The slow link the page is measured on: 1.6 Mbit/s each way with 150 ms round trips,
+// Chromium's own network emulation for the page.
+export async function slowLink(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+                                                      uploadThroughput: 1.6e6 / 8});
+  return cdp;
+}

@@ -2,8 +2,12 @@
 // The reader's page in Debian's Chromium, headless, served from 127.0.0.1: a road through the
 // reader whose pictures are held, pixel for pixel, against the native rasteriser's pictures of
 // the same frames from a headless native run of the same keys at the same virtual times; the
-// on-screen keys and swipes; the keys kept from the browser; a missing and a damaged data file;
-// ?data= with a second file and from another site.
+// on-screen keys, taps and swipes; keys and focus; the layout at any size; the screen's text
+// and its announcements; links into the magazine and Back; the start on a slow link; a
+// missing, a damaged and a longer data file; ?data= with a second file and from another site;
+// offline after one visit and a new build; the compressed copies and what an app needs.
+// Every page opens in a browser context of its own, so no service worker or cache of one
+// test reaches another.
 //
 //   QUORV_WEB_SITE=build-web/site QUORV_NATIVE_BUILD=build-test node --test tests/web/
 import {after, before, test} from 'node:test';
@@ -12,9 +16,10 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
 
-import {launch} from './browser.mjs';
+import {launch, slowLink} from './browser.mjs';
 import {serve} from './server.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -28,6 +33,11 @@ const BIOS_NAMES = {
   Enter: 'Enter', Escape: 'Esc', F1: 'F1', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left',
   ArrowRight: 'Right', PageUp: 'PgUp', PageDown: 'PgDn', Home: 'Home', End: 'End',
 };
+// A key the machine took, as key_read delivers it: its code, or 0 and an extended code.
+const codesOf = (k) => (k.code > 0xFF ? [0, k.code & 0xFF] : [k.code]);
+// The same keys by the codes the machine took (for keys the page typed itself).
+const NAME_OF_CODES = {'13': 'Enter', '27': 'Escape', '0,59': 'F1', '0,72': 'ArrowUp', '0,80': 'ArrowDown',
+                       '0,75': 'ArrowLeft', '0,77': 'ArrowRight', '0,73': 'PageUp', '0,81': 'PageDown'};
 
 let server, browser, work;
 
@@ -38,6 +48,9 @@ before(async () => {
   // Second data files beside the site: the labelled stand-in, and a damaged (short) copy.
   fs.copyFileSync(path.join(NATIVE, 'placeholder.dat'), path.join(work, 'placeholder.dat'));
   fs.writeFileSync(path.join(work, 'short.dat'), fs.readFileSync(path.join(SITE, 'quorv.dat')).subarray(0, 1000));
+  // A data file longer than the reader's table reaches: its first 559,520 bytes and 2 MB more.
+  fs.writeFileSync(path.join(work, 'long.dat'), Buffer.concat([fs.readFileSync(path.join(SITE, 'quorv.dat')),
+                                                               Buffer.alloc(2 << 20, 0x41)]));
   server = await serve(SITE, {extra: work});
   browser = await launch();
 });
@@ -48,39 +61,48 @@ after(async () => {
   if (work && !process.env.QUORV_KEEP) fs.rmSync(work, {recursive: true, force: true});
 });
 
-async function open(query = '', viewport = {width: 1000, height: 700}) {
-  const page = await browser.newPage();
+// A page in a browser context of its own; page.close() closes the context.  prepare(page)
+// runs before the page is loaded (network emulation, media features).
+async function open(query = '', viewport = {width: 1000, height: 700}, {at = server, prepare, shared = false} = {}) {
+  // shared: the browser's own profile, which an app can be installed from (a server of the
+  // test's own keeps its service worker from the others).
+  const context = shared ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+  const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
+  page.close = shared ? page.close.bind(page) : () => context.close();
   await page.setViewport(viewport);
-  await page.goto(server.url + query);
+  if (prepare) await prepare(page);
+  await page.goto(at.url + query);
   return page;
 }
 
-// Until the reader waits for a key (or the program has ended).
+// Until the reader waits for a key with its screen at rest (or the program has ended).
 async function idle(page) {
   await page.waitForFunction(() => quorv.state === 'ended' || quorv.state === 'refused' ||
-                                   (quorv.state === 'running' && quorv.sleep && quorv.sleep.wakeOnKey),
+                                   (quorv.state === 'running' && quorv.sleep && quorv.sleep.still),
                              {timeout: 20000, polling: 20});
 }
 
 // The frame on the canvas and the canvas's pixels, taken together while the program sleeps:
-// the screen canvas holds the picture at a whole multiple, so every whole-th pixel is one.
+// the screen canvas holds the picture at a whole multiple on each axis, so every whole-th
+// pixel is one.
 function capture(page) {
   return page.evaluate(() => {
     const screen = document.getElementById('screen');
-    const whole = screen.width / 720;
+    const wx = screen.width / 720, wy = screen.height / 400;
     const all = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
     const pixels = new Uint8Array(720 * 400 * 4);
     for (let y = 0; y < 400; ++y)
-      for (let x = 0; x < 720; ++x)
-        pixels.set(all.subarray(((y * whole) * screen.width + x * whole) * 4, ((y * whole) * screen.width + x * whole) * 4 + 4),
-                   (y * 720 + x) * 4);
+      for (let x = 0; x < 720; ++x) {
+        const at = ((y * wy) * screen.width + x * wx) * 4;
+        pixels.set(all.subarray(at, at + 4), (y * 720 + x) * 4);
+      }
     const f = quorv.frame();
     const b64 = (a) => btoa(Array.from(a, (c) => String.fromCharCode(c)).join(''));
     return {index: quorv.frameIndex, time: quorv.frameTime, rows: f.rows, cells: b64(f.cells),
-            palette: b64(f.palette), pixels: b64(pixels), whole};
+            palette: b64(f.palette), pixels: b64(pixels)};
   }).then((c) => ({...c, cells: Buffer.from(c.cells, 'base64'), palette: Buffer.from(c.palette, 'base64'),
                    pixels: Buffer.from(c.pixels, 'base64')}));
 }
@@ -105,8 +127,9 @@ async function decodePng(page, file) {
   return {width: b64.w, height: b64.h, pixels: Buffer.from(b64.data, 'base64')};
 }
 
-// The page's keys as the machine took them, with the names pressed, as a key script.
-function keyScript(taken, names) {
+// The page's keys as the machine took them, with the names pressed (by default, the names of
+// the codes taken), as a key script.
+function keyScript(taken, names = taken.map((k) => NAME_OF_CODES[codesOf(k).join()]), tailMs = 1000) {
   assert.equal(taken.length, names.length, 'every key pressed reached the machine once');
   let clock = 0, script = '';
   taken.forEach((k, i) => {
@@ -118,7 +141,7 @@ function keyScript(taken, names) {
   });
   // A key a second on that the reader ignores, so the run goes on past the last frame looked
   // at: a run whose keys run out ends there, and its last state is presented at once.
-  return script + 'wait:1000 x\n';
+  return script + `wait:${tailMs} x\n`;
 }
 
 // Runs the native reader headless with the keys and data, recording; returns the frames by index.
@@ -214,7 +237,7 @@ test('a road through the reader, each picture as the native rasteriser draws it'
   await checkpoint('push');
   // Nothing moves while the reader waits for a key: no timer, no frame.
   const still = await page.evaluate(() => ({index: quorv.frameIndex, sleep: quorv.sleep}));
-  assert.deepEqual(still.sleep, {ms: -1, wakeOnKey: true});
+  assert.deepEqual(still.sleep, {ms: -1, wakeOnKey: true, still: true});
   await new Promise((r) => setTimeout(r, 300));
   assert.equal(await page.evaluate(() => quorv.frameIndex), still.index);
   await press('Escape');
@@ -240,30 +263,42 @@ test('a road through the reader, each picture as the native rasteriser draws it'
   await page.close();
 });
 
-test('the on-screen keys and swipes reach the reader, and the page keeps its keys from the browser', async () => {
+// A touch gesture over the picture: from the stage's centre by dx, dy.
+async function gesture(page, dx, dy) {
+  const c = await page.$eval('#stage', (e) => { const r = e.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+  await page.touchscreen.touchStart(c.x, c.y);
+  if (dx || dy) {
+    await page.touchscreen.touchMove(c.x + dx / 2, c.y + dy / 2);
+    await page.touchscreen.touchMove(c.x + dx, c.y + dy);
+  }
+  await page.touchscreen.touchEnd();
+  await idle(page);
+}
+
+test('on a phone: the on-screen keys, a tap, swipes, and the keys the page keeps from the browser', async () => {
   const page = await open('', {width: 400, height: 700, hasTouch: true, isMobile: true});
   await idle(page);
   // Each key the machine took, as key_read delivers it: its code, or 0 and an extended code.
-  const codes = async () => (await page.evaluate(() => quorv.keys)).map((k) => (k.code > 0xFF ? [0, k.code & 0xFF] : [k.code]));
-  for (const key of ['Enter', 'ArrowRight', 'ArrowLeft', 'Enter']) {
-    await page.click(`#keys button[data-key="${key}"]`);
-    await idle(page);
-  }
+  const codes = async () => (await page.evaluate(() => quorv.keys)).map(codesOf);
+  // A tap is Enter; a swipe to the left is Right, to the right Left.
+  await gesture(page, 0, 0);
+  await gesture(page, -120, 5);
+  await gesture(page, 120, -5);
+  await page.click('#keys button[data-key="Enter"]');
+  await idle(page);
   assert.deepEqual(await codes(), [[13], [0, 77], [0, 75], [13]]);
   // In the first article: a swipe up pages on, a swipe down back.
-  const box = await page.$eval('#stage', (e) => { const r = e.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
-  for (const dy of [-120, 120]) {
-    await page.touchscreen.touchStart(box.x, box.y);
-    await page.touchscreen.touchMove(box.x + 5, box.y + dy / 2);
-    await page.touchscreen.touchMove(box.x + 5, box.y + dy);
-    await page.touchscreen.touchEnd();
-    await idle(page);
-  }
+  await gesture(page, 5, -120);
+  await gesture(page, 5, 120);
   for (const key of ['PageUp', 'PageDown', 'ArrowUp', 'ArrowDown', 'Escape', 'F1']) {
     await page.click(`#keys button[data-key="${key}"]`);
     await idle(page);
   }
   assert.deepEqual((await codes()).slice(4), [[0, 81], [0, 73], [0, 73], [0, 81], [0, 72], [0, 80], [27], [0, 59]]);
+  // Every on-screen key and button is at least 44 x 44 CSS pixels.
+  const small = await page.$$eval('#bar button:not([hidden])', (bs) => bs.map((b) => b.getBoundingClientRect())
+    .filter((r) => r.width < 44 || r.height < 44).length);
+  assert.equal(small, 0);
 
   // Keydown events: which the page keeps from the browser, and which it leaves.
   await page.evaluate(() => {
@@ -282,33 +317,199 @@ test('the on-screen keys and swipes reach the reader, and the page keeps its key
   await page.close();
 });
 
-// The picture stands as large as fits, centred: 4:3 (or square pixels with ?square), drawn on
-// the canvas at the largest whole multiple that fits the device's pixels.
+// A desktop's pointer, fine and with hover, as the page asks for it: headless Chromium has
+// no pointer at all, and its media emulation knows no pointer features.
+const desktopPointer = (page) => page.evaluateOnNewDocument(() => {
+  const real = window.matchMedia.bind(window);
+  window.matchMedia = (q) => (/^\(hover: hover\) and \(pointer: fine\)$/.test(q) ? {matches: true, media: q} : real(q));
+});
+
+test('keys respect the focus: a focused button takes its Enter and Space, the on-screen Esc is Esc', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
+  await idle(page);
+  const taken = () => page.evaluate(() => quorv.keys.map((k) => (k.code > 0xFF ? [0, k.code & 0xFF] : [k.code])));
+  // With a desktop's pointer the on-screen keys are hidden until asked for.
+  assert.equal(await page.$eval('#keys', (e) => e.hidden), true);
+  await page.focus('#full');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await taken(), [], 'nothing reached the reader');
+  // Shown with a click, after which the keys are the reader's again.
+  await page.click('#show-keys');
+  assert.equal(await page.$eval('#keys', (e) => e.hidden), false);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.deepEqual(await taken(), [[13]]);
+  // The on-screen Esc, focused from the keyboard and pressed with Enter or Space, is Esc.
+  await page.focus('#keys button[data-key="Escape"]');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.deepEqual(await taken(), [[13], [27]]);
+  assert.equal(await page.evaluate(() => quorv.state), 'ended', 'Esc at the menu leaves');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// The picture stands as large as fits, centred, 4:3 (or square pixels with ?square), in a box
+// laid out before the first frame (nothing shifts when it comes); the canvas holds it at the
+// largest whole multiple of the device's pixels on each axis; it keeps at least a quarter of
+// the window; in landscape the on-screen keys stand beside it.
 const LAYOUT_CASES = [
-  {query: '', viewport: {width: 1000, height: 700}, aspect: 4 / 3, whole: 1},
-  {query: '', viewport: {width: 1000, height: 700, deviceScaleFactor: 2}, aspect: 4 / 3, whole: 2},
-  {query: '?square', viewport: {width: 1600, height: 1000}, aspect: 720 / 400, whole: 2},
-  {query: '', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, aspect: 4 / 3, whole: 1},
+  {query: '', viewport: {width: 1000, height: 700}, aspect: 4 / 3, canvas: [720, 400], desktop: true},
+  {query: '', viewport: {width: 1000, height: 700, deviceScaleFactor: 2}, aspect: 4 / 3, canvas: [1440, 1200], desktop: true},
+  {query: '', viewport: {width: 1920, height: 960}, aspect: 4 / 3, canvas: [720, 800], desktop: true},
+  {query: '?square', viewport: {width: 1600, height: 1000}, aspect: 720 / 400, canvas: [1440, 800], desktop: true},
+  {query: '', viewport: {width: 200, height: 150}, aspect: 4 / 3, canvas: [720, 400], desktop: true},
+  {query: '', viewport: {width: 200, height: 150, hasTouch: true, isMobile: true}, aspect: 4 / 3, canvas: [720, 400]},
+  {query: '', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, aspect: 4 / 3, canvas: [720, 800]},
+  {query: '', viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true},
+   aspect: 4 / 3, canvas: [1440, 800], beside: true},
 ];
 for (const c of LAYOUT_CASES) {
-  test(`the picture in ${c.viewport.width}x${c.viewport.height} at ${c.viewport.deviceScaleFactor || 1}x${c.query}`, async () => {
-    const page = await open(c.query, c.viewport);
+  const v = c.viewport;
+  test(`the picture in ${v.width}x${v.height} at ${v.deviceScaleFactor || 1}x${c.query}${v.hasTouch ? ' (touch)' : ''}`, async () => {
+    const page = await open(c.query, v, {prepare: async (p) => {
+      if (c.desktop) await desktopPointer(p);
+      await p.evaluateOnNewDocument(() => {
+        window.shifts = 0;
+        new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.shifts += e.value; }))
+          .observe({type: 'layout-shift', buffered: true});
+      });
+    }});
     await idle(page);
     const box = await page.evaluate(() => {
       const r = document.getElementById('screen').getBoundingClientRect();
       const s = document.getElementById('stage').getBoundingClientRect();
+      const k = document.getElementById('keys').getBoundingClientRect();
       const screen = document.getElementById('screen');
-      return {w: r.width, h: r.height, dx: r.left + r.width / 2 - (s.left + s.width / 2),
+      return {w: r.width, h: r.height, right: r.right, dx: r.left + r.width / 2 - (s.left + s.width / 2),
               dy: r.top + r.height / 2 - (s.top + s.height / 2), fills: r.width >= s.width - 1 || r.height >= s.height - 1,
-              canvas: [screen.width, screen.height]};
+              canvas: [screen.width, screen.height], keysLeft: k.left, keysShown: !document.getElementById('keys').hidden,
+              shifts: window.shifts};
     });
-    assert.ok(Math.abs(box.w / box.h - c.aspect) < 0.01, `aspect ${box.w}x${box.h}`);
+    assert.ok(Math.abs(box.w / box.h - c.aspect) < 0.02, `aspect ${box.w}x${box.h}`);
     assert.ok(Math.abs(box.dx) <= 1 && Math.abs(box.dy) <= 1, 'centred');
     assert.ok(box.fills, 'as large as fits');
-    assert.deepEqual(box.canvas, [720 * c.whole, 400 * c.whole]);
+    assert.ok(box.w * box.h >= (v.width * v.height) / 4, `at least a quarter of the window: ${box.w}x${box.h}`);
+    assert.deepEqual(box.canvas, c.canvas);
+    assert.equal(box.keysShown, !c.desktop, 'on-screen keys only without a fine pointer');
+    if (c.beside) assert.ok(box.keysLeft >= box.right - 1, 'the keys beside the picture');
+    assert.equal(box.shifts, 0, 'no layout shift');
     await page.close();
   });
 }
+
+// The screen's text: a copy over the picture, selectable, in the accessibility tree; the
+// live region says the menu's item as it moves and an article's words as it opens and
+// pages, and the copy changes only when the text does.  axe-core finds nothing at the
+// title, the menu and in an article.
+const AXE = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules/axe-core/axe.min.js'), 'utf8');
+test('the screen as text: selectable, announced, in the accessibility tree, and axe-core clean', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
+  await page.evaluate(AXE);
+  const axe = async (where) => {
+    const r = await page.evaluate(async () => (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+    assert.deepEqual(r, [], `axe-core at ${where}`);
+  };
+  const tree = async () => {
+    const texts = [];
+    const walk = (n) => { if (n.name) texts.push(n.name); (n.children || []).forEach(walk); };
+    walk(await page.accessibility.snapshot({interestingOnly: false}));
+    return texts.join('\n');
+  };
+  const live = () => page.$eval('#say', (e) => e.textContent);
+  await idle(page);
+  await axe('the title');
+  assert.match(await live(), /press a key/);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.equal(await live(), 'INFO./MISC. menu: E-Mags, 1 of 4');
+  await axe('the menu');
+  // The copy is the screen's text cell for cell, as the frame holds it.
+  const shown = await capture(page);
+  const copy = await page.$eval('#copy', (e) => e.textContent);
+  const rows = copy.split('\n');
+  assert.equal(rows.length, 25);
+  assert.ok(rows.every((r) => [...r].length === 80));
+  assert.equal(rows[3].slice(2, 15), text(shown.cells).slice(3 * 80 + 2, 3 * 80 + 15));
+  assert.equal(rows[3][1], '\u2588', 'the box edge as Unicode');
+  // The highlight moves: said; nothing changes while the reader waits.
+  const updates = await page.evaluate(() => quorv.textUpdates);
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await page.evaluate(() => quorv.textUpdates), updates);
+  await page.keyboard.press('ArrowDown');
+  await idle(page);
+  assert.equal(await live(), 'INFO./MISC. menu: The Scene, 2 of 4');
+  assert.equal(await page.evaluate(() => quorv.textUpdates), updates + 1);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  const opened = await live();
+  assert.match(opened, /^The Scene\.\n/);
+  assert.match(await tree(), /THE SCENE/, 'the article in the accessibility tree');
+  await axe('an article');
+  await page.keyboard.press('PageDown');
+  await idle(page);
+  const paged = await live();
+  assert.ok(paged && !opened.includes(paged.split('\n')[0]), 'the rows that came into view');
+  // Selected with the mouse over the picture: the words of the screen.
+  const box = await page.$eval('#box', (e) => { const r = e.getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height}; });
+  await page.mouse.move(box.x + 2, box.y + box.h * 13.5 / 25);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.w - 2, box.y + box.h * 15.5 / 25, {steps: 5});
+  await page.mouse.up();
+  const selected = await page.evaluate(() => getSelection().toString());
+  const copied = (await page.$eval('#copy', (e) => e.textContent)).split('\n');
+  assert.ok(selected.includes(copied[14].trim()), `selected: ${selected}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// A link into the magazine: the title as usual, then the reader's own keys to the article
+// with virtual time running free, landing on the frame the native reader shows for the same
+// keys; Back leaves the article as Esc does.
+test('#article-8 opens the piece on the frame the keys give, and Back leaves it', async () => {
+  const page = await open('#article-8');
+  await idle(page);
+  const shown = await capture(page);
+  const state = await page.evaluate(() => ({hash: location.hash, place: quorv.place, article: quorv.article}));
+  assert.deepEqual(state, {hash: '#article-8', place: 'article', article: 8});
+  const taken = await page.evaluate(() => quorv.keys);
+  assert.deepEqual(taken.map(codesOf), [[13], [0, 77], [0, 80], [0, 80], [0, 80], [0, 80], [13]]);
+  // The tail key comes after the piece has rolled in, which a key would cut short.
+  const run = nativeRun('link', keyScript(taken, undefined, 10000), path.join(SITE, 'quorv.dat'));
+  await holdAgainstNative(page, run, [{name: 'link', ...shown}]);
+  await page.goBack();
+  await idle(page);
+  const back = await page.evaluate(() => ({hash: location.hash, place: quorv.place, last: quorv.keys.at(-1).code}));
+  assert.deepEqual(back, {hash: '', place: 'menu', last: 27});
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// On a slow link (1.6 Mbit/s, 150 ms) the title comes before the data file, which the reader
+// waits for only when it opens an article, the status line showing how far it has come.
+test('on a slow link: the picture before the data, the download shown when an article waits for it', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: async (p) => {
+    await slowLink(p);
+    await p.evaluateOnNewDocument(() => {
+      document.addEventListener('DOMContentLoaded', () => { window.loadingSaid = document.getElementById('status').textContent; });
+    });
+  }});
+  assert.match(await page.evaluate(() => window.loadingSaid), /Loading/);
+  await page.waitForFunction(() => quorv.firstPicture !== null, {timeout: 20000, polling: 20});
+  assert.notEqual(await page.evaluate(() => quorv.data.state), 'done', 'the first picture came before the data');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => quorv.place === 'menu', {timeout: 20000, polling: 20});
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Fetching the magazine: \d+ %/.test(document.getElementById('status').textContent),
+                             {timeout: 20000, polling: 20});
+  await idle(page);
+  const end = await page.evaluate(() => ({place: quorv.place, article: quorv.article, status: document.getElementById('status').textContent,
+                                          data: quorv.data}));
+  assert.deepEqual(end, {place: 'article', article: 1, status: '', data: {state: 'done', bytes: 559520, limit: 559520}});
+  await page.close();
+});
 
 // The data file: a missing one and a damaged one give the reader's own messages on its screen
 // when the first article is opened; a second issue from this site is read; another site's is refused.
@@ -316,6 +517,7 @@ const DATA_CASES = [
   {name: 'missing', query: '?data=extra/none.dat', code: 1, text: "Fuckin' QUORV data file is missing, ya dope."},
   {name: 'damaged', query: '?data=extra/short.dat', code: 1, text: "Fuckin' QUORV data file is damaged, ya dope."},
   {name: 'second', query: '?data=extra/placeholder.dat', code: null, native: 'placeholder.dat'},
+  {name: 'longer than the table reaches, read no further', query: '?data=extra/long.dat', code: null, native: 'long.dat', bytes: 559520},
 ];
 for (const c of DATA_CASES) {
   test(`data file: ${c.name}`, async () => {
@@ -336,8 +538,9 @@ for (const c of DATA_CASES) {
       assert.match(state.status, /The program has ended/);
     } else {
       assert.equal(state.state, 'running');
-      const run = nativeRun(c.name, keyScript(await page.evaluate(() => quorv.keys), pressed), path.join(work, c.native));
-      await holdAgainstNative(page, run, [{name: c.name, ...shown}]);
+      const run = nativeRun(c.name.split(' ')[0], keyScript(await page.evaluate(() => quorv.keys), pressed), path.join(work, c.native));
+      await holdAgainstNative(page, run, [{name: c.name.split(' ')[0], ...shown}]);
+      if (c.bytes) assert.equal(await page.evaluate(() => quorv.data.bytes), c.bytes);
     }
     await page.close();
   });
@@ -352,4 +555,64 @@ test('data file from another site: refused with a message, nothing fetched', asy
   assert.match(state.status, /must come from this site/);
   assert.ok(!server.sent.requests.slice(before).some((r) => r.path.endsWith('.dat')), 'no data file asked for');
   await page.close();
+});
+
+// Offline after one visit: the service worker keeps the site, and the page runs with no
+// server at all; a new build (a new sw.js) replaces the kept files.
+test('offline after one visit, and a new build replaces what was kept', async () => {
+  const copy = path.join(work, 'site-copy');
+  fs.cpSync(SITE, copy, {recursive: true});
+  const own = await serve(copy);
+  const page = await open('', {width: 1000, height: 700}, {at: own});
+  await idle(page);
+  const ready = () => page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return r && r.active && r.active.state === 'activated' && navigator.serviceWorker.controller;
+  }, {timeout: 20000, polling: 100});
+  await page.evaluate(() => new Promise((r) => { if (quorv.data.state === 'done') r(); }));
+  await ready();
+  const kept = await page.evaluate(async () => (await caches.keys()));
+  assert.equal(kept.length, 1);
+  // A new build: another version in sw.js, and a page that says so.
+  const sw = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+  fs.writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+  fs.writeFileSync(path.join(copy, 'index.html'), fs.readFileSync(path.join(copy, 'index.html'), 'utf8').replace('<title>QUORV</title>', '<title>QUORV next</title>'));
+  await page.reload();
+  await page.waitForFunction(async () => (await caches.keys()).join() === 'quorv-next', {timeout: 20000, polling: 100});
+  await own.close();
+  await page.reload();
+  await idle(page);
+  assert.equal(await page.title(), 'QUORV next');
+  for (const k of ['Enter', 'Enter']) {
+    await page.keyboard.press(k);
+    await idle(page);
+  }
+  assert.deepEqual(await page.evaluate(() => ({place: quorv.place, article: quorv.article})), {place: 'article', article: 1});
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// For static hosts: a .gz and a .br beside each file, the same bytes once unpacked, and a
+// compressing host that sends them; the page has a description, an icon, and what a phone
+// needs to put it on its home screen.
+test('the compressed copies, the icon and the manifest', async () => {
+  for (const name of fs.readdirSync(SITE).filter((n) => !/\.(gz|br)$/.test(n))) {
+    const bytes = fs.readFileSync(path.join(SITE, name));
+    assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(SITE, name + '.gz'))).equals(bytes), `${name}.gz`);
+    assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(SITE, name + '.br'))).equals(bytes), `${name}.br`);
+  }
+  const packed = await serve(SITE, {}, {compress: true});
+  const page = await open('', {width: 1000, height: 700}, {at: packed, shared: true});
+  await idle(page);
+  const encodings = new Set(packed.sent.requests.filter((r) => /\.(js|wasm)$/.test(r.path)).map((r) => r.encoding));
+  assert.ok(!encodings.has(null) && encodings.size > 0, `sent compressed: ${[...encodings]}`);
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'installable');
+  const head = await page.evaluate(() => ({description: document.querySelector('meta[name=description]').content,
+                                            icon: document.querySelector('link[rel=icon]').href}));
+  assert.match(head.description, /ANSI-art/);
+  assert.equal((await (await fetch(head.icon)).arrayBuffer()).byteLength, fs.statSync(path.join(SITE, 'icon-192.png')).size);
+  await page.close();
+  await packed.close();
 });

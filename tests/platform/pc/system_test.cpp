@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
@@ -102,6 +104,56 @@ TEST(System, ANameGivenItsOwnPathIsOpenedThereAndNowhereElse)
     start_machine({.files = {{"quorv.dat", dir.path() + "/none.dat"}}});
     EXPECT_EQ(file_open_read("quorv.dat", "rb"), nullptr) << "the current directory's is not taken instead";
     EXPECT_NE(file_open_read("other.dat", "rb"), nullptr) << "other names are found as before";
+}
+
+// A display whose host brings the file in while the program runs (the page's data file):
+// the opening waits until it has come, so a file that arrives during the wait is opened,
+// and one that never comes is missing as before.  The wait costs no virtual time.
+class FetchingDisplay final : public platform::Display {
+public:
+    void present(const platform::Frame&) override {}
+    bool real_time() const override { return false; }
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
+    void close(const platform::Frame&) override {}
+    void await_file(const char* name) override
+    {
+        asked.push_back(name);
+        if (!arrives.empty()) std::ofstream(path, std::ios::binary) << arrives;
+    }
+    std::string path, arrives;
+    std::vector<std::string> asked;
+};
+
+TEST(System, OpeningAFileWaitsForTheDisplayToBringIt)
+{
+    DataDir dir({}, false);
+    FetchingDisplay display;
+    display.path = dir.path() + "/fetched.dat";
+    platform::MachineConfig config;
+    config.display = &display;
+    config.files = {{"quorv.dat", display.path}};
+    platform::machine_start(config);
+    delay_ms(5);
+    EXPECT_EQ(file_open_read("quorv.dat", "rb"), nullptr) << "nothing came";
+    display.arrives = "Q";
+    DosFile* f = file_open_read("quorv.dat", "rb");
+    ASSERT_NE(f, nullptr) << "the file that came during the wait";
+    EXPECT_EQ(file_getc(f), 'Q');
+    file_close(f);
+    EXPECT_EQ(display.asked, (std::vector<std::string>{"quorv.dat", "quorv.dat"}));
+    EXPECT_EQ(machine_now(), 5'000'000);
+}
+
+// Whether the screen holds a change the next vertical sync will show.
+TEST(System, AFramePendsFromAChangeToTheNextVerticalSync)
+{
+    start_machine();
+    delay_ms(30);  // the first frames have been presented
+    EXPECT_FALSE(platform::machine_frame_pending());
+    text_buffer[0] = 'A';
+    EXPECT_TRUE(platform::machine_frame_pending());
+    delay_ms(15);  // one frame lasts 14.3 ms
+    EXPECT_FALSE(platform::machine_frame_pending());
 }
 
 // A name that is no regular file is as good as missing, and finding that out never waits
