@@ -30,8 +30,9 @@ BENCH_EXTRA := dosbox
 # Fuzzing: clang's libFuzzer under ASan and UBSan, one harness per parser (fuzz/), in its own
 # build.  Each harness runs FUZZ_SECONDS on the committed corpus, fuzz/corpus/NAME (read, never
 # written), and its working corpus, FUZZ_BUILD/corpus/NAME, which keeps the new inputs it finds
-# for review from one run to the next; an input that fails is saved in FUZZ_BUILD/found/NAME/
-# and make fuzz fails.  `make fuzz-merge` adds to the committed corpus the fewest, smallest
+# for review from one run to the next, with its dictionary of keywords, fuzz/NAME.dict, where
+# its input has them; an input that fails is saved in FUZZ_BUILD/found/NAME/ and make fuzz
+# fails.  `make fuzz-merge` adds to the committed corpus the fewest, smallest
 # working inputs that reach code it does not (fuzz/merge.sh).  One harness at a time: the
 # machine is shared.
 FUZZ_BUILD   ?= build-fuzz
@@ -235,7 +236,8 @@ fuzz: fuzz-build
 	@failed=""; for f in $(FUZZERS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/found/$$f; \
 		log=$(FUZZ_BUILD)/fuzz-$$f.log; \
-		$(FUZZ_BUILD)/fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+		dict=""; [ -f fuzz/$$f.dict ] && dict="-dict=fuzz/$$f.dict"; \
+		$(FUZZ_BUILD)/fuzz/fuzz-$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 $$dict \
 			-artifact_prefix=$(FUZZ_BUILD)/found/$$f/ $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f >$$log 2>&1; \
 		status=$$?; \
 		runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$log | tail -1); \

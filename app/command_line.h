@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The reader's command line: what each argument asks for, worked out apart from doing it,
-// so that the tests can read any argument list straight off a table.
+// The reader's settings: one table of them (command_line.cpp), each with its option, its
+// environment variable and what it means, from which the command line is read, the
+// environment filled in and --help written.  Worked out apart from doing it, so that the
+// tests can read any argument list straight off a table.
 #pragma once
 
 #include <optional>
@@ -11,13 +13,15 @@ enum class CommandAction { kRun, kHelp, kVersion };
 
 struct CommandLine {
     CommandAction action = CommandAction::kRun;
-    // Each is empty when not given; the environment variable of the same meaning, or the
-    // default, applies then.
-    std::optional<std::string> display;  // --display NAME
-    std::optional<std::string> keys;     // --keys FILE: a key script
-    std::optional<std::string> record;   // --record DIR: every frame shown written there
-    std::optional<std::string> data;     // --data FILE: the data file, instead of quorv.dat
-    bool square_pixels = false;          // --square-pixels: the window's picture not stretched to 4:3
+    // Each is empty when not given; after apply_environment, the environment variable of the
+    // same meaning fills it, or it stays empty and the default applies.
+    std::optional<std::string> display;      // --display NAME, QUORV_DISPLAY
+    std::optional<std::string> keys;         // --keys FILE, QUORV_KEYS: a key script
+    std::optional<std::string> record;       // --record DIR, QUORV_RECORD: every frame shown written there
+    std::optional<std::string> data;         // --data FILE: the data file, instead of quorv.dat
+    std::optional<std::string> free_memory;  // QUORV_FREE_MEMORY: bytes of free conventional memory
+    std::optional<std::string> data_dir;     // QUORV_DATADIR: where quorv.dat is looked for next
+    bool square_pixels = false;              // --square-pixels: the window's picture not stretched to 4:3
 };
 
 struct CommandLineResult {
@@ -29,6 +33,12 @@ struct CommandLineResult {
 // knows.  Options take their value as the next argument or after '='.
 CommandLineResult parse_command_line(const std::vector<std::string>& args,
                                      const std::vector<std::string>& displays);
+
+// Fills each setting the command line left empty from its environment variable, read by
+// getenv; an option wins over its variable.  Returns what is wrong with a variable's value,
+// naming it, or an empty string.
+std::string apply_environment(CommandLine& options, const std::vector<std::string>& displays,
+                              const char* (*getenv)(const char*));
 
 // Empty when name is one of the displays, else what is wrong: "must be a or b, not 'c'".
 std::string display_name_problem(const std::string& name, const std::vector<std::string>& displays);

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The host's entry: reads the command line and the environment (display, key script,
-// frame recording, data file, free memory), picks a display when none is named, sets up
-// the emulated PC, runs the reader on it, and turns its end into an exit code.
+// The host's entry: reads the settings from the command line and the environment, sets up
+// the emulated PC (data file, free memory, key script, recording) and a display (the one
+// named, or the one the host suits), runs the reader on it, and turns its end into an exit
+// code.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +46,12 @@ int fail(const std::string& message)
     return kBadEnvironment;
 }
 
-const char* env(const char* name)
+const char* env(const char* name) { return std::getenv(name); }
+
+bool is_set(const char* name)
 {
-    const char* v = std::getenv(name);
-    return (v && *v) ? v : nullptr;
+    const char* v = env(name);
+    return v && *v;
 }
 
 // Where the installed data file is: beside the program's own place first (an installed tree
@@ -64,12 +66,55 @@ std::string installed_data_dir()
     return QUORV_DATADIR;
 }
 
-// The option's value when given, else the variable's, else nothing.
-std::optional<std::string> setting(const std::optional<std::string>& option, const char* variable)
+// The machine as the settings ask for it: where the data file is (the current directory
+// first, then where it is installed; --data names it outright), its free memory, the key
+// script and the recording.  False, with the reason, when a setting cannot be met.
+bool configure(const CommandLine& settings, platform::MachineConfig& config, platform::Recorder& recorder,
+               std::string& error)
 {
-    if (option) return option;
-    if (const char* v = env(variable)) return std::string(v);
-    return std::nullopt;
+    config.data_dir = settings.data_dir ? *settings.data_dir : installed_data_dir();
+    if (settings.data) config.files[kDataFileName] = *settings.data;
+    if (settings.free_memory) {
+        const char* mem = settings.free_memory->c_str();
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(mem, &end, 10);
+        if (mem[0] < '0' || mem[0] > '9' || *end != '\0' || errno != 0 || v > 0xFFFFFFFFull) {
+            error = "QUORV_FREE_MEMORY must be a number of bytes, not '" + *settings.free_memory + "'";
+            return false;
+        }
+        config.free_memory = static_cast<std::uint32_t>(v);
+    }
+    if (settings.keys) {
+        platform::KeyScriptResult script = platform::load_key_script(*settings.keys);
+        error = script.error;
+        if (!error.empty()) return false;
+        config.script = std::move(script.keys);
+    }
+    if (settings.record) {
+        if (!recorder.open(*settings.record, error)) return false;
+        config.recorder = &recorder;
+    }
+    return true;
+}
+
+// The display named, or the one this host suits: a terminal, else a desktop's window.  The
+// headless display is none at all.  False, with the reason, when there is no display to open.
+bool choose_display(const CommandLine& settings, std::unique_ptr<platform::Display>& display,
+                    std::string& error)
+{
+    std::string name = settings.display.value_or("");
+    if (name.empty()) {
+        platform::DisplayHost host;
+        host.terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+        host.graphical = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+        name = platform::default_display(host, error);
+        if (name.empty()) return false;
+    }
+    platform::DisplayOptions options;
+    options.square_pixels = settings.square_pixels;
+    display = platform::open_display(name, options, error);
+    return error.empty();
 }
 
 }  // namespace
@@ -89,63 +134,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    std::string error = apply_environment(line.options, names, env);
     platform::MachineConfig config;
-    std::unique_ptr<platform::Display> display;
     platform::Recorder recorder;
-
-    std::string mode;
-    if (line.options.display) {
-        mode = *line.options.display;
-    } else if (const char* m = env("QUORV_DISPLAY")) {
-        mode = m;
-        std::string problem = display_name_problem(mode, names);
-        if (!problem.empty()) return fail("QUORV_DISPLAY " + problem);
-    }
-
-    // The data file is looked for in the current directory first, then where it is installed;
-    // --data names it outright.
-    if (const char* dir = std::getenv("QUORV_DATADIR"))
-        config.data_dir = dir;
-    else
-        config.data_dir = installed_data_dir();
-    if (line.options.data) config.files[kDataFileName] = *line.options.data;
-
-    if (const char* mem = env("QUORV_FREE_MEMORY")) {
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long v = std::strtoull(mem, &end, 10);
-        if (mem[0] < '0' || mem[0] > '9' || *end != '\0' || errno != 0 || v > 0xFFFFFFFFull)
-            return fail(std::string("QUORV_FREE_MEMORY must be a number of bytes, not '") + mem + "'");
-        config.free_memory = static_cast<std::uint32_t>(v);
-    }
-
-    if (std::optional<std::string> keys = setting(line.options.keys, "QUORV_KEYS")) {
-        platform::KeyScriptResult script = platform::load_key_script(*keys);
-        if (!script.error.empty()) return fail(script.error);
-        config.script = std::move(script.keys);
-    }
-
-    if (std::optional<std::string> dir = setting(line.options.record, "QUORV_RECORD")) {
-        std::string error;
-        if (!recorder.open(*dir, error)) return fail(error);
-        config.recorder = &recorder;
-    }
-
-    {
-        std::string error;
-        if (mode.empty()) {
-            platform::DisplayHost host;
-            host.terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-            host.graphical = env("DISPLAY") || env("WAYLAND_DISPLAY");
-            mode = platform::default_display(host, error);
-            if (mode.empty()) return fail(error);
-        }
-        platform::DisplayOptions options;
-        options.square_pixels = line.options.square_pixels;
-        display = platform::open_display(mode, options, error);
-        if (!error.empty()) return fail(error);
-        config.display = display.get();
-    }
+    if (!error.empty() || !configure(line.options, config, recorder, error)) return fail(error);
+    std::unique_ptr<platform::Display> display;
+    if (!choose_display(line.options, display, error)) return fail(error);
+    config.display = display.get();
 
     std::string last_words;
     int code = platform::machine_run(

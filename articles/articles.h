@@ -8,6 +8,13 @@
 
 constexpr std::int16_t kRosterArticle = 99;
 
+// The viewers, and the one place that says which shows what (article_viewers.cpp).
+enum : std::int16_t { kTextViewer, kArtViewer, kTallViewer, kRosterScreen };
+// The viewer the menu hands an item of menu `menu` to.
+std::int16_t menu_viewer(int menu);
+// Whom `viewer` hands article n to: itself when the article is its own.
+std::int16_t viewer_handed(int viewer, int n);
+
 // Clears the screen and loads article n (1-29) into the work buffer; returns its row count.
 std::uint32_t load_article(int n);
 

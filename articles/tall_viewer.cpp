@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The tall art viewer: the one piece drawn for 80x50 text, shown in a 49-row window on a
 // VGA switched to 400 scan lines and the 8x8 font, and 80x25 again on leaving.
-#include "articles/art_view.h"
 #include "articles/articles.h"
+#include "articles/roll_in.h"
 #include "platform/pc/services.h"
 
 namespace {

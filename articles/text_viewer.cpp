@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The windowed text viewer: prose in an 11-row window under the faded-in viewer header,
-// paged with the cursor keys.  Article 99 is the built-in roster screen.
+// paged with the cursor keys.  The roster screen (article 99) it shows as it is.
 #include "articles/articles.h"
 #include "articles/pager.h"
 #include "common/screens.h"
@@ -28,7 +28,7 @@ std::int16_t show_roster()
 
 std::int16_t view_text_article(int n)
 {
-    if (n == kRosterArticle) return show_roster();
+    if (viewer_handed(kTextViewer, n) == kRosterScreen) return show_roster();
 
     std::uint32_t rows = load_article(n);
     if (rows == 0) return 0;

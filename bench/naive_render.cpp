@@ -5,6 +5,7 @@
 #include "bench/naive_render.h"
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/vga_palette.h"
 
 #include <climits>
 #include <cstdio>
@@ -14,12 +15,7 @@ namespace bench {
 namespace {
 
 // The 16 text colours of the VGA after a mode set, 6-bit R, G, B.
-static const int kVga16[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
-static_assert(sizeof kVga16 / sizeof kVga16[0] == 16);
+constexpr const auto& kVga16 = platform::kVgaColours;
 
 int to_8bit(int v) { return (v << 2) | (v >> 4); }
 
@@ -71,8 +67,6 @@ struct Look {
     const std::uint8_t* bg;
 };
 
-bool blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
-
 Look look_of(const platform::Frame& f, int i)
 {
     std::uint8_t attr = f.cells[i * 2 + 1];
@@ -116,7 +110,8 @@ std::size_t changed_cells(const platform::Frame* prev, const platform::Frame& cu
     std::size_t n = 0;
     for (std::size_t i = 0; i < cells; ++i) {
         Look a = look_of(*prev, static_cast<int>(i)), b = look_of(cur, static_cast<int>(i));
-        bool differs = a.ch != b.ch || !same_rgb(a.bg, b.bg) || (!blank(b.ch) && !same_rgb(a.fg, b.fg));
+        bool differs =
+            a.ch != b.ch || !same_rgb(a.bg, b.bg) || (!platform::cp437_blank(b.ch) && !same_rgb(a.fg, b.fg));
         if (differs) ++n;
     }
     return n;

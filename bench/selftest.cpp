@@ -15,6 +15,7 @@
 #include "bench/reference_run.h"
 #include "bench/terminal_answers.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/vga_palette.h"
 #include "platform/terminal/term_render.h"
 
 namespace {
@@ -33,12 +34,7 @@ Frame blank_frame(int rows = 25)
         f.cells[i] = 0x20;
         f.cells[i + 1] = 0x07;
     }
-    static const std::uint8_t kEga[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-    };
-    std::memcpy(f.palette, kEga, sizeof kEga);
+    std::memcpy(f.palette, platform::kVgaColours, sizeof platform::kVgaColours);
     return f;
 }
 

@@ -8,8 +8,9 @@
 
 #include "platform/pc/text_mode.h"
 
-constexpr std::uint32_t kScreenBytes = 25 * kRowBytes;        // 80 x 25
-constexpr std::uint32_t kViewerHeaderBytes = 12 * kRowBytes;  // 80 x 12
+constexpr std::uint32_t kScreenBytes = kTextRows * kRowBytes;  // 80 x 25
+constexpr int kViewerHeaderRows = 12;
+constexpr std::uint32_t kViewerHeaderBytes = kViewerHeaderRows * kRowBytes;  // 80 x 12
 
 extern const std::uint8_t title_screen[kScreenBytes];
 extern const std::uint8_t menu_background_0[kScreenBytes];

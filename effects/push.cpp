@@ -5,7 +5,6 @@
 #include "platform/pc/services.h"
 
 namespace {
-constexpr int kRows = 25;
 constexpr int kLastCell = kRowBytes - 2;  // where column 79 starts in a row
 }  // namespace
 
@@ -13,7 +12,7 @@ constexpr int kLastCell = kRowBytes - 2;  // where column 79 starts in a row
 // The copy runs upward, which is safe in place since the destination lies below the source.
 std::int16_t shift_screen_left()
 {
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kTextRows; ++r) {
         far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, kRowBytes - 2);
         text_buffer[r * kRowBytes + kLastCell] = 0;
         text_buffer[r * kRowBytes + kLastCell + 1] = 0;
@@ -27,7 +26,7 @@ std::int16_t push_transition(const std::uint8_t* image)
 {
     for (int i = 0; i < 80; ++i) {
         shift_screen_left();
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < kTextRows; ++r) {
             text_buffer[r * kRowBytes + kLastCell] = image[r * kRowBytes + 2 * i];
             text_buffer[r * kRowBytes + kLastCell + 1] = image[r * kRowBytes + 2 * i + 1];
         }

@@ -5,13 +5,12 @@
 #include "platform/pc/services.h"
 
 namespace {
-constexpr int kRows = 25;
 constexpr int kShakes = 20;
 constexpr std::uint16_t kPauseMs = 12;
 
 void save_column(int col, std::uint8_t* save)
 {
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kTextRows; ++r) {
         save[r * 2] = text_buffer[r * kRowBytes + col * 2];
         save[r * 2 + 1] = text_buffer[r * kRowBytes + col * 2 + 1];
     }
@@ -19,7 +18,7 @@ void save_column(int col, std::uint8_t* save)
 
 void restore_column(int col, const std::uint8_t* save)
 {
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kTextRows; ++r) {
         text_buffer[r * kRowBytes + col * 2] = save[r * 2];
         text_buffer[r * kRowBytes + col * 2 + 1] = save[r * 2 + 1];
     }
@@ -31,7 +30,7 @@ void restore_column(int col, const std::uint8_t* save)
 std::int16_t shift_screen_right()
 {
     std::uint8_t temp[kRowBytes - 2];
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kTextRows; ++r) {
         far_copy(temp, text_buffer + r * kRowBytes, kRowBytes - 2);
         far_copy(text_buffer + r * kRowBytes + 2, temp, kRowBytes - 2);
         text_buffer[r * kRowBytes] = 0;
@@ -42,8 +41,8 @@ std::int16_t shift_screen_right()
 
 std::int16_t shake_screen()
 {
-    std::uint8_t left_edge[kRows * 2];
-    std::uint8_t right_edge[kRows * 2];
+    std::uint8_t left_edge[kTextRows * 2];
+    std::uint8_t right_edge[kTextRows * 2];
     save_column(0, left_edge);
     save_column(79, right_edge);
     shift_screen_left();

@@ -68,7 +68,7 @@ std::int16_t run_menu()
         if (key != kKeyExtended) {
             if (key == kKeyEnter) {
                 std::int16_t article = menu_article_number(menu, item);
-                if (menu == 1)
+                if (menu_viewer(menu) == kArtViewer)
                     view_art_article(article);
                 else
                     view_text_article(article);

@@ -3,6 +3,8 @@
 // control range shown as the PC shows it.
 #include "platform/pc/cp437.h"
 
+#include "platform/pc/utf8.h"
+
 namespace platform {
 namespace {
 
@@ -273,23 +275,7 @@ static_assert(sizeof kTable / sizeof kTable[0] == 256);
 
 char32_t cp437_to_unicode(std::uint8_t b) { return kTable[b]; }
 
-int cp437_to_utf8(std::uint8_t b, char* out)
-{
-    char32_t c = kTable[b];
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-}
+int cp437_to_utf8(std::uint8_t b, char* out) { return utf8_encode(kTable[b], out); }
 
 int unicode_to_cp437(char32_t c)
 {

@@ -14,6 +14,9 @@ char32_t cp437_to_unicode(std::uint8_t b);
 // Writes the UTF-8 form of CP437 byte b to out (room for 4 bytes); returns its length.
 int cp437_to_utf8(std::uint8_t b, char* out);
 
+// The glyphs that show no ink at all: 00h, the space and FFh (a no-break space).
+constexpr bool cp437_blank(std::uint8_t b) { return b == 0x00 || b == 0x20 || b == 0xFF; }
+
 // The CP437 byte that shows code point c, or -1 when the code page has no such glyph.
 // The ASCII range maps to itself; U+00A0 maps to FFh.
 int unicode_to_cp437(char32_t c);

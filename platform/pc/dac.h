@@ -8,6 +8,6 @@ namespace platform {
 
 // 6-bit DAC component to 8-bit, as the DAC's output spans the range: 0 stays 0, 63 becomes
 // 255, and the two low bits repeat the two high ones so the steps stay even.
-inline std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 }  // namespace platform

@@ -11,15 +11,10 @@
 #include "platform/pc/cp437.h"
 #include "platform/pc/recorder.h"
 #include "platform/pc/services.h"
+#include "platform/pc/vga_palette.h"
 
 namespace platform {
 namespace {
-
-// The VGA's attribute controller maps the 16 text colours onto these DAC entries after a
-// mode-3 set; the program never changes the map.
-constexpr std::uint8_t kAttributeMap[16] = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
-};
 
 struct Machine {
     MachineConfig config;
@@ -120,10 +115,14 @@ void feed_script_keys()
     }
 }
 
-// Whether a key from a display enters the buffer: while there is room, as the BIOS keeps it.
+// Whether a key from a display enters the buffer: a press while there is room, as the BIOS
+// keeps it; a held key's repeat only into an empty buffer, so that repeats never pile up
+// behind a program busy with an effect and a held key stops within one action of its release.
 bool admits(const std::deque<BiosCode>& buffer, const Keystroke& key)
 {
-    return key.code != 0 && buffer.size() < static_cast<std::size_t>(kKeyBufferKeys);
+    if (key.code == 0) return false;
+    if (key.repeat) return buffer.empty();
+    return buffer.size() < static_cast<std::size_t>(kKeyBufferKeys);
 }
 
 // Waits on the display; the keys it delivers enter the buffer as admits() decides, and the
@@ -209,12 +208,11 @@ void machine_report_screen()
 {
     Machine& mc = m();
     if (mc.config.display) return;
-    auto blank = [](std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; };
     for (int r = 0; r < mc.video.rows; ++r) {
         const std::uint8_t* row = text_buffer + r * kRowBytes;
         int first = 0, end = kTextColumns;
-        while (end > 0 && blank(row[(end - 1) * 2])) --end;
-        while (first < end && blank(row[first * 2])) ++first;
+        while (end > 0 && cp437_blank(row[(end - 1) * 2])) --end;
+        while (first < end && cp437_blank(row[first * 2])) ++first;
         if (first == end) continue;
         std::string line = "quorv: ";
         for (int c = first; c < end; ++c) {

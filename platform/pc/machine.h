@@ -112,7 +112,8 @@ ConsoleState& console();
 
 // The keyboard: the BIOS buffer, one entry a key, and what key_read owes of a key it has
 // begun to deliver.  A key from a display enters the buffer while it holds fewer than
-// kKeyBufferKeys keys; a script's keys always enter.
+// kKeyBufferKeys keys, a held key's repeat only while it is empty; a script's keys always
+// enter.
 struct KeyboardState {
     std::deque<BiosCode> buffer;
     int scan_due = -1;  // key_read gave an extended key's 0 and gives this scan code next; -1 none

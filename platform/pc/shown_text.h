@@ -9,26 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc/utf8.h"
+
 namespace platform {
 
 // How many bytes of s from i make one well-formed UTF-8 character of two bytes or more;
 // 0 where none starts at i.
 inline std::size_t utf8_sequence_at(std::string_view s, std::size_t i)
 {
-    auto at = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-    unsigned lead = at(i);
-    std::size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    if (n == 0) return 0;
-    // The second byte's range excludes overlong forms, surrogates and code points past 10FFFF.
-    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (at(i + 1) < low || at(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if ((at(i + k) & 0xC0) != 0x80) return 0;
-    return n;
+    Utf8Char c = utf8_decode(s.substr(i));
+    return c.status == Utf8Char::kOk && c.length >= 2 ? c.length : 0;
 }
 
 // C0 controls and DEL escaped, and C1 controls in both their forms: a UTF-8 pair C2 80 to

@@ -5,22 +5,19 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
+#include "platform/pc/vga_palette.h"
 
 std::uint8_t text_buffer[kVideoMemoryBytes];
 
 namespace platform {
 namespace {
 
-// The DAC after a mode-3 set: entries 0-63 hold the EGA colours, index bits rgbRGB
-// (bit 0 blue, 1 green, 2 red at 2Ah; bit 3 blue, 4 green, 5 red at 15h); 64-255 are 0.
+// The DAC after a mode-3 set: entries 0-63 hold the EGA colours; 64-255 are 0.
 void load_ega_dac(std::uint8_t* dac)
 {
     std::memset(dac, 0, 768);
-    for (int i = 0; i < 64; ++i) {
-        dac[i * 3 + 0] = static_cast<std::uint8_t>(((i >> 2) & 1) * 0x2A + ((i >> 5) & 1) * 0x15);
-        dac[i * 3 + 1] = static_cast<std::uint8_t>(((i >> 1) & 1) * 0x2A + ((i >> 4) & 1) * 0x15);
-        dac[i * 3 + 2] = static_cast<std::uint8_t>(((i >> 0) & 1) * 0x2A + ((i >> 3) & 1) * 0x15);
-    }
+    for (int i = 0; i < kEgaDacEntries; ++i)
+        for (int k = 0; k < 3; ++k) dac[i * 3 + k] = ega_dac_component(i, k);
 }
 
 constexpr std::uint16_t kDacReadIndex = 0x3C7;
@@ -97,7 +94,7 @@ void video_reset_mode3()
     v.mode = 3;
     v.scan_lines = v.pending_scan_lines;
     v.char_height = v.scan_lines == 400 ? 16 : v.scan_lines == 350 ? 14 : 8;
-    v.rows = 25;
+    v.rows = kTextRows;
     v.active_page = 0;
     std::memset(v.cursor_row, 0, sizeof v.cursor_row);
     std::memset(v.cursor_col, 0, sizeof v.cursor_col);

@@ -11,6 +11,7 @@
 
 #include "platform/pc/bios_keys.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace platform {
 namespace {
@@ -115,16 +116,6 @@ void letter_key(const LetterKey& k, int modifier, bool alt, Keystrokes& keys)
         bios_key(k.key, k.rxvt_modifier > 1 ? k.rxvt_modifier : modifier, alt, keys);
 }
 
-// Length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead one.
-int utf8_length(std::uint8_t b)
-{
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
 enum class Step { kIncomplete, kDone };
 
 struct Parsed {
@@ -137,9 +128,8 @@ struct Parsed {
 Parsed char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
 {
     auto b = static_cast<std::uint8_t>(s[0]);
-    int len = utf8_length(b);
-    if (len == 0) return {Step::kDone, 1};  // a byte no character starts with
-    if (len == 1) {
+    Utf8Char u = utf8_decode(s);
+    if (b < 0x80) {
         // The terminal's Backspace sends DEL.  ^H stays a character of its own, with Alt too.
         const BiosKey* k = b == 0x7F ? kBackspaceKey : nullptr;
         if (alt) {
@@ -155,26 +145,15 @@ Parsed char_key(std::string_view s, bool alt, bool timed_out, Keystrokes& keys)
             emit(keys, b);
         return {Step::kDone, 1};
     }
-    if (s.size() < static_cast<std::size_t>(len)) {
-        for (std::size_t k = 1; k < s.size(); ++k)
-            if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) return {Step::kDone, k};
-        return timed_out ? Parsed{Step::kDone, s.size()} : Parsed{Step::kIncomplete, 0};
-    }
-    char32_t c = b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        auto cb = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
-        if ((cb & 0xC0) != 0x80) return {Step::kDone, static_cast<std::size_t>(k)};  // malformed: drop it
-        c = (c << 6) | (cb & 0x3F);
-    }
-    // Overlong forms and surrogates are not characters.
-    static const char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMinimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return {Step::kDone, static_cast<std::size_t>(len)};
-    int code = unicode_to_cp437(c);
+    // A character cut short waits for the rest, until the timeout; what is no character (a
+    // stray byte, a malformed or overlong sequence, a surrogate) is dropped.
+    if (u.status == Utf8Char::kIncomplete && !timed_out) return {Step::kIncomplete, 0};
+    if (u.status != Utf8Char::kOk) return {Step::kDone, u.length};
+    int code = unicode_to_cp437(u.code);
     // A character whose code page position is a control code would act as that key (the
     // arrow at 1Bh as Esc): such characters give nothing.
     if (code >= 0x20 && code != 0x7F) emit(keys, static_cast<BiosCode>(code));
-    return {Step::kDone, static_cast<std::size_t>(len)};
+    return {Step::kDone, u.length};
 }
 
 // One CSI sequence at s (s[0] = ESC, s[1] = '[').

@@ -14,20 +14,14 @@
 #include <cstdlib>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
+#include "platform/pc/vga_palette.h"
 
 namespace platform {
 namespace {
 
-// The 16 standard colours in VGA order, 6-bit, as the mode-3 DAC holds them.
-static const std::uint8_t kVga16[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
-static_assert(sizeof kVga16 / sizeof kVga16[0] == 16);
-
 // Ink of glyph classes, in twelfths of the cell; later rows win.  Glyphs not listed are
-// letters, digits and symbols of about a third.
+// letters, digits and symbols of about a third; the blanks have none.
 struct InkRange {
     std::uint8_t first;
     std::uint8_t last;
@@ -36,9 +30,6 @@ struct InkRange {
 // clang-format off
 static const InkRange kInkRanges[] = {
     // first  last   ink    glyphs
-    {0x00,   0x00,   0},  // blank
-    {0x20,   0x20,   0},  // blank
-    {0xFF,   0xFF,   0},  // blank
     {0x07,   0x07,   2},  // bullet
     {0x27,   0x27,   1},  // '
     {0x2C,   0x2E,   1},  // , - .
@@ -61,10 +52,8 @@ constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
 constexpr std::uint8_t kFullBlock = 0xDB;
-constexpr char32_t kUpperHalf = 0x2580;
-constexpr char32_t kLowerHalf = 0x2584;
-
-bool is_blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+constexpr char32_t kUnicodeUpperHalf = 0x2580;
+constexpr char32_t kUnicodeLowerHalf = 0x2584;
 
 int distance2(int r1, int g1, int b1, int r2, int g2, int b2)
 {
@@ -100,8 +89,8 @@ int nearest_16(int r, int g, int b)
 {
     int best = 0, best_d = INT_MAX;
     for (int i = 0; i < 16; ++i) {
-        int d = distance2(r, g, b, dac_to_8bit(kVga16[i][0]), dac_to_8bit(kVga16[i][1]),
-                          dac_to_8bit(kVga16[i][2]));
+        int d = distance2(r, g, b, dac_to_8bit(kVgaColours[i][0]), dac_to_8bit(kVgaColours[i][1]),
+                          dac_to_8bit(kVgaColours[i][2]));
         if (d < best_d) {
             best_d = d;
             best = i;
@@ -122,20 +111,6 @@ void append_number(int v, std::string& out)
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
-}
-
-void append_utf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // A control sequence: CSI, an optional number, a final byte.
@@ -193,6 +168,7 @@ void append_sgr_colour(ColourMode mode, TermColour c, bool background, std::stri
 
 int glyph_ink(std::uint8_t ch)
 {
+    if (cp437_blank(ch)) return 0;
     int ink = kDefaultInk;
     for (const InkRange& r : kInkRanges)
         if (ch >= r.first && ch <= r.last) ink = r.ink;
@@ -337,7 +313,7 @@ void TermRenderer::compose_direct(const Frame& f, const Layout& l)
             std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
             TermColour fg = pal[attr & 0x0F], bg = pal[(attr >> 4) & 0x07];
             bool hidden = (attr & 0x80) && !f.blink_shown;
-            if (is_blank(ch) || hidden || fg == bg)
+            if (cp437_blank(ch) || hidden || fg == bg)
                 row[x] = TermCell{U' ', kNoColour, bg};
             else if (ch == kFullBlock && bright_background_ok(fg))
                 // A space in the ink's colour: fonts whose block is shorter than the cell
@@ -396,9 +372,9 @@ void TermRenderer::compose_scaled(const Frame& f, const Layout& l)
                 row[x] = TermCell{U' ', kNoColour, upper};
             else if (!bright_background_ok(lower) && bright_background_ok(upper))
                 // A bright half goes in the foreground where the background cannot be bright.
-                row[x] = TermCell{kLowerHalf, lower, upper};
+                row[x] = TermCell{kUnicodeLowerHalf, lower, upper};
             else
-                row[x] = TermCell{kUpperHalf, upper, lower};
+                row[x] = TermCell{kUnicodeUpperHalf, upper, lower};
         }
     }
 }
@@ -410,7 +386,7 @@ void TermRenderer::compose_notice(int frame_rows)
     std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;",
                   frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
     std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", term_cols_, term_rows_);
-    TermColour grey = term_colour6(mode_, kVga16[7]);
+    TermColour grey = term_colour6(mode_, kVgaColours[7]);
     int top = std::max(0, (rows_ - 3) / 2);
     for (int i = 0; i < 3 && top + i < rows_; ++i) {
         int len = static_cast<int>(std::string_view(lines[i]).size());
@@ -454,7 +430,7 @@ void TermRenderer::emit_palette(const Frame& f, std::string& out)
     for (int vga = 0; vga < 16; ++vga) {
         int s = vga_to_sgr(vga);
         std::uint8_t rgb[3];
-        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(notice ? kVga16[vga][k] : f.palette[vga][k]);
+        for (int k = 0; k < 3; ++k) rgb[k] = dac_to_8bit(notice ? kVgaColours[vga][k] : f.palette[vga][k]);
         if (term_palette_known_ && std::equal(rgb, rgb + 3, term_palette_[s])) continue;
         std::copy(rgb, rgb + 3, term_palette_[s]);
         if (palette_ == PaletteControl::kLinuxConsole) {
@@ -753,7 +729,7 @@ void render_final_rows(const Frame& f, ColourMode mode, std::string& out)
         for (int x = 0; x < 80; ++x) {
             std::uint8_t ch = row[x * 2], attr = row[x * 2 + 1];
             TermColour fg = pal[attr & 0x0F], bg = pal[(attr >> 4) & 0x07];
-            bool ink = !is_blank(ch) && fg != bg;
+            bool ink = !cp437_blank(ch) && fg != bg;
             cells[x] = ink ? TermCell{cp437_to_unicode(ch), fg, bg} : TermCell{U' ', kNoColour, bg};
             if (ink || bg != black) end = x + 1;
         }

@@ -127,22 +127,24 @@ public:
         if (at_rest_) at_rest_(last_, WebRest::kEnded);
     }
 
-    // A key pressed in the page, while the program sleeps.  While the page is on its way to
-    // a linked article, the user's keys are not taken: the road is the start-up keys'.
+    // A key pressed in the page, or repeated while it is held (KeyboardEvent.repeat), while
+    // the program sleeps.  While the page is on its way to a linked article, the user's keys
+    // are not taken: the road is the start-up keys'.
     WebKey key(const char* key, const char* code, int modifiers)
     {
         WebKey k = web_key(key, code, modifiers & 1, modifiers & 2, modifiers & 4, modifiers & 8);
         if (flying_ || !start_keys_.empty()) return k;
-        type(k);
+        type(k, (modifiers & 16) != 0);
         return k;
     }
 
     const Frame& last() const { return last_; }
 
 private:
-    void type(const WebKey& k)
+    // A key for the machine; a repeat enters its buffer only when it is empty.
+    void type(const WebKey& k, bool repeat = false)
     {
-        if (k.code != 0 && typed_.size() < kTypedLimit) typed_.push_back({k.code});
+        if (k.code != 0 && typed_.size() < kTypedLimit) typed_.push_back({k.code, repeat});
     }
 
     // A wait while the start-up keys fly: the clock jumps to where the machine waits for,
@@ -248,9 +250,9 @@ std::unique_ptr<Display> open_web_display(const WebPageSetup& setup)
 // Called by the page.
 extern "C" {
 
-// A keydown or an on-screen key: modifiers are 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.  Returns
-// 1 when the machine will get a key for it, plus 2 when the page should keep it from the
-// browser.
+// A keydown or an on-screen key: modifiers are 1 Shift, 2 Ctrl, 4 Alt, 8 Meta, and 16 for
+// a held key's repeat (KeyboardEvent.repeat).  Returns 1 when the machine will get a key for
+// it, plus 2 when the page should keep it from the browser.
 EMSCRIPTEN_KEEPALIVE int quorv_web_key(const char* key, const char* code, int modifiers)
 {
     if (!platform::the_display) return 0;

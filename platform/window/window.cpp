@@ -314,14 +314,15 @@ private:
         }
     }
 
-    // A key pressed, or repeated by the host as the PC's typematic repeat would.
+    // A key pressed, or repeated by the host as the PC's typematic repeat would (the machine
+    // takes a repeat only into an empty buffer).
     void key(const SDL_KeyboardEvent& k, Keystrokes& keys)
     {
         if (!pointer_hidden_) SDL_ShowCursor(SDL_DISABLE);
         pointer_hidden_ = true;
         WindowKey w = window_key(k.keysym.sym, k.keysym.mod);
         switch (w.action) {
-        case WindowKeyAction::kBios: keys.push_back({w.code}); break;
+        case WindowKeyAction::kBios: keys.push_back({w.code, k.repeat != 0}); break;
         case WindowKeyAction::kFullScreen:
             if (k.repeat) break;
             full_screen_ = !full_screen_;

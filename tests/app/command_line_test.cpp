@@ -3,6 +3,7 @@
 // what is wrong with them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,40 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheBuildsDisplays)
          {"--display", "--square-pixels", "--keys", "--record", "--data", "--help", "--version",
           "QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD", "terminal, headless or window"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// The environment fills what the command line left out: an option wins over its variable, a
+// variable set to nothing counts as not set (but an empty QUORV_DATADIR: no installed data
+// file), and a bad QUORV_DISPLAY is named.
+TEST(Environment, FillsWhatTheCommandLineLeftOut)
+{
+    static std::map<std::string, std::string> environment;
+    auto getenv = [](const char* name) -> const char* {
+        auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+    };
+    environment = {{"QUORV_DISPLAY", "headless"},
+                   {"QUORV_KEYS", "env.keys"},
+                   {"QUORV_RECORD", ""},
+                   {"QUORV_FREE_MEMORY", "1234"},
+                   {"QUORV_DATADIR", ""}};
+    CommandLineResult line = parse_command_line({"--keys", "option.keys", "--data", "a.dat"}, kDisplays);
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(apply_environment(line.options, kDisplays, getenv), "");
+    expect_option(line.options.display, "headless", "display");
+    expect_option(line.options.keys, "option.keys", "keys");
+    expect_option(line.options.record, nullptr, "record");
+    expect_option(line.options.data, "a.dat", "data");
+    expect_option(line.options.free_memory, "1234", "free memory");
+    expect_option(line.options.data_dir, "", "data directory");
+
+    environment = {{"QUORV_DISPLAY", "windows"}};
+    CommandLine options;
+    EXPECT_EQ(apply_environment(options, kDisplays, getenv),
+              "QUORV_DISPLAY must be terminal or headless, not 'windows'");
+    options = CommandLine{};
+    options.display = "terminal";
+    EXPECT_EQ(apply_environment(options, kDisplays, getenv), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "menu/menu.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
+#include "platform/pc/vga_palette.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -23,11 +24,7 @@ constexpr platform::Nanos kMs = 1'000'000;
 const std::string kFarewell = "SHUT UP, QUORV!";
 const std::string kNoMemory = "This QUORV requires 150k of conventional ram, man.";
 
-constexpr std::uint8_t kStandardPalette[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
+constexpr const auto& kStandardPalette = platform::kVgaColours;
 
 bool full_palette(const CapturedFrame& f)
 {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/screens.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool blank_on_black(const std::uint8_t* screen, int row, int col)
 {
     std::uint8_t ch = screen[row * kRowBytes + col * 2];
     std::uint8_t attr = screen[row * kRowBytes + col * 2 + 1];
-    return (ch == 0x20 || ch == 0x00 || ch == 0xFF) && (attr & 0x70) == 0;
+    return platform::cp437_blank(ch) && (attr & 0x70) == 0;
 }
 
 struct MenuTitle {

@@ -16,6 +16,7 @@
 #include "common/work_buffer.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
+#include "platform/pc/vga_palette.h"
 #include "tests/support/test_machine.h"
 
 namespace article_tests {
@@ -27,11 +28,7 @@ using testing_support::FrameLog;
 constexpr platform::Nanos kMs = 1'000'000;
 
 // The 16 text colours after a mode-3 set, 6-bit R, G, B.
-inline constexpr std::uint8_t kStandardPalette[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
+inline constexpr const auto& kStandardPalette = platform::kVgaColours;
 
 inline bool palette_is(const CapturedFrame& f, const std::uint8_t (&p)[16][3])
 {

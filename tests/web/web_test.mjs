@@ -317,6 +317,25 @@ test('on a phone: the on-screen keys, a tap, swipes, and the keys the page keeps
   await page.close();
 });
 
+test('a held key: its repeats enter only an empty buffer, so it stops soon after it is let go', async () => {
+  const page = await open();
+  await idle(page);
+  await page.keyboard.press('Enter');  // the title gives way to the menu
+  await idle(page);
+  const before = (await page.evaluate(() => quorv.keys)).length;
+  // F1 held: a press and 29 repeats (a key pressed again while down is a repeat), far faster
+  // than the backdrop pushes of 0.3 s they ask for.  Kept in the buffer, they would go on
+  // pushing for seconds after the key is let go.
+  for (let i = 0; i < 30; ++i) await page.keyboard.down('F1');
+  await page.keyboard.up('F1');
+  await idle(page);
+  const taken = (await page.evaluate(() => quorv.keys)).slice(before).map((k) => k.code);
+  assert.ok(taken.length >= 1 && taken.length <= 4, `${taken.length} keys taken`);
+  assert.ok(taken.every((c) => c === 0x100 + 59), 'F1 each');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 // A desktop's pointer, fine and with hover, as the page asks for it: headless Chromium has
 // no pointer at all, and its media emulation knows no pointer features.
 const desktopPointer = (page) => page.evaluateOnNewDocument(() => {

@@ -2,8 +2,6 @@
 // The 5x7 block font and the mask operations the logos are built from.
 #include "tools/artgen/font.h"
 
-#include <cmath>
-
 #include "tools/artgen/shapes.h"
 
 namespace artgen {
@@ -68,27 +66,6 @@ const Glyph* find_glyph(char ch)
 
 }  // namespace
 
-Mask make_mask(const Canvas& c)
-{
-    Mask m;
-    m.w = kCols;
-    m.h = pixel_height(c);
-    m.bits.assign(static_cast<std::size_t>(m.w) * m.h, 0);
-    return m;
-}
-
-bool at(const Mask& m, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= m.w || y >= m.h) return false;
-    return m.bits[static_cast<std::size_t>(y) * m.w + x] != 0;
-}
-
-void set(Mask& m, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= m.w || y >= m.h) return;
-    m.bits[static_cast<std::size_t>(y) * m.w + x] = 1;
-}
-
 Mask dilate(const Mask& m, int radius)
 {
     Mask out = m;
@@ -117,18 +94,6 @@ Mask minus(const Mask& a, const Mask& b)
     Mask out = a;
     for (std::size_t i = 0; i < out.bits.size(); ++i)
         if (b.bits[i]) out.bits[i] = 0;
-    return out;
-}
-
-Mask sheared(const Mask& m, double slope, int base)
-{
-    Mask out = m;
-    out.bits.assign(out.bits.size(), 0);
-    for (int y = 0; y < m.h; ++y) {
-        int dx = static_cast<int>(std::lround((base - y) * slope));
-        for (int x = 0; x < m.w; ++x)
-            if (at(m, x, y)) set(out, x + dx, y);
-    }
     return out;
 }
 
@@ -198,19 +163,13 @@ int text_mask(Mask& m, const std::string& s, int x, int y, int sx, int sy, int g
     return text_mask_width(s, sx, gap, bold);
 }
 
-void text(Canvas& c, int x, int y, const std::string& s, int fg, int bg)
-{
-    for (std::size_t i = 0; i < s.size(); ++i)
-        put(c, x + static_cast<int>(i), y, static_cast<std::uint8_t>(s[i]), fg, bg);
-}
-
 void text_over(Canvas& c, int x, int y, const std::string& s, int fg)
 {
     for (std::size_t i = 0; i < s.size(); ++i) {
         int cx = x + static_cast<int>(i);
         int bg = dim_of(pixel(c, cx, 2 * y + 1));
         if (s[i] == ' ') continue;
-        put(c, cx, y, static_cast<std::uint8_t>(s[i]), fg, bg);
+        put(c, cx, y, static_cast<std::uint8_t>(s[i]), attr_of(fg, bg));
     }
 }
 

@@ -4,30 +4,19 @@
 // text and signatures written as characters.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/artgen/canvas.h"
+#include "tools/draw/draw.h"
 
 namespace artgen {
 
-// A set of pixels the size of a canvas, for lettering and other shapes that are painted in
-// several passes (shadow, outline, fill).
-struct Mask {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> bits;
-};
+using namespace draw;
 
-Mask make_mask(const Canvas& c);
-bool at(const Mask& m, int x, int y);
-void set(Mask& m, int x, int y);
+// Masks (draw.h) grown, moved and cut, and painted onto the canvas.
 Mask dilate(const Mask& m, int radius);
 Mask shifted(const Mask& m, int dx, int dy);
 Mask minus(const Mask& a, const Mask& b);
-// Slants a mask to the right above row base (italic lettering): a row k pixels above base
-// moves k * slope pixels right.
-Mask sheared(const Mask& m, double slope, int base);
 void stamp(Canvas& c, const Mask& m, int colour);
 
 // Draws a bitmap (rows of '#' and '.') into a mask, each bit a sx by sy block of pixels.
@@ -41,8 +30,6 @@ int text_mask(Mask& m, const std::string& s, int x, int y, int sx, int sy, int g
               bool bold = false);
 int text_mask_width(const std::string& s, int sx, int gap, bool bold = false);
 
-// Characters straight into cells.
-void text(Canvas& c, int x, int y, const std::string& s, int fg, int bg);
 // Characters over a picture: each keeps the background the picture has there.
 void text_over(Canvas& c, int x, int y, const std::string& s, int fg);
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     int failures = 0;
     for (int i = 0; i < kPieceCount; ++i) {
         const Piece& p = kPieces[i];
-        Canvas c = make_canvas(p.rows);
+        Canvas c = make_canvas(p.rows, Fold::kLikeness);
         p.draw(c);
         std::vector<std::uint8_t> bytes = to_bytes(c);
         std::string problem = check(p, bytes);

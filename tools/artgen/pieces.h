@@ -3,9 +3,11 @@
 // ties them to their article numbers.
 #pragma once
 
-#include "tools/artgen/canvas.h"
+#include "tools/draw/draw.h"
 
 namespace artgen {
+
+using namespace draw;
 
 struct Piece {
     int article;

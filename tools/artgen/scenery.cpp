@@ -14,7 +14,7 @@ void stars(Canvas& c, int row0, int row1, int density, unsigned seed)
     static const int kColour[] = {kDarkGrey, kLightGrey, kLightBlue, kLightGrey,
                                   kWhite,    kWhite,     kWhite,     kWhite};
     for (int y = row0; y < row1 && y < c.rows; ++y)
-        for (int x = 0; x < kCols; ++x) {
+        for (int x = 0; x < kColumns; ++x) {
             unsigned h = hash2(x, y, seed);
             if (h % 1000 >= static_cast<unsigned>(density)) continue;
             Cell cell = cell_at(c, x, y);
@@ -22,7 +22,7 @@ void stars(Canvas& c, int row0, int row1, int density, unsigned seed)
             bool plain = (cell.ch == 0xDB || cell.ch == ' ') && top == bottom && top < 8;
             if (!plain) continue;
             int k = (h >> 12) % 8;
-            put(c, x, y, kGlyph[k], kColour[k] == top ? kWhite : kColour[k], top);
+            put(c, x, y, kGlyph[k], attr_of(kColour[k] == top ? kWhite : kColour[k], top));
         }
 }
 

@@ -5,9 +5,11 @@
 
 #include <string>
 
-#include "tools/artgen/canvas.h"
+#include "tools/draw/draw.h"
 
 namespace artgen {
+
+using namespace draw;
 
 // Scatters stars over cell rows [row0, row1), only where the sky is a plain dim colour, so
 // they never cut into shapes or shading.  density is stars per thousand cells.

@@ -20,9 +20,9 @@ Cell ramp_cell(const Ramp& r, int level)
     level = std::clamp(level, 0, ramp_levels(r) - 1);
     int a = r[level / 4];
     int k = level % 4;  // quarters of the next colour mixed in
-    if (k == 0) return resolve_halves(a, a);
+    if (k == 0) return fold_pixels(Fold::kLikeness, a, a);
     int b = r[level / 4 + 1];
-    if (a == b) return resolve_halves(a, a);
+    if (a == b) return fold_pixels(Fold::kLikeness, a, a);
     std::uint8_t ch;
     int fg, bg;
     if (a < 8) {
@@ -35,7 +35,7 @@ Cell ramp_cell(const Ramp& r, int level)
         ch = k == 1 ? 0xB2 : k == 2 ? 0xB1 : 0xB0;
     } else {
         int solid = k < 2 ? a : b;
-        return resolve_halves(solid, solid);
+        return fold_pixels(Fold::kLikeness, solid, solid);
     }
     return Cell{ch, static_cast<std::uint8_t>((bg << 4) | fg)};
 }
@@ -61,14 +61,14 @@ void shade_box(Canvas& c, int x0, int y0, int x1, int y1, const MaskFn& mask, co
     };
     int cy0 = std::max(y0, 0) / 2, cy1 = std::min((y1 + 1) / 2, c.rows);
     x0 = std::max(x0, 0);
-    x1 = std::min(x1, kCols);
+    x1 = std::min(x1, kColumns);
     for (int cy = cy0; cy < cy1; ++cy)
         for (int cx = x0; cx < x1; ++cx) {
             bool top = 2 * cy >= y0 && 2 * cy < y1 && mask(cx, 2 * cy);
             bool bottom = 2 * cy + 1 >= y0 && 2 * cy + 1 < y1 && mask(cx, 2 * cy + 1);
             if (top && bottom) {
                 Cell cell = ramp_cell(ramp, level_at(cx + 0.5, 2 * cy + 1.0, cx, cy));
-                put(c, cx, cy, cell.ch, fg_of(cell), bg_of(cell));
+                put(c, cx, cy, cell);
             } else if (top) {
                 plot(c, cx, 2 * cy, ramp_solid(ramp, level_at(cx + 0.5, 2 * cy + 0.5, cx, cy)));
             } else if (bottom) {
@@ -79,15 +79,15 @@ void shade_box(Canvas& c, int x0, int y0, int x1, int y1, const MaskFn& mask, co
 
 void shade(Canvas& c, const MaskFn& mask, const ToneFn& tone, const Ramp& ramp, bool dithered)
 {
-    shade_box(c, 0, 0, kCols, pixel_height(c), mask, tone, ramp, dithered);
+    shade_box(c, 0, 0, kColumns, pixel_height(c), mask, tone, ramp, dithered);
 }
 
 void vertical_gradient(Canvas& c, int y0, int y1, const Ramp& ramp, bool dithered)
 {
     double span = std::max(1, y1 - y0 - 1);
     shade_box(
-        c, 0, y0, kCols, y1, [](int, int) { return true; }, [&](double, double y) { return (y - y0) / span; },
-        ramp, dithered);
+        c, 0, y0, kColumns, y1, [](int, int) { return true; },
+        [&](double, double y) { return (y - y0) / span; }, ramp, dithered);
 }
 
 }  // namespace artgen

@@ -6,9 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "tools/artgen/canvas.h"
+#include "tools/draw/draw.h"
 
 namespace artgen {
+
+using namespace draw;
 
 // A ramp is a list of colours from dark to light (or any order); between each neighbouring
 // pair it has three mixed steps (light, medium and dark shade), so a ramp of n colours has

@@ -11,7 +11,7 @@ void paint_box(Canvas& c, int x0, int y0, int x1, int y1, const PixelFn& f)
 {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
-    x1 = std::min(x1, kCols);
+    x1 = std::min(x1, kColumns);
     y1 = std::min(y1, pixel_height(c));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -20,7 +20,7 @@ void paint_box(Canvas& c, int x0, int y0, int x1, int y1, const PixelFn& f)
         }
 }
 
-void paint(Canvas& c, const PixelFn& f) { paint_box(c, 0, 0, kCols, pixel_height(c), f); }
+void paint(Canvas& c, const PixelFn& f) { paint_box(c, 0, 0, kColumns, pixel_height(c), f); }
 
 void fill_rect(Canvas& c, int x0, int y0, int x1, int y1, int colour)
 {

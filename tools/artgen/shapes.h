@@ -6,9 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "tools/artgen/canvas.h"
+#include "tools/draw/draw.h"
 
 namespace artgen {
+
+using namespace draw;
 
 struct Pt {
     double x, y;

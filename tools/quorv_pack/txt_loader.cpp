@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/shown_text.h"
+#include "platform/pc/utf8.h"
 #include "tools/quorv_pack/sauce.h"
 
 namespace pack {
@@ -18,40 +20,9 @@ constexpr std::uint8_t kSub = 0x1A;
 constexpr int kTabStop = 8;
 constexpr int kMarkupShown = 24;  // longest stretch of bad markup quoted back
 
-// Walks well-formed UTF-8; returns false at the first byte that breaks it.
-bool check_utf8(std::span<const std::uint8_t> b)
+std::string_view text_of(std::span<const std::uint8_t> b)
 {
-    std::size_t i = 0;
-    while (i < b.size()) {
-        std::uint8_t c = b[i];
-        int extra;
-        char32_t cp, min;
-        if (c < 0x80) {
-            extra = 0;
-            cp = c;
-            min = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-            min = 0x10000;
-        } else
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= b.size() || (b[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
+    return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
 // One character of the source at byte i, and the byte after it.  The source is either all
@@ -62,12 +33,13 @@ struct Source {
 
     char32_t at(std::size_t i, std::size_t& next) const
     {
-        std::uint8_t c = b[i];
-        int extra = !utf8 || c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
-        next = i + extra + 1;
-        return cp;
+        if (!utf8) {
+            next = i + 1;
+            return b[i];
+        }
+        platform::Utf8Char c = platform::utf8_decode(text_of(b.subspan(i)));
+        next = i + c.length;
+        return c.code;
     }
 };
 
@@ -107,43 +79,26 @@ Markup parse_markup(const std::vector<char32_t>& s)
     return {true, fg, bg, ""};
 }
 
-// Markup quoted back in a message: readable, and never a control character on the terminal.
+// Markup quoted back in a message, as every message quotes outside text (shown_text): its
+// first kMarkupShown characters in UTF-8, CP437's letters as their Unicode characters and
+// control bytes as \xHH, so it never steers the terminal it is read on.
 std::string quote(const std::vector<char32_t>& units, bool utf8)
 {
-    std::string out = "{";
+    std::string text;
     std::size_t n = 0;
     for (char32_t u : units) {
-        if (++n > kMarkupShown) {
-            out += "...";
-            break;
-        }
-        // C0, DEL and, in UTF-8, the C1 controls (U+0080-U+009F: U+009B is CSI to some
-        // terminals).  CP437's bytes 80h-9Fh are letters, shown as their Unicode characters.
-        if (u < 0x20 || u == 0x7F || (utf8 && u >= 0x80 && u <= 0x9F)) {
-            out += '?';
-            continue;
-        }
-        if (!utf8) {
-            char buf[4];
-            out.append(buf,
-                       static_cast<std::size_t>(platform::cp437_to_utf8(static_cast<std::uint8_t>(u), buf)));
-        } else if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
+        if (++n > kMarkupShown) break;
+        bool control = u < 0x20 || u == 0x7F;
+        if (utf8 || control)
+            platform::append_utf8(u, text);
+        else
+            platform::append_utf8(platform::cp437_to_unicode(static_cast<std::uint8_t>(u)), text);
     }
-    return out + "}";
+    std::string quoted = "{";
+    quoted += platform::shown_text(text);
+    if (n > kMarkupShown) quoted += "...";
+    quoted += '}';
+    return quoted;
 }
 
 struct LineWriter {
@@ -170,7 +125,16 @@ Place at(long line, long column)
 
 }  // namespace
 
-bool is_utf8(std::span<const std::uint8_t> bytes) { return check_utf8(bytes); }
+// Well-formed UTF-8 from start to end.
+bool is_utf8(std::span<const std::uint8_t> bytes)
+{
+    for (std::string_view rest = text_of(bytes); !rest.empty();) {
+        platform::Utf8Char c = platform::utf8_decode(rest);
+        if (c.status != platform::Utf8Char::kOk) return false;
+        rest.remove_prefix(c.length);
+    }
+    return true;
+}
 
 Loaded load_txt(std::span<const std::uint8_t> all, const std::string& file)
 {

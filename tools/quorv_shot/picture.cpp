@@ -18,32 +18,39 @@ platform::BlinkPhase recorded_phase(const platform::Frame& f)
     return {f.blink_shown, platform::blink_phase_at(f.time + 999).cursor_shown};
 }
 
-void draw_indices(const platform::Frame& f, int scale, Aspect aspect, std::vector<std::uint8_t>& out)
+namespace {
+
+// A frame drawn by raster at the VGA's own size, then scaled sharply to the output's when it
+// differs; the same for palette indices and for RGBA.
+template <typename Pixel, typename Raster, typename Scale>
+void draw(const platform::Frame& f, int scale, Aspect aspect, std::vector<Pixel>& out, Raster raster,
+          Scale sharp_scale)
 {
     const Size size = picture_size(scale, aspect);
     out.resize(static_cast<std::size_t>(size.width) * size.height);
     if (size.width == platform::kPictureWidth && size.height == platform::kPictureHeight) {
-        platform::raster_indices(f, recorded_phase(f), out.data());
+        raster(f, recorded_phase(f), out.data());
         return;
     }
-    std::vector<std::uint8_t> vga(platform::kPicturePixels);
-    platform::raster_indices(f, recorded_phase(f), vga.data());
-    platform::sharp_scale_indices(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(),
-                                  size.width, size.height);
+    std::vector<Pixel> vga(platform::kPicturePixels);
+    raster(f, recorded_phase(f), vga.data());
+    sharp_scale(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(), size.width,
+                size.height);
+}
+
+}  // namespace
+
+void draw_indices(const platform::Frame& f, int scale, Aspect aspect, std::vector<std::uint8_t>& out)
+{
+    draw(f, scale, aspect, out, platform::raster_indices, platform::sharp_scale_indices);
 }
 
 void draw_rgba(const platform::Frame& f, int scale, Aspect aspect, std::vector<std::uint32_t>& out)
 {
-    const Size size = picture_size(scale, aspect);
-    out.resize(static_cast<std::size_t>(size.width) * size.height);
-    if (size.width == platform::kPictureWidth && size.height == platform::kPictureHeight) {
-        platform::raster_rgba(f, recorded_phase(f), out.data());
-        return;
-    }
-    std::vector<std::uint32_t> vga(platform::kPicturePixels);
-    platform::raster_rgba(f, recorded_phase(f), vga.data());
-    platform::sharp_scale_rgba(vga.data(), platform::kPictureWidth, platform::kPictureHeight, out.data(),
-                               size.width, size.height);
+    draw(f, scale, aspect, out, platform::raster_rgba,
+         [](const std::uint32_t* src, int sw, int sh, std::uint32_t* dst, int dw, int dh) {
+             platform::sharp_scale_rgba(src, sw, sh, dst, dw, dh);
+         });
 }
 
 }  // namespace shot

@@ -43,42 +43,42 @@ void trace(Layer& l, const int (*pts)[2], int n, int fg)
     }
 }
 
-void draw_layer(Screen& s, const Layer& l, const std::uint8_t* chars)
+void draw_layer(Canvas& s, const Layer& l, const std::uint8_t* chars)
 {
     for (int r = 1; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
-            if (l.dirs[r][c]) s.put(r, c, chars[l.dirs[r][c]], attr_of(l.fg[r][c], 0));
+            if (l.dirs[r][c]) put(s, c, r, chars[l.dirs[r][c]], attr_of(l.fg[r][c], 0));
 }
 
 // A chip: black body, grey rim, silver legs along the top and bottom.
-void chip(Screen& s, int r0, int c0, int r1, int c1)
+void chip(Canvas& s, int c0, int r0, int c1, int r1)
 {
-    fill(s, r0, c0, r1, c1, Tone{0x20, 0x07});
+    fill(s, c0, r0, c1, r1, Cell{0x20, 0x07});
     for (int c = c0; c <= c1; ++c) {
-        s.put(r0, c, kUpper, attr_of(8, 0));
-        s.put(r1, c, kLower, attr_of(8, 0));
+        put(s, c, r0, kUpper, attr_of(8, 0));
+        put(s, c, r1, kLower, attr_of(8, 0));
         if ((c - c0) % 2 == 1 && c < c1) {
-            s.put(r0 - 1, c, 0xC2, attr_of(7, 0));
-            s.put(r1 + 1, c, 0xC1, attr_of(7, 0));
+            put(s, c, r0 - 1, 0xC2, attr_of(7, 0));
+            put(s, c, r1 + 1, 0xC1, attr_of(7, 0));
         }
     }
     for (int r = r0; r <= r1; ++r) {
-        s.put(r, c0, kFull, attr_of(8, 0));
-        s.put(r, c1, kFull, attr_of(8, 0));
+        put(s, c0, r, kFull, attr_of(8, 0));
+        put(s, c1, r, kFull, attr_of(8, 0));
     }
-    s.put(r0, c0, kLower, attr_of(8, 0));
-    s.put(r0, c1, kLower, attr_of(8, 0));
-    s.put(r1, c0, kUpper, attr_of(8, 0));
-    s.put(r1, c1, kUpper, attr_of(8, 0));
-    s.put(r0 + 1, c0 + 1, 0xF9, attr_of(7, 0));  // the notch that marks pin 1
+    put(s, c0, r0, kLower, attr_of(8, 0));
+    put(s, c1, r0, kLower, attr_of(8, 0));
+    put(s, c0, r1, kUpper, attr_of(8, 0));
+    put(s, c1, r1, kUpper, attr_of(8, 0));
+    put(s, c0 + 1, r0 + 1, 0xF9, attr_of(7, 0));  // the notch that marks pin 1
 }
 
 }  // namespace
 
-void draw_circuit(Screen& s)
+void draw_circuit(Canvas& s)
 {
     // The board: green laminate, its weave just showing.
-    fill(s, 1, 0, 24, 79, Tone{kLight, attr_of(2, 0)});
+    fill(s, 0, 1, 79, 24, Cell{kLight, attr_of(2, 0)});
 
     Layer thin, bus;
     // Top pins of the big chip: the left half climbs straight to the edge of the board, the
@@ -119,20 +119,20 @@ void draw_circuit(Screen& s)
     }
     draw_layer(s, thin, kThin);
     draw_layer(s, bus, kDouble);
-    for (int c = 4; c <= 10; c += 6) s.put(22, c, 0xCF, attr_of(10, 0));  // thin line landing on the rail
+    for (int c = 4; c <= 10; c += 6) put(s, c, 22, 0xCF, attr_of(10, 0));  // thin line landing on the rail
     // Solder pads where the left traces end, vias on the fan's corners.
-    for (int i = 0; i < 7; ++i) s.put(8 + i, 14 + i, kSquare, attr_of(14, 0));
-    for (int i = 7; i < 14; ++i) s.put(9 - (i - 7), 46 + 2 * i, kSquare, attr_of(10, 0));
+    for (int i = 0; i < 7; ++i) put(s, 14 + i, 8 + i, kSquare, attr_of(14, 0));
+    for (int i = 7; i < 14; ++i) put(s, 46 + 2 * i, 9 - (i - 7), kSquare, attr_of(10, 0));
 
-    chip(s, 12, 44, 20, 74);
+    chip(s, 44, 12, 74, 20);
     static const int kEtch[5] = {15, 7, 7, 7, 8};
-    small_mark(s, 14, 45, kEtch);
-    s.text(18, 48, "QRV-07 \xFA 06/96", 0x08);
+    small_mark(s, 45, 14, kEtch);
+    text(s, 48, 18, "QRV-07 \xFA 06/96", 0x08);
 
-    chip(s, 9, 2, 12, 12);
-    s.text(10, 4, "74LS07", 0x08);
-    chip(s, 16, 3, 19, 11);
-    s.text(17, 5, "ROM 7", 0x08);
+    chip(s, 2, 9, 12, 12);
+    text(s, 4, 10, "74LS07", 0x08);
+    chip(s, 3, 16, 11, 19);
+    text(s, 5, 17, "ROM 7", 0x08);
 
     // Smaller parts, each with its name printed on the board beside it.
     struct Part {
@@ -154,13 +154,13 @@ void draw_circuit(Screen& s)
         {2, 65, "\xE9", attr_of(11, 0), "C7", 2, 67},
     };
     for (const Part& p : kParts) {
-        s.text(p.r, p.c, p.look, p.attr);
-        if (*p.label) s.text(p.lr, p.lc, p.label, attr_of(7, 0));
+        text(s, p.c, p.r, p.look, p.attr);
+        if (*p.label) text(s, p.lc, p.lr, p.label, attr_of(7, 0));
     }
-    s.text(21, 44, "U1", attr_of(7, 0));
-    s.text(8, 2, "U2", attr_of(7, 0));
-    s.text(14, 3, "U3", attr_of(7, 0));
+    text(s, 44, 21, "U1", attr_of(7, 0));
+    text(s, 2, 8, "U2", attr_of(7, 0));
+    text(s, 3, 14, "U3", attr_of(7, 0));
 
-    s.text(23, 47, " F1 changes the backdrop ", attr_of(2, 0));
-    s.text(23, 48, "F1", attr_of(10, 0));
+    text(s, 47, 23, " F1 changes the backdrop ", attr_of(2, 0));
+    text(s, 48, 23, "F1", attr_of(10, 0));
 }

@@ -12,11 +12,11 @@ namespace {
 // The reader draws over these screens and fades them in, so some of their rows must stay
 // empty and the header's last row must stay a plain grey rule; art that strays there is a
 // mistake worth stopping the build for.
-bool rows_blank(const Screen& s, int from, int to, const char* name)
+bool rows_blank(const Canvas& s, int from, int to, const char* name)
 {
     for (int r = from; r <= to; ++r)
         for (int c = 0; c < 80; ++c) {
-            std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
+            std::uint8_t ch = cell_at(s, c, r).ch, a = cell_at(s, c, r).attr;
             if (!((ch == 0x20 && a == 0x07) || (ch == 0 && a == 0))) {
                 std::fprintf(stderr, "quorv-draw-screens: %s: row %d, column %d is not blank\n", name, r + 1,
                              c + 1);
@@ -26,10 +26,10 @@ bool rows_blank(const Screen& s, int from, int to, const char* name)
     return true;
 }
 
-bool rule_plain(const Screen& s, int r)
+bool rule_plain(const Canvas& s, int r)
 {
     for (int c = 0; c < 80; ++c) {
-        std::uint8_t ch = s.ch(r, c), a = s.attr(r, c);
+        std::uint8_t ch = cell_at(s, c, r).ch, a = cell_at(s, c, r).attr;
         bool ok = (ch == 0xDC && (a == 0x07 || a == 0x08 || a == 0x0F)) || (ch == 0x20 && a == 0x07);
         if (!ok) {
             std::fprintf(stderr, "quorv-draw-screens: header rule: column %d is not a grey half block\n",
@@ -40,11 +40,12 @@ bool rule_plain(const Screen& s, int r)
     return true;
 }
 
-bool write(const std::string& path, const Screen& s)
+bool write(const std::string& path, const Canvas& s)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) == s.bytes.size();
+    std::vector<std::uint8_t> bytes = to_bytes(s);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[1];
-    Screen t = title(), r = roster(), h = header();
+    Canvas t = title(), r = roster(), h = header();
     if (!rows_blank(t, 0, 0, "title") || !rows_blank(t, 23, 24, "title") || !rows_blank(r, 0, 0, "roster") ||
         !rows_blank(r, 18, 24, "roster") || !rule_plain(h, 11))
         return 1;

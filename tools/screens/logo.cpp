@@ -27,7 +27,7 @@ Mask word_mask(const Font& font, const char* word, int gap, int space)
         const Glyph* g = find(word[i]);
         m.w += (g ? glyph_width(*g) : space) + (word[i + 1] ? gap : 0);
     }
-    m.px.assign(static_cast<std::size_t>(m.w) * m.h, 0);
+    m.bits.assign(static_cast<std::size_t>(m.w) * m.h, 0);
     int x = 0;
     for (int i = 0; word[i]; ++i) {
         const Glyph* g = find(word[i]);
@@ -42,7 +42,7 @@ Mask word_mask(const Font& font, const char* word, int gap, int space)
                 gx = 0;
                 continue;
             }
-            if (*p == '#') m.set(x + gx, y);
+            if (*p == '#') set(m, x + gx, y);
             ++gx;
         }
         x += glyph_width(*g) + gap;
@@ -50,13 +50,13 @@ Mask word_mask(const Font& font, const char* word, int gap, int space)
     return m;
 }
 
-void draw_shaded(Screen& s, int row, int col, const Mask& m, const ShadeStyle& st)
+void draw_shaded(Canvas& s, int col, int row, const Mask& m, const ShadeStyle& st)
 {
-    auto shade = [&](int x, int y) { return !m.at(x, y) && m.at(x - st.drop, y - st.drop); };
+    auto shade = [&](int x, int y) { return !at(m, x, y) && at(m, x - st.drop, y - st.drop); };
     auto tone_at = [&](int x, int r) {
         int i = st.row_base[r];
-        bool lit = !m.at(x - 1, 2 * r) || !m.at(x - 1, 2 * r + 1);
-        bool dim = !m.at(x + 1, 2 * r) || !m.at(x + 1, 2 * r + 1);
+        bool lit = !at(m, x - 1, 2 * r) || !at(m, x - 1, 2 * r + 1);
+        bool dim = !at(m, x + 1, 2 * r) || !at(m, x + 1, 2 * r + 1);
         if (lit && !dim) i -= st.lift;
         if (dim && !lit) i += st.sink;
         if (i < 0) i = 0;
@@ -66,21 +66,21 @@ void draw_shaded(Screen& s, int row, int col, const Mask& m, const ShadeStyle& s
     int mask_rows = (m.h + 1) / 2;
     for (int r = 0; r < mask_rows + (st.drop + 1) / 2; ++r) {
         for (int x = 0; x < m.w + st.drop; ++x) {
-            bool t = m.at(x, 2 * r), b = m.at(x, 2 * r + 1);
+            bool t = at(m, x, 2 * r), b = at(m, x, 2 * r + 1);
             bool shade_t = shade(x, 2 * r), shade_b = shade(x, 2 * r + 1);
             int sr = row + r, sc = col + x;
             int rr = r < mask_rows ? r : mask_rows - 1;
             if (t && b) {
-                Tone tone = st.ramp[tone_at(x, rr)];
-                s.put(sr, sc, tone.ch, tone.attr);
+                Cell tone = st.ramp[tone_at(x, rr)];
+                put(s, sc, sr, tone.ch, tone.attr);
             } else if (t || b) {
                 int fg = st.ramp_colour[tone_at(x, rr)];
                 int other = (t ? shade_b : shade_t) ? st.shadow_colour : 0;
-                s.put(sr, sc, t ? kUpper : kLower, attr_of(fg, other < 8 ? other : 0));
+                put(s, sc, sr, t ? kUpper : kLower, attr_of(fg, other < 8 ? other : 0));
             } else if (shade_t && shade_b) {
-                s.put(sr, sc, st.shadow.ch, st.shadow.attr);
+                put(s, sc, sr, st.shadow.ch, st.shadow.attr);
             } else if (shade_t || shade_b) {
-                s.put(sr, sc, shade_t ? kUpper : kLower, attr_of(st.shadow_colour, 0));
+                put(s, sc, sr, shade_t ? kUpper : kLower, attr_of(st.shadow_colour, 0));
             }
         }
     }

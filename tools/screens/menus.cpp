@@ -10,7 +10,7 @@ namespace {
 
 // Row 1 of every menu background: the four titles, first letter white, last dark grey,
 // the rest light grey; every other cell a blank on black, the marker columns included.
-void menu_bar(Screen& s)
+void menu_bar(Canvas& s)
 {
     struct Title {
         const char* text;
@@ -18,14 +18,14 @@ void menu_bar(Screen& s)
     };
     static const Title kTitles[4] = {
         {"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
-    for (int c = 0; c < 80; ++c) s.put(0, c, 0x20, 0x07);
+    for (int c = 0; c < 80; ++c) put(s, c, 0, 0x20, 0x07);
     for (const Title& t : kTitles) {
         int n = static_cast<int>(std::strlen(t.text));
         for (int i = 0; i < n; ++i)
-            s.put(0, t.first_col - 1 + i, static_cast<std::uint8_t>(t.text[i]),
-                  i == 0       ? 0x0F
-                  : i == n - 1 ? 0x08
-                               : 0x07);
+            put(s, t.first_col - 1 + i, 0, static_cast<std::uint8_t>(t.text[i]),
+                i == 0       ? 0x0F
+                : i == n - 1 ? 0x08
+                             : 0x07);
     }
 }
 
@@ -38,17 +38,17 @@ static const char* const kSmall[5][5] = {
 
 }  // namespace
 
-void small_mark(Screen& s, int row, int col, const int* colours)
+void small_mark(Canvas& s, int col, int row, const int* colours)
 {
     for (int l = 0; l < 5; ++l)
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 5; ++x)
-                if (kSmall[l][y][x] == '#') plot(s, row * 2 + y, col + l * 6 + x, colours[y]);
+                if (kSmall[l][y][x] == '#') plot(s, col + l * 6 + x, row * 2 + y, colours[y]);
 }
 
-Screen menu_background(int variant)
+Canvas menu_background(int variant)
 {
-    Screen s(25);
+    Canvas s = make_canvas(kTextRows, Fold::kPlain);
     switch (variant) {
     case 0: draw_skyline(s); break;
     case 1: draw_seaside(s); break;

@@ -64,7 +64,7 @@ static const Font kHeadFont = {kHeadGlyphs, 5, 10};
 
 // Shading for the heading: white at the top through light magenta to plum, in flat bands,
 // since dithering would only muddy strokes this thin.
-static const Tone kPlum[] = {
+static const Cell kPlum[] = {
     {kFull, attr_of(15, 0)},
     {kFull, attr_of(13, 0)},
     {kDark, attr_of(13, 5)},
@@ -90,62 +90,62 @@ static const Member kArtists[] = {
 // clang-format on
 
 // "Handle (TAG)": the handle bright, the brackets and tag quieter.
-void member(Screen& s, int r, int c, const Member& m)
+void member(Canvas& s, int c, int r, const Member& m)
 {
-    s.text(r, c, m.handle, 0x0F);
+    text(s, c, r, m.handle, 0x0F);
     int n = static_cast<int>(std::strlen(m.handle));
-    s.text(r, c + n + 1, "(", 0x08);
-    s.text(r, c + n + 2, m.group, 0x05);
-    s.text(r, c + n + 5, ")", 0x08);
+    text(s, c + n + 1, r, "(", 0x08);
+    text(s, c + n + 2, r, m.group, 0x05);
+    text(s, c + n + 5, r, ")", 0x08);
 }
 
 // A list heading: a small plum marker, the words, and a rule that fades out to the right.
-void heading(Screen& s, int r, int c, const char* text, int rule_to)
+void heading(Canvas& s, int c, int r, const char* title, int rule_to)
 {
-    s.put(r, c, kSquare, 0x05);
-    s.text(r, c + 2, text, 0x0D);
-    s.put(r, c + 2, static_cast<std::uint8_t>(text[0]), 0x0F);
-    int end = c + 3 + static_cast<int>(std::strlen(text));
+    put(s, c, r, kSquare, 0x05);
+    text(s, c + 2, r, title, 0x0D);
+    put(s, c + 2, r, static_cast<std::uint8_t>(title[0]), 0x0F);
+    int end = c + 3 + static_cast<int>(std::strlen(title));
     for (int x = end; x <= rule_to; ++x) {
         int left = rule_to - x;
-        s.put(r, x, left < 3 ? kDot : 0xC4, left < 3 ? 0x08 : left < 8 ? 0x08 : 0x05);
+        put(s, x, r, left < 3 ? kDot : 0xC4, left < 3 ? 0x08 : left < 8 ? 0x08 : 0x05);
     }
 }
 
 }  // namespace
 
-Screen roster()
+Canvas roster()
 {
-    Screen s(25);
+    Canvas s = make_canvas(kTextRows, Fold::kPlain);
     // The frame: its rim shades from light magenta at the upper left round to grey at the lower right.
     static const int kRim[] = {13, 13, 13, 13, 5, 5, 5, 5, 8, 8};
     auto rim = [&](int along) { return kRim[along * 10 / 96 > 9 ? 9 : along * 10 / 96]; };
     for (int c = 1; c <= 78; ++c) {
-        s.put(1, c, kLower, attr_of(rim(c - 1), 0));
-        s.put(17, c, kUpper, attr_of(rim(c - 1 + 16), 0));
+        put(s, c, 1, kLower, attr_of(rim(c - 1), 0));
+        put(s, c, 17, kUpper, attr_of(rim(c - 1 + 16), 0));
     }
     for (int r = 2; r <= 16; ++r) {
-        s.put(r, 1, kFull, attr_of(rim((r - 1) * 2), 0));
-        s.put(r, 78, kFull, attr_of(rim(78 + (r - 1)), 0));
-        s.put(r, 2, kLeft, attr_of(8, 0));
-        s.put(r, 77, kRight, attr_of(8, 0));
+        put(s, 1, r, kFull, attr_of(rim((r - 1) * 2), 0));
+        put(s, 78, r, kFull, attr_of(rim(78 + (r - 1)), 0));
+        put(s, 2, r, kLeft, attr_of(8, 0));
+        put(s, 77, r, kRight, attr_of(8, 0));
     }
 
     Mask word = word_mask(kHeadFont, "MEMBERS", 1);
     ShadeStyle st = {kPlum, kPlumColour, 4, kPlumRows, 0, 0, 1, {kMedium, attr_of(8, 0)}, 8};
-    draw_shaded(s, 2, (80 - word.w - 1) / 2, word, st);
+    draw_shaded(s, (80 - word.w - 1) / 2, 2, word, st);
 
-    heading(s, 8, 3, "founders", 20);
-    for (int i = 0; i < 2; ++i) member(s, 9 + i, 5, kFounders[i]);
-    heading(s, 12, 3, "coding", 20);
-    for (int i = 0; i < 2; ++i) member(s, 13 + i, 5, kCoders[i]);
+    heading(s, 3, 8, "founders", 20);
+    for (int i = 0; i < 2; ++i) member(s, 5, 9 + i, kFounders[i]);
+    heading(s, 3, 12, "coding", 20);
+    for (int i = 0; i < 2; ++i) member(s, 5, 13 + i, kCoders[i]);
 
-    for (int r = 8; r <= 15; ++r) s.put(r, 22, 0xB3, 0x08);
+    for (int r = 8; r <= 15; ++r) put(s, 22, r, 0xB3, 0x08);
 
-    heading(s, 8, 24, "artwork and contributions", 75);
+    heading(s, 24, 8, "artwork and contributions", 75);
     static const int kColumns[3] = {26, 41, 62};
-    for (int i = 0; i < 17; ++i) member(s, 9 + i % 6, kColumns[i / 6], kArtists[i]);
+    for (int i = 0; i < 17; ++i) member(s, kColumns[i / 6], 9 + i % 6, kArtists[i]);
 
-    s.text(16, 48, "quorv \xFA issue 7 \xFA june 1996", 0x08);
+    text(s, 48, 16, "quorv \xFA issue 7 \xFA june 1996", 0x08);
     return s;
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The six built-in screens, each drawn by its own file.
+// The six built-in screens, each drawn by its own file on the build's drawing surface.
 #pragma once
 
-#include "canvas.h"
+#include "common/screens.h"
+#include "tools/draw/draw.h"
 
-Screen title();
-Screen menu_background(int variant);  // 0, 1 or 2; the menu bar of row 1 included
-Screen roster();
-Screen header();  // 12 rows: masthead and the rule under it
+using namespace draw;
+
+Canvas title();
+Canvas menu_background(int variant);  // 0, 1 or 2; the menu bar of row 1 included
+Canvas roster();
+Canvas header();  // 12 rows: masthead and the rule under it

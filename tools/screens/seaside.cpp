@@ -13,11 +13,11 @@ static const int kCliff[] = {30, 30, 29, 29, 29, 30, 30, 30, 30, 31, 31,
 
 }  // namespace
 
-void draw_seaside(Screen& s)
+void draw_seaside(Canvas& s)
 {
     // Night coming down from the top, fire at the horizon; one tone per screen row, the first
     // standing in for the menu bar.
-    static const Tone kSky[14] = {
+    static const Cell kSky[14] = {
         {0x20, 0x10},
         {kLight, attr_of(4, 1)},
         {kMedium, attr_of(4, 1)},
@@ -33,7 +33,7 @@ void draw_seaside(Screen& s)
         {kMedium, attr_of(14, 6)},
         {kDark, attr_of(14, 6)},
     };
-    for (int r = 1; r < kHorizon / 2; ++r) fill(s, r, 0, r, 79, kSky[r]);
+    for (int r = 1; r < kHorizon / 2; ++r) fill(s, 0, r, 79, r, kSky[r]);
 
     // The sun: white-hot at the top, banded lower down where the haze cuts across it.
     for (int py = kHorizon - kSunR; py < kHorizon; ++py) {
@@ -41,22 +41,22 @@ void draw_seaside(Screen& s)
         bool band = py >= kHorizon - 6 && (kHorizon - py) % 3 == 1;
         if (band) continue;
         for (int dx = -kSunR; dx <= kSunR; ++dx)
-            if (dx * dx + dy * dy <= kSunR * kSunR + kSunR / 2) plot(s, py, kSunX + dx, dy > 8 ? 15 : 14);
+            if (dx * dx + dy * dy <= kSunR * kSunR + kSunR / 2) plot(s, kSunX + dx, py, dy > 8 ? 15 : 14);
     }
 
     // Far hills on the right, and a boat under sail crossing in front of the sun.
     static const int kIsland[] = {27, 27, 26, 26, 25, 25, 25, 24, 24, 24,
                                   25, 25, 26, 26, 26, 25, 25, 25, 26, 27};
     for (int i = 0; i < 20; ++i) vline(s, 60 + i, kIsland[i], kHorizon - 1, 4);
-    hline(s, kHorizon - 1, 37, 43, 0);
-    hline(s, kHorizon - 2, 36, 44, 0);
+    hline(s, 37, 43, kHorizon - 1, 0);
+    hline(s, 36, 44, kHorizon - 2, 0);
     vline(s, 41, kHorizon - 13, kHorizon - 3, 0);
-    for (int k = 0; k < 9; ++k) hline(s, kHorizon - 4 - k, 41 - (9 - k) * 2 / 3, 40, 0);
-    for (int k = 0; k < 7; ++k) hline(s, kHorizon - 4 - k, 42, 42 + (7 - k) / 3, 0);
+    for (int k = 0; k < 9; ++k) hline(s, 41 - (9 - k) * 2 / 3, 40, kHorizon - 4 - k, 0);
+    for (int k = 0; k < 7; ++k) hline(s, 42, 42 + (7 - k) / 3, kHorizon - 4 - k, 0);
 
     // The sea: glow near the horizon, darkening towards the shore, long crests, and the sun's
     // road broken into strokes that gather under it.
-    static const Tone kSea[11] = {
+    static const Cell kSea[11] = {
         {kMedium, attr_of(6, 1)},
         {kLight, attr_of(6, 1)},
         {kLight, attr_of(4, 1)},
@@ -71,21 +71,21 @@ void draw_seaside(Screen& s)
     };
     for (int r = kHorizon / 2; r < 25; ++r) {
         int d = r - kHorizon / 2;
-        fill(s, r, 0, r, 79, kSea[d]);
+        fill(s, 0, r, 79, r, kSea[d]);
         int run = 2 + d, period = run + 6 + d / 2;
         int bg = kSea[d].attr >> 4;
         for (int c = 0; c < 80; ++c) {
             int phase = (c + d * 11 + (c / period) * 3) % period;
             if (kSea[d].ch == 0x20 && phase < run)
-                s.put(r, c, 0xC4,
-                      attr_of(bg                 ? ((c / period + d) % 3 ? 9 : 3)
-                              : (c / period) % 2 ? 1
-                                                 : 8,
-                              bg));
+                put(s, c, r, 0xC4,
+                    attr_of(bg                 ? ((c / period + d) % 3 ? 9 : 3)
+                            : (c / period) % 2 ? 1
+                                               : 8,
+                            bg));
             int dx = c - kSunX, reach = kSunR - d + (d < 2);
             if (dx >= -reach && dx <= reach && (c * 2 + d * 5 + dx * dx) % (d < 3 ? 11 : 4) != 0) {
                 int fg = d < 1 ? 15 : d < 3 ? 14 : d < 6 ? 12 : d < 8 ? 6 : 4;
-                s.put(r, c, d % 2 ? 0xC4 : 0xCD, attr_of(fg, bg));
+                put(s, c, r, d % 2 ? 0xC4 : 0xCD, attr_of(fg, bg));
             }
         }
     }
@@ -98,19 +98,19 @@ void draw_seaside(Screen& s)
         vline(s, c, kCliff[c], below > kCliff[c] ? below : kCliff[c], c < 9 ? 4 : 6);
     }
     // A tapering tower, a gallery, the lamp room burning, and a cap.
-    for (int py = 19; py < 30; ++py) hline(s, py, 3, py < 23 ? 5 : 6, 0);
-    hline(s, 18, 2, 6, 0);
-    hline(s, 17, 3, 5, 14);
-    hline(s, 16, 3, 5, 15);
-    hline(s, 15, 3, 5, 0);
-    plot(s, 14, 4, 0);
-    for (int py = 20; py < 30; py += 4) plot(s, py, 4, 4);
+    for (int py = 19; py < 30; ++py) hline(s, 3, py < 23 ? 5 : 6, py, 0);
+    hline(s, 2, 6, 18, 0);
+    hline(s, 3, 5, 17, 14);
+    hline(s, 3, 5, 16, 15);
+    hline(s, 3, 5, 15, 0);
+    plot(s, 4, 14, 0);
+    for (int py = 20; py < 30; py += 4) plot(s, 4, py, 4);
 
-    s.text(21, 1, "\xB0\xB1\xB2", 0x04);
-    s.text(21, 4, "QUORV", 0x0C);
-    s.put(21, 4, 'Q', 0x0E);
-    s.text(21, 9, "\xB2\xB1\xB0", 0x04);
-    s.text(22, 1, "F1 changes", 0x08);
-    s.text(23, 1, "the backdrop", 0x08);
-    s.text(22, 1, "F1", 0x07);
+    text(s, 1, 21, "\xB0\xB1\xB2", 0x04);
+    text(s, 4, 21, "QUORV", 0x0C);
+    put(s, 4, 21, 'Q', 0x0E);
+    text(s, 9, 21, "\xB2\xB1\xB0", 0x04);
+    text(s, 1, 22, "F1 changes", 0x08);
+    text(s, 1, 23, "the backdrop", 0x08);
+    text(s, 1, 22, "F1", 0x07);
 }

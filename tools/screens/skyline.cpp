@@ -25,23 +25,23 @@ static const Tower kFar[] = {
 const int kShore = 40;  // first pixel row of water
 const int kMoonX = 58, kMoonY = 19, kMoonR = 6;
 
-void tower(Screen& s, const Tower& t, int body, int edge)
+void tower(Canvas& s, const Tower& t, int body, int edge)
 {
     int top = t.top;
     if (t.roof == 1) {
-        hline(s, top, t.c0 + 1, t.c1 - 1, body);
+        hline(s, t.c0 + 1, t.c1 - 1, top, body);
         ++top;
     }
-    box_px(s, top, t.c0, kShore - 1, t.c1, body);
+    box(s, t.c0, top, t.c1, kShore - 1, body);
     vline(s, t.c1, top, kShore - 1, edge);
     int mid = (t.c0 + t.c1) / 2;
     if (t.roof == 2) {
         // A stepped spire with a warning light on the mast.
-        hline(s, t.top - 1, t.c0 + 1, t.c1 - 1, body);
-        hline(s, t.top - 2, t.c0 + 2, t.c1 - 2, body);
-        hline(s, t.top - 3, t.c0 + 2, t.c1 - 2, body);
+        hline(s, t.c0 + 1, t.c1 - 1, t.top - 1, body);
+        hline(s, t.c0 + 2, t.c1 - 2, t.top - 2, body);
+        hline(s, t.c0 + 2, t.c1 - 2, t.top - 3, body);
         vline(s, mid, t.top - 7, t.top - 4, 8);
-        plot(s, t.top - 8, mid, 12);
+        plot(s, mid, t.top - 8, 12);
     } else if (t.roof == 3) {
         vline(s, t.c0 + 1, t.top - 3, t.top - 1, 8);
     }
@@ -57,12 +57,11 @@ int window(int x, int y, int seed)
     return 0;
 }
 
-}  // namespace
-
-void draw_skyline(Screen& s)
+// Night at the top, the city's glow low down, and stars where a dot can keep the sky's
+// colour.
+void sky_and_stars(Canvas& s)
 {
-    // Night at the top, the city's glow low down.
-    static const Tone kSky[20] = {
+    static const Cell kSky[20] = {
         {0x20, 0x07},
         {0x20, 0x07},
         {0x20, 0x07},
@@ -84,7 +83,7 @@ void draw_skyline(Screen& s)
         {kDark, attr_of(9, 1)},
         {kDark, attr_of(9, 1)},
     };
-    for (int r = 1; r < 20; ++r) fill(s, r, 0, r, 79, kSky[r]);
+    for (int r = 1; r < 20; ++r) fill(s, 0, r, 79, r, kSky[r]);
 
     // Stars on the dark and the plain blue rows only, where a dot can keep the sky's colour.
     struct Star {
@@ -100,70 +99,90 @@ void draw_skyline(Screen& s)
         {7, 24, '+', 15},    {7, 34, kBullet, 9}, {6, 74, kDot, 9}, {7, 77, kBullet, 11},
         {7, 2, kBullet, 11},
     };
-    for (const Star& st : kStars) s.put(st.r, st.c, st.ch, attr_of(st.fg, st.r > 2 ? 1 : 0));
+    for (const Star& st : kStars) put(s, st.c, st.r, st.ch, attr_of(st.fg, st.r > 2 ? 1 : 0));
+}
 
-    // A halo that thins out away from the moon.
+// The full moon, its seas and the halo that thins out away from it.
+void moon(Canvas& s)
+{
     for (int r = (kMoonY - kMoonR - 6) / 2; r <= (kMoonY + kMoonR + 6) / 2; ++r)
         for (int c = kMoonX - kMoonR - 9; c <= kMoonX + kMoonR + 9; ++c) {
             int dx = c - kMoonX, dy = 2 * r + 1 - kMoonY, d2 = dx * dx + dy * dy;
             if (d2 <= (kMoonR + 3) * (kMoonR + 3))
-                s.put(r, c, kMedium, attr_of(9, 1));
-            else if (d2 <= (kMoonR + 7) * (kMoonR + 7) && s.attr(r, c) != attr_of(9, 1))
-                s.put(r, c, kLight, attr_of(9, 1));
+                put(s, c, r, kMedium, attr_of(9, 1));
+            else if (d2 <= (kMoonR + 7) * (kMoonR + 7) && cell_at(s, c, r).attr != attr_of(9, 1))
+                put(s, c, r, kLight, attr_of(9, 1));
         }
-    disc(s, kMoonY, kMoonX, kMoonR, 15);
+    disc(s, kMoonX, kMoonY, kMoonR, 15);
     for (int y = -kMoonR; y <= kMoonR; ++y)
         for (int x = -kMoonR; x <= kMoonR; ++x) {
             bool in = x * x + y * y <= kMoonR * kMoonR + kMoonR / 2;
             int ox = x + 1, oy = y + 2;
-            if (in && ox * ox + oy * oy > kMoonR * kMoonR + kMoonR / 2) plot(s, kMoonY + y, kMoonX + x, 7);
+            if (in && ox * ox + oy * oy > kMoonR * kMoonR + kMoonR / 2) plot(s, kMoonX + x, kMoonY + y, 7);
         }
     static const int kSeas[][2] = {{-2, -1}, {-1, -1}, {-2, 0}, {1, 2}, {2, 2}, {1, -3}, {-3, 2}};
-    for (const auto& p : kSeas) plot(s, kMoonY + p[1], kMoonX + p[0], 7);
+    for (const auto& p : kSeas) plot(s, kMoonX + p[0], kMoonY + p[1], 7);
+}
 
+// The far row of buildings in blue haze, and the near row black against the glow, each with
+// its lit windows.
+void towers(Canvas& s)
+{
     for (const Tower& t : kFar) {
         tower(s, t, 1, 1);
         for (int y = t.top + 2; y < kShore; y += 3)
             for (int x = t.c0 + 1; x < t.c1; x += 2)
-                if (window(x, y, 5) == 14) plot(s, y, x, 3);
+                if (window(x, y, 5) == 14) plot(s, x, y, 3);
     }
     for (std::size_t i = 0; i < sizeof kNear / sizeof kNear[0]; ++i) {
         const Tower& t = kNear[i];
         tower(s, t, 0, 8);
         for (int y = t.top + 2; y < kShore - 1; y += 2)
-            for (int x = t.c0 + 1; x < t.c1; x += 2) plot(s, y, x, window(x, y, static_cast<int>(i)));
+            for (int x = t.c0 + 1; x < t.c1; x += 2) plot(s, x, y, window(x, y, static_cast<int>(i)));
     }
+}
 
-    // The water: a grey quay along the foot of the buildings, long dark ripples, each lit
-    // window drawn out into a broken streak below it, and the moon's path widening towards
-    // the viewer.
+// The water: a grey quay along the foot of the buildings, long dark ripples, each lit window
+// drawn out into a broken streak below it, and the moon's path widening towards the viewer.
+void water(Canvas& s)
+{
     for (int r = kShore / 2; r < 25; ++r) {
         int depth = r - kShore / 2;
         int run = 3 + depth, period = run + 6 + depth;
         for (int c = 0; c < 80; ++c) {
             int lit = 0;
             for (int py = kShore - 1; py > kShore - 14 && !lit; --py) {
-                int p = pixel(s, py, c);
+                int p = pixel(s, c, py);
                 if (p == 14 || p == 15 || (p == 6 && depth < 3)) lit = p;
             }
-            s.put(r, c, 0x20, attr_of(7, 1));
+            put(s, c, r, 0x20, attr_of(7, 1));
             if ((c + depth * 7 + (c / period) * 5) % period < run)
-                s.put(r, c, 0xC4, attr_of(depth < 3 ? 3 : 9, 1));
+                put(s, c, r, 0xC4, attr_of(depth < 3 ? 3 : 9, 1));
             if (lit && (c * 3 + r) % 5 != 0 && (depth < 2 || (c + r) % 3 != 0))
-                s.put(r, c, 0xC4, attr_of(lit == 15 ? 7 : depth < 2 ? lit : 6, 1));
+                put(s, c, r, 0xC4, attr_of(lit == 15 ? 7 : depth < 2 ? lit : 6, 1));
             int dx = c - kMoonX, reach = 1 + depth;
             if (dx >= -reach && dx <= reach && (c * 2 + r) % 5 != 0)
-                s.put(r, c, depth % 2 ? 0xC4 : 0xCD, attr_of(dx * dx <= depth ? 15 : 7, 1));
-            if (depth == 0) s.put(r, c, kUpper, attr_of(8, 0));
+                put(s, c, r, depth % 2 ? 0xC4 : 0xCD, attr_of(dx * dx <= depth ? 15 : 7, 1));
+            if (depth == 0) put(s, c, r, kUpper, attr_of(8, 0));
         }
     }
+}
+
+}  // namespace
+
+void draw_skyline(Canvas& s)
+{
+    sky_and_stars(s);
+    moon(s);
+    towers(s);
+    water(s);
 
     // The mark sits on a dark plate that fades into the water at both ends.
-    s.text(22, 37, "\xB0\xB1\xB2", attr_of(0, 1));
-    s.text(22, 40, " QUORV ", attr_of(15, 0));
-    s.put(22, 41, 'Q', attr_of(11, 0));
-    s.put(22, 45, 'V', attr_of(3, 0));
-    s.text(22, 47, "\xB2\xB1\xB0", attr_of(0, 1));
-    s.text(23, 34, "F1 changes the backdrop", attr_of(7, 1));
-    s.text(23, 34, "F1", attr_of(15, 1));
+    text(s, 37, 22, "\xB0\xB1\xB2", attr_of(0, 1));
+    text(s, 40, 22, " QUORV ", attr_of(15, 0));
+    put(s, 41, 22, 'Q', attr_of(11, 0));
+    put(s, 45, 22, 'V', attr_of(3, 0));
+    text(s, 47, 22, "\xB2\xB1\xB0", attr_of(0, 1));
+    text(s, 34, 23, "F1 changes the backdrop", attr_of(7, 1));
+    text(s, 34, 23, "F1", attr_of(15, 1));
 }

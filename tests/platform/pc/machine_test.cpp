@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/key_script.h"
@@ -187,6 +188,66 @@ TEST(TypedKeys, TheBufferHoldsFifteenKeysAndLosesTheRest)
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(display.kept, read + left);
     }
+}
+
+// A display on which keys come at moments of virtual time, each a press or a held key's
+// repeat, as the window and the page tell them apart.
+class HoldingDisplay final : public platform::Display {
+public:
+    struct Timed {
+        platform::Nanos time;
+        platform::Keystroke key;
+    };
+    explicit HoldingDisplay(std::vector<Timed> keys) : keys_(std::move(keys)) {}
+    void present(const platform::Frame&) override {}
+    bool real_time() const override { return true; }
+    void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes& keys) override
+    {
+        while (next_ < keys_.size() && keys_[next_].time <= machine_now()) keys.push_back(keys_[next_++].key);
+    }
+    void close(const platform::Frame&) override {}
+
+private:
+    std::vector<Timed> keys_;
+    std::size_t next_ = 0;
+};
+
+// F1 held for a second while each F1 starts an action of 300 ms (as a backdrop push does):
+// the host repeats it 30 times, more than the buffer holds.  The held key acts while it is
+// held and at most once more after its release, and a key pressed after it is still taken.
+TEST(TypedKeys, AHeldKeyStopsWithinOneActionOfItsRelease)
+{
+    constexpr platform::Nanos kMs = 1'000'000, kRepeat = 33 * kMs, kAction = 300 * kMs;
+    const platform::BiosCode f1 = platform::bios_key_named("F1")->plain;
+    std::vector<HoldingDisplay::Timed> keys = {{0, {f1}}};
+    for (int i = 1; i <= 30; ++i) keys.push_back({i * kRepeat, {f1, true}});
+    const platform::Nanos released = 30 * kRepeat + kMs;
+    keys.push_back({released + 100 * kMs, {27}});
+    HoldingDisplay display(keys);
+    platform::MachineConfig config;
+    config.display = &display;
+    platform::machine_start(config);
+
+    std::vector<platform::Nanos> actions;  // when each F1 began its action
+    int escs = 0;
+    while (machine_now() < released + 10 * kAction) {
+        if (!key_ready()) {
+            delay_ms(10);
+            continue;
+        }
+        if (key_read() != 0) {
+            ++escs;
+            continue;
+        }
+        key_read();
+        actions.push_back(machine_now());
+        delay_ms(kAction / kMs);
+    }
+    int after = 0;
+    for (platform::Nanos t : actions) after += t > released ? 1 : 0;
+    EXPECT_GE(actions.size(), 3u) << "the held key acts while it is held";
+    EXPECT_LE(after, 1) << "actions after the release";
+    EXPECT_EQ(escs, 1);
 }
 
 // A real-time display that sleeps as long as it is asked to, and notes a wait with no end

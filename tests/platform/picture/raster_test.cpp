@@ -11,6 +11,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
 #include "platform/pc/text_mode.h"
+#include "platform/pc/vga_palette.h"
 #include "platform/picture/raster.h"
 #include "platform/picture/vga_font.h"
 
@@ -37,11 +38,7 @@ struct Fixture {
         }
         frame.rows = rows;
         frame.char_height = rows == 50 ? 8 : 16;
-        static const std::uint8_t kColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                                     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                                     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                                     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-        std::memcpy(frame.palette, kColours, sizeof kColours);
+        std::memcpy(frame.palette, platform::kVgaColours, sizeof platform::kVgaColours);
     }
     void put(int row, int col, std::uint8_t ch, std::uint8_t attr)
     {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/vga_palette.h"
 
 namespace quorv_test {
 namespace {
@@ -71,8 +72,6 @@ std::string check_surround(const CellGrid& vt, ColourMode mode, PaletteControl p
     return {};
 }
 
-bool is_blank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
-
 int ink(std::uint8_t ch, std::uint8_t attr, bool blink_shown)
 {
     if ((attr & 0x80) && !blink_shown) return 0;
@@ -95,13 +94,8 @@ void FrameData::text(int row, int col, const std::string& s, std::uint8_t attr)
 
 void set_default_palette(std::uint8_t palette[16][3])
 {
-    static const std::uint8_t kColours[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-    };
     for (int i = 0; i < 16; ++i)
-        for (int k = 0; k < 3; ++k) palette[i][k] = kColours[i][k];
+        for (int k = 0; k < 3; ++k) palette[i][k] = platform::kVgaColours[i][k];
 }
 
 VtColour expected_colour8(ColourMode mode, int r, int g, int b)
@@ -131,7 +125,8 @@ std::string check_direct(const CellGrid& vt, const platform::Frame& f, ColourMod
             VtColour fg = text_colour(f, attr & 15, mode, palette);
             VtColour bg = text_colour(f, (attr >> 4) & 7, mode, palette);
             bool hidden = (attr & 0x80) && !f.blink_shown;
-            char32_t glyph = (is_blank(ch) || hidden || fg == bg) ? U' ' : platform::cp437_to_unicode(ch);
+            char32_t glyph =
+                (platform::cp437_blank(ch) || hidden || fg == bg) ? U' ' : platform::cp437_to_unicode(ch);
             if (glyph == U'\u2588' && background_ok(fg, mode, palette)) {
                 glyph = U' ';
                 bg = fg;

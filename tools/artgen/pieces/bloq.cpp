@@ -119,7 +119,7 @@ void draw_sky(Canvas& c)
 {
     const Ramp sky = {kBlue, kLightBlue, kCyan, kLightCyan};
     shade_box(
-        c, 0, 0, kCols, kGround, [](int, int) { return true; },
+        c, 0, 0, kColumns, kGround, [](int, int) { return true; },
         [](double, double y) { return 0.1 + 0.85 * y / kGround; }, sky);
     // The sun near the top, with a soft ring.
     fill_circle(c, 14, 22, 9, kYellow);
@@ -176,7 +176,7 @@ void draw_ground(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, kGround - 6, kCols, h,
+        c, 0, kGround - 6, kColumns, h,
         [](int x, int y) { return y + 0.5 >= kGround - 2 + 2 * std::sin(x * 0.15); },
         [](double x, double y) {
             double blade = std::sin(x * 2.1) * std::sin(y * 1.3 + x);
@@ -184,7 +184,7 @@ void draw_ground(Canvas& c)
         },
         {kBlack, kGreen, kLightGreen});
     // Tufts along the edge of the lawn.
-    for (int x = 1; x < kCols; x += 3)
+    for (int x = 1; x < kColumns; x += 3)
         line(c, x, kGround - 3 + 2 * std::sin(x * 0.15), x + 1, kGround - 7, kLightGreen);
 }
 

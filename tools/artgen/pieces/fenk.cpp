@@ -22,7 +22,7 @@ void draw_sky(Canvas& c)
 {
     const Ramp dusk = {kBlack, kBlue, kMagenta, kRed, kBrown};
     shade_box(
-        c, 0, 0, kCols, 200, [](int, int) { return true; },
+        c, 0, 0, kColumns, 200, [](int, int) { return true; },
         [](double, double y) { return std::pow(y / 196.0, 1.7); }, dusk);
     stars(c, 0, 50, 24, 8);
     // A thin crescent: a lit disc with a darker disc laid over most of it.
@@ -38,7 +38,7 @@ void draw_dunes(Canvas& c)
     int h = pixel_height(c);
     const Ramp far = {kBlack, kRed, kBrown};
     shade_box(
-        c, 0, 150, kCols, h, [](int x, int y) { return y + 0.5 >= far_dunes(x + 0.5); },
+        c, 0, 150, kColumns, h, [](int x, int y) { return y + 0.5 >= far_dunes(x + 0.5); },
         [](double x, double y) {
             // A glow along the crests where the last light catches them, fading down
             // the face into shadow.
@@ -49,7 +49,7 @@ void draw_dunes(Canvas& c)
     // The near dune: lit from the moon on its left flank, with wind ripples across it.
     const Ramp sand = {kBlack, kBrown, kYellow};
     shade_box(
-        c, 0, 200, kCols, h, [](int x, int y) { return y + 0.5 >= near_dune(x + 0.5); },
+        c, 0, 200, kColumns, h, [](int x, int y) { return y + 0.5 >= near_dune(x + 0.5); },
         [](double x, double y) {
             double depth = y - near_dune(x);
             double ripple = std::sin((y + 6 * std::sin(x * 0.11)) * 0.55) > 0.75 ? -0.14 : 0;

@@ -24,7 +24,7 @@ const Ramp kNight = {kBlack, kBlue, kLightBlue};
 void draw_sky(Canvas& c)
 {
     shade_box(
-        c, 0, 0, kCols, kWater, [](int, int) { return true; },
+        c, 0, 0, kColumns, kWater, [](int, int) { return true; },
         [](double x, double y) {
             double glow = 0.25 * std::exp(-std::hypot(x - kLx, y - kLampY) / 10);
             return 0.32 * std::pow(y / kWater, 1.5) + glow;
@@ -140,7 +140,7 @@ void draw_shore(Canvas& c)
 {
     // The rocky point under the lighthouse.
     shade_box(
-        c, 36, 130, kCols, kWater + 4, [](int x, int y) { return x > 38 && y + 0.5 >= headland(x + 0.5); },
+        c, 36, 130, kColumns, kWater + 4, [](int x, int y) { return x > 38 && y + 0.5 >= headland(x + 0.5); },
         [](double x, double y) {
             double crag = std::sin(x * 0.7 + y * 0.3) * std::sin(y * 0.9 - x * 0.2);
             return 0.3 + 0.15 * (crag > 0.3 ? 1 : 0) - 0.15 * (y - headland(x)) / 40 + 0.08 * (kLx - x) / 10;
@@ -191,11 +191,11 @@ void draw_water(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, kWater + 4, kCols, h, [](int x, int y) { return x >= 46 || y >= kWater + 4; },
+        c, 0, kWater + 4, kColumns, h, [](int x, int y) { return x >= 46 || y >= kWater + 4; },
         [&](double, double y) { return 0.28 - 0.22 * (y - kWater) / (h - kWater); }, kNight);
     shade_box(
-        c, 46, kWater, kCols, kWater + 4, [](int, int) { return true; }, [](double, double) { return 0.3; },
-        kNight);
+        c, 46, kWater, kColumns, kWater + 4, [](int, int) { return true; },
+        [](double, double) { return 0.3; }, kNight);
     struct Light {
         double x, y;
         int colour;

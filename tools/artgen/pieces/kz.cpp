@@ -21,7 +21,7 @@ void draw_sky(Canvas& c)
 {
     const Ramp dusk = {kBlack, kBlue, kMagenta, kLightMagenta};
     shade_box(
-        c, 0, 0, kCols, kHorizon, [](int, int) { return true; },
+        c, 0, 0, kColumns, kHorizon, [](int, int) { return true; },
         [](double x, double y) {
             double glow = std::exp(-std::fabs(x - 40) / 40);
             return std::pow(y / kHorizon, 2.2) * (0.7 + 0.3 * glow);
@@ -31,7 +31,7 @@ void draw_sky(Canvas& c)
     // A big low sun behind the letters, cut by bands that widen towards the horizon.
     const double sx = 40, sy = kHorizon - 4, sr = 34;
     shade_box(
-        c, 0, static_cast<int>(sy - sr), kCols, kHorizon,
+        c, 0, static_cast<int>(sy - sr), kColumns, kHorizon,
         [&](int x, int y) {
             double v = (y + 0.5 - (sy - sr)) / sr;  // 0 at the top of the sun
             if (std::hypot(x + 0.5 - sx, y + 0.5 - sy) > sr) return false;
@@ -39,7 +39,7 @@ void draw_sky(Canvas& c)
             return !(v > 0.45 && band < static_cast<int>((v - 0.45) * 9));
         },
         [&](double, double y) { return 1.0 - (y - (sy - sr)) / sr * 0.8; }, {kRed, kLightRed, kYellow});
-    fill_rect(c, 0, kHorizon - 1, kCols, kHorizon, kLightMagenta);
+    fill_rect(c, 0, kHorizon - 1, kColumns, kHorizon, kLightMagenta);
 }
 
 // A floor of glowing lines: rails converging on the centre of the horizon and cross lines
@@ -49,14 +49,14 @@ void draw_grid(Canvas& c)
     int h = pixel_height(c);
     const Ramp floor_ = {kBlack, kBlue};
     shade_box(
-        c, 0, kHorizon, kCols, h, [](int, int) { return true; },
+        c, 0, kHorizon, kColumns, h, [](int, int) { return true; },
         [](double, double y) { return 0.6 * std::exp(-(y - kHorizon) / 20); }, floor_);
     // Cross lines at even steps of distance, stopping where they would crowd together.
     for (int k = 1; k < 200; ++k) {
         double y = kHorizon + 480.0 / (k * 4.0);
         double next = kHorizon + 480.0 / ((k + 1) * 4.0);
         if (y - next < 2.5) break;
-        fill_rect(c, 0, static_cast<int>(y), kCols, static_cast<int>(y) + 1,
+        fill_rect(c, 0, static_cast<int>(y), kColumns, static_cast<int>(y) + 1,
                   y - kHorizon < 20 ? kMagenta : kLightMagenta);
     }
     // Rails from the vanishing point, fanning out evenly along the bottom edge.
@@ -72,7 +72,7 @@ Mask letters(const Canvas& c)
 {
     Mask m = make_mask(c);
     int w = text_mask_width("KZ", 7, 6);
-    text_mask(m, "KZ", (kCols - w) / 2, kLetterTop, 7, 10, 6, 1.0);
+    text_mask(m, "KZ", (kColumns - w) / 2, kLetterTop, 7, 10, 6, 1.0);
     return m;
 }
 
@@ -104,7 +104,7 @@ void draw_letters(Canvas& c)
     // Reflection in the floor: the letters flipped below their foot, in dim tones fading out.
     Mask flipped = make_mask(c);
     for (int y = kLetterTop; y < kFloor; ++y)
-        for (int x = 0; x < kCols; ++x)
+        for (int x = 0; x < kColumns; ++x)
             if (at(m, x, y)) set(flipped, x, 2 * kFloor - y + 1);
     shade(
         c, [&](int x, int y) { return at(flipped, x, y); },

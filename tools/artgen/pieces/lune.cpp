@@ -37,7 +37,7 @@ void draw_sky(Canvas& c)
 {
     const Ramp sky = {kBlack, kBlue, kLightBlue};
     shade_box(
-        c, 0, 0, kCols, kShore, [](int, int) { return true; },
+        c, 0, 0, kColumns, kShore, [](int, int) { return true; },
         [](double x, double y) {
             double t = 0.45 * std::pow(std::max(0.0, (y - 100) / (kShore - 100)), 1.2);
             double d = std::hypot(x - kMoonX, y - kMoonY) - kMoonR;
@@ -89,7 +89,7 @@ void draw_moon(Canvas& c)
 
 void draw_shore(Canvas& c)
 {
-    paint_box(c, 0, 170, kCols, kShore + 2, [](int x, int y) {
+    paint_box(c, 0, 170, kColumns, kShore + 2, [](int x, int y) {
         if (y + 0.5 >= tree_line(x + 0.5)) return static_cast<int>(kBlack);
         if (y + 0.5 >= far_ridge(x + 0.5)) return static_cast<int>(kBlue);
         return -1;
@@ -101,11 +101,11 @@ void draw_water(Canvas& c)
     int h = pixel_height(c);
     const Ramp water = {kBlack, kBlue};
     shade_box(
-        c, 0, kShore, kCols, h, [](int, int) { return true; },
+        c, 0, kShore, kColumns, h, [](int, int) { return true; },
         [&](double, double y) { return 0.75 - 0.75 * (y - kShore) / (h - kShore - 30); }, water, true);
     // Ripple lines: the reflected moon breaks into strokes that widen towards the viewer,
     // and the rest of the lake catches only the odd glint.
-    paint_box(c, 0, kShore + 1, kCols, h - 26, [](int x, int y) {
+    paint_box(c, 0, kShore + 1, kColumns, h - 26, [](int x, int y) {
         double depth = y - kShore;
         if (y % 2 == 1) return -1;
         double k = y / 2.0;
@@ -128,7 +128,7 @@ void draw_water(Canvas& c)
 void draw_foreground(Canvas& c)
 {
     int h = pixel_height(c);
-    paint_box(c, 0, h - 40, kCols, h, [&](int x, int y) {
+    paint_box(c, 0, h - 40, kColumns, h, [&](int x, int y) {
         double bank = h - 14 + 3 * std::sin(x * 0.21) + 2 * std::sin(x * 0.57 + 1);
         return y + 0.5 >= bank ? static_cast<int>(kBlack) : -1;
     });
@@ -165,7 +165,7 @@ void draw_logo(Canvas& c)
 {
     Mask letters = make_mask(c);
     int w = text_mask_width("LUNE", 3, 5);
-    int x0 = (kCols - w) / 2, y0 = 12;
+    int x0 = (kColumns - w) / 2, y0 = 12;
     text_mask(letters, "LUNE", x0, y0, 3, 4, 5, 1.0);
     stamp(c, shifted(dilate(letters, 1), 1, 2), kBlack);
     stamp(c, dilate(letters, 1), kBlue);

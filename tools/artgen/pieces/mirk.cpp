@@ -22,7 +22,7 @@ void draw_sky(Canvas& c)
 {
     // A low sky thick with mist, palest just above the far bank.
     shade_box(
-        c, 0, 0, kCols, kWaterTop, [](int, int) { return true; },
+        c, 0, 0, kColumns, kWaterTop, [](int, int) { return true; },
         [](double x, double y) {
             double band = 0.06 * std::sin(y * 0.2 + x * 0.03);
             return 0.3 + 0.45 * std::pow(y / kWaterTop, 1.5) + band;
@@ -88,7 +88,7 @@ void draw_water(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, kWaterTop, kCols, h, [](int, int) { return true; },
+        c, 0, kWaterTop, kColumns, h, [](int, int) { return true; },
         [&](double x, double y) {
             double t = 0.34 - 0.3 * (y - kWaterTop) / (h - kWaterTop);
             if (std::sin(y * 0.9 + std::sin(x * 0.15) * 2) > 0.85) t += 0.1;  // slow ripples
@@ -97,7 +97,7 @@ void draw_water(Canvas& c)
         kMist);
     // Scum drifting in slicks on the surface.
     shade_box(
-        c, 0, kWaterTop + 8, kCols, h,
+        c, 0, kWaterTop + 8, kColumns, h,
         [](int x, int y) { return std::sin(x * 0.13 + y * 0.05) * std::sin(y * 0.31 - x * 0.02) > 0.55; },
         [](double, double) { return 0.4; }, kMurk);
     // Reflections of the trunks, broken by the ripples.

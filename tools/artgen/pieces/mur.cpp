@@ -99,7 +99,7 @@ void draw_sky(Canvas& c)
 {
     vertical_gradient(c, 0, kRoof, {kBlue, kLightBlue, kLightCyan});
     // Buildings behind the wall, with lit windows, and a water tower on one roof.
-    paint_box(c, 0, 0, kCols, kRoof, [](int x, int y) {
+    paint_box(c, 0, 0, kColumns, kRoof, [](int x, int y) {
         int top = x < 14 ? 30 : x < 30 ? 40 : x < 52 ? 22 : x < 66 ? 36 : 28;
         if (y < top) return -1;
         bool window = (x % 4 == 1 || x % 4 == 2) && (y - top) % 6 >= 2 && (y - top) % 6 < 4 && y > top + 1;
@@ -114,15 +114,15 @@ void draw_sky(Canvas& c)
 
 void draw_wall(Canvas& c)
 {
-    paint_box(c, 0, kRoof, kCols, kPavement, [](int x, int y) {
+    paint_box(c, 0, kRoof, kColumns, kPavement, [](int x, int y) {
         int m = mural(x + 0.5, y + 0.5);
         if (m < 0) return brick(x, y);
         return mortar(x, y) ? kDarker[m] : m;
     });
     // Coping stones along the top of the wall, with a shadow under them.
-    fill_rect(c, 0, kRoof, kCols, kRoof + 3, kLightGrey);
-    fill_rect(c, 0, kRoof + 3, kCols, kRoof + 4, kBlack);
-    for (int x = 0; x < kCols; x += 10) plot(c, x, kRoof + 1, kDarkGrey);
+    fill_rect(c, 0, kRoof, kColumns, kRoof + 3, kLightGrey);
+    fill_rect(c, 0, kRoof + 3, kColumns, kRoof + 4, kBlack);
+    for (int x = 0; x < kColumns; x += 10) plot(c, x, kRoof + 1, kDarkGrey);
     // A drainpipe down the right edge, with brackets.
     fill_rect(c, 76, kRoof + 3, 78, kPavement, kDarkGrey);
     fill_rect(c, 76, kRoof + 3, 77, kPavement, kLightGrey);
@@ -136,7 +136,7 @@ void draw_pavement(Canvas& c)
     int h = pixel_height(c);
     // Slabs in perspective, the kerb, and a strip of road.
     shade_box(
-        c, 0, kPavement, kCols, h - 12, [](int, int) { return true; },
+        c, 0, kPavement, kColumns, h - 12, [](int, int) { return true; },
         [](double x, double y) {
             double n = y - kPavement + 6;
             double along = (x - 40) / n * 10;
@@ -146,11 +146,11 @@ void draw_pavement(Canvas& c)
             return joint ? 0.15 : 0.55 + 0.1 * (y - kPavement) / 40;
         },
         {kBlack, kDarkGrey, kLightGrey});
-    fill_rect(c, 0, h - 12, kCols, h - 10, kLightGrey);
-    fill_rect(c, 0, h - 10, kCols, h, kBlack);
-    for (int x = 4; x < kCols; x += 16) fill_rect(c, x, h - 5, x + 8, h - 4, kYellow);
+    fill_rect(c, 0, h - 12, kColumns, h - 10, kLightGrey);
+    fill_rect(c, 0, h - 10, kColumns, h, kBlack);
+    for (int x = 4; x < kColumns; x += 16) fill_rect(c, x, h - 5, x + 8, h - 4, kYellow);
     // Shadow at the foot of the wall.
-    fill_rect(c, 0, kPavement, kCols, kPavement + 1, kBlack);
+    fill_rect(c, 0, kPavement, kColumns, kPavement + 1, kBlack);
     // A dustbin on the left and a fire hydrant on the right.
     shade_box(
         c, 4, kPavement - 18, 14, kPavement + 8,

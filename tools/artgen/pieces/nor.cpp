@@ -49,14 +49,14 @@ double far_range(double x) { return 172 + 3 * std::sin(x * 0.4) - 10 * std::exp(
 void draw_sky(Canvas& c)
 {
     shade_box(
-        c, 0, 0, kCols, kWater, [](int, int) { return true; },
+        c, 0, 0, kColumns, kWater, [](int, int) { return true; },
         [](double x, double y) { return 0.08 * y / kWater + 0.05 * std::exp(-std::fabs(x - 40) / 20); },
         {kBlack, kBlue});
     stars(c, 0, 80, 34, 23);
     // The aurora: green where it is strong, going through cyan to a violet fringe where it
     // thins out at the top of each curtain.
     shade_box(
-        c, 0, 0, kCols, kWater, [](int x, int y) { return aurora(x + 0.5, y + 0.5) > 0.08; },
+        c, 0, 0, kColumns, kWater, [](int x, int y) { return aurora(x + 0.5, y + 0.5) > 0.08; },
         [](double x, double y) { return aurora(x, y); }, {kBlack, kMagenta, kCyan, kLightGreen, kWhite});
 }
 
@@ -82,7 +82,7 @@ void draw_mountains(Canvas& c)
         [](double x, double y) { return (y - far_range(x) < 3 ? 0.55 : 0.2) + 0.05 * std::sin(x); },
         {kBlack, kBlue, kLightGrey});
     draw_wall(c, left_wall, 0, 44, 1);
-    draw_wall(c, right_wall, 36, kCols, -1);
+    draw_wall(c, right_wall, 36, kColumns, -1);
 }
 
 void draw_village(Canvas& c)
@@ -118,10 +118,10 @@ void draw_water(Canvas& c)
     auto mirror = [](double y) { return kWater - (y - kWater) * 1.45; };
     auto wob = [](double x, double y) { return x + std::sin(y * 0.7) * (y - kWater) * 0.02; };
     shade_box(
-        c, 0, kWater, kCols, h, [](int, int) { return true; },
+        c, 0, kWater, kColumns, h, [](int, int) { return true; },
         [&](double, double y) { return 0.3 - 0.22 * (y - kWater) / (h - kWater); }, {kBlack, kBlue});
     // Ripple strokes: on every other row the water catches what lies mirrored above it.
-    paint_box(c, 0, kWater, kCols, h, [&](int x, int y) {
+    paint_box(c, 0, kWater, kColumns, h, [&](int x, int y) {
         double wx = wob(x + 0.5, y), my = mirror(y + 0.5);
         if (rock_at(wx, my)) {
             double edge = std::min({my - left_wall(wx), my - right_wall(wx)});

@@ -153,7 +153,7 @@ void draw_logo(Canvas& c)
     shade(
         c, [&](int x, int y) { return at(m, x, y); },
         [&](double, double y) { return 1.05 - (y - y0) / 21.0; }, fire);
-    for (int x = x0; x < x0 + w; ++x) put(c, x, 17, 0xC4, x % 2 ? kRed : kBrown, kBlack);
+    for (int x = x0; x < x0 + w; ++x) put(c, x, 17, 0xC4, attr_of(x % 2 ? kRed : kBrown, kBlack));
     text_over(c, x0 + w - 33, 18, "a giant and its three small moons", kLightGrey);
 }
 

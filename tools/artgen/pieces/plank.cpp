@@ -25,7 +25,7 @@ void draw_sky_and_sea(Canvas& c)
 {
     const Ramp sky = {kBlue, kMagenta, kRed, kLightRed, kYellow};
     shade_box(
-        c, 0, 0, kCols, static_cast<int>(kHorizon), [](int, int) { return true; },
+        c, 0, 0, kColumns, static_cast<int>(kHorizon), [](int, int) { return true; },
         [](double x, double y) {
             return 0.15 + 0.8 * std::pow(y / kHorizon, 1.5) +
                    0.25 * std::exp(-std::fabs(x - kVanishX) / 10) * y / kHorizon;
@@ -48,7 +48,7 @@ void draw_sky_and_sea(Canvas& c)
     int h = pixel_height(c);
     const Ramp sea = {kBlack, kBlue, kMagenta, kLightRed};
     shade_box(
-        c, 0, static_cast<int>(kHorizon), kCols, h, [](int, int) { return true; },
+        c, 0, static_cast<int>(kHorizon), kColumns, h, [](int, int) { return true; },
         [&](double x, double y) {
             double t = 0.5 - 0.35 * (y - kHorizon) / (h - kHorizon);
             double path = std::exp(-std::fabs(x - kVanishX) / (3 + 0.25 * (y - kHorizon)));
@@ -56,7 +56,7 @@ void draw_sky_and_sea(Canvas& c)
         },
         sea);
     // Glints of the sun on the ripples, in a column that spreads towards the viewer.
-    paint_box(c, 0, static_cast<int>(kHorizon) + 1, kCols, h, [](int x, int y) {
+    paint_box(c, 0, static_cast<int>(kHorizon) + 1, kColumns, h, [](int x, int y) {
         if (y % 2) return -1;
         double spread = 3 + 0.35 * (y - kHorizon);
         double d = std::fabs(x + 0.5 - kVanishX - 2 * std::sin(y * 0.9));
@@ -71,14 +71,14 @@ void draw_pier(Canvas& c)
     int h = pixel_height(c);
     // Shadow of the deck on the water just beside it.
     shade_box(
-        c, 0, static_cast<int>(kFarEnd), kCols, h,
+        c, 0, static_cast<int>(kFarEnd), kColumns, h,
         [](int x, int y) { return std::fabs(x + 0.5 - kVanishX) <= half_width(y + 0.5) * 1.12 + 1; },
         [](double, double) { return 0.0; }, {kBlack, kBlue});
     // The deck: planks across, their joints closing up with distance, a stringer along each
     // edge, lit warm along the middle where the sun's path falls.
     const Ramp wood = {kBlack, kBrown, kYellow};
     shade_box(
-        c, 0, static_cast<int>(kFarEnd), kCols, h,
+        c, 0, static_cast<int>(kFarEnd), kColumns, h,
         [](int x, int y) { return std::fabs(x + 0.5 - kVanishX) <= half_width(y + 0.5); },
         [](double x, double y) {
             double n = nearness(y);

@@ -75,21 +75,21 @@ void draw_plate(Canvas& c)
         },
         glaze);
     // A band painted round the rim.
-    paint_box(c, 0, 60, kCols, 150, [](int x, int y) {
+    paint_box(c, 0, 60, kColumns, 150, [](int x, int y) {
         double d = std::hypot(x + 0.5 - kCx, y + 0.5 - kCy);
         if (std::fabs(d - 35.2) > 0.7) return -1;
         double a = std::atan2(y + 0.5 - kCy, x + 0.5 - kCx);
         return static_cast<int>(std::fmod(a + 10 * 3.14159, 3.14159 / 8) < 3.14159 / 16 ? kBlue : kCyan);
     });
     // The mosaic, set into the well.
-    paint_box(c, 0, 60, kCols, 150, [](int x, int y) {
+    paint_box(c, 0, 60, kColumns, 150, [](int x, int y) {
         double dx = x + 0.5 - kCx, dy = y + 0.5 - kCy;
         if (std::hypot(dx, dy) > kWell) return -1;
         int colour = tile_colour(dx + kPitch / 2.0, dy + kPitch / 2.0);
         return colour < 0 ? static_cast<int>(kDarkGrey) : colour;
     });
     // A crescent of reflected light on the glaze of the well.
-    paint_box(c, 0, 60, kCols, 150, [](int x, int y) {
+    paint_box(c, 0, 60, kColumns, 150, [](int x, int y) {
         double d1 = std::hypot(x + 0.5 - kCx, y + 0.5 - kCy),
                d2 = std::hypot(x + 0.5 - kCx - 2, y + 0.5 - kCy - 2);
         return d1 <= kWell && d2 > kWell && (x + 0.5 < kCx - 6) && (y + 0.5 < kCy) ? static_cast<int>(kWhite)
@@ -147,12 +147,12 @@ void draw_logo(Canvas& c)
 {
     Mask m = make_mask(c);
     int w = text_mask_width("PLT", 4, 6);
-    int x0 = (kCols - w) / 2, y0 = 8;
+    int x0 = (kColumns - w) / 2, y0 = 8;
     text_mask(m, "PLT", x0, y0, 4, 5, 6, 1.0);
     stamp(c, shifted(dilate(m, 2), 2, 2), kBlack);
     stamp(c, dilate(m, 1), kWhite);
     stamp(c, m, kDarkGrey);
-    paint_box(c, 0, 0, kCols, 60, [&](int x, int y) {
+    paint_box(c, 0, 0, kColumns, 60, [&](int x, int y) {
         if (!at(m, x, y)) return -1;
         int colour = tile_colour(x - kCx + 100 * kPitch, y - 2 + 3);
         return colour;

@@ -42,7 +42,7 @@ void draw_bed(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, 150, kCols, h, [](int x, int y) { return y + 0.5 >= bed(x + 0.5); },
+        c, 0, 150, kColumns, h, [](int x, int y) { return y + 0.5 >= bed(x + 0.5); },
         [](double x, double y) {
             double ripple = std::sin((y - bed(x)) * 1.4 + x * 0.3) > 0.7 ? -0.12 : 0;
             return 0.55 - 0.35 * (y - bed(x)) / 20 + ripple;

@@ -74,7 +74,7 @@ Mask logo_mask(const Canvas& c)
     const int base = kLogoTop + kLetterH;
     bool (*const letters[])(double, double) = {in_r, in_l, in_7};
     for (int y = kLogoTop; y < base; ++y)
-        for (int x = 0; x < kCols; ++x) {
+        for (int x = 0; x < kColumns; ++x) {
             // Undo the slant, then look the pixel centre up in its letter.
             double ux = x + 0.5 - (base - (y + 0.5)) * kSlant - kLogoX, uy = y + 0.5 - kLogoTop;
             int k = static_cast<int>(std::floor(ux / (kLetterW + kLogoGap)));
@@ -112,7 +112,7 @@ void draw_logo(Canvas& c)
 {
     const Ramp night = {kBlack, kBlue};
     shade_box(
-        c, 0, 0, kCols, kSkyTop, [](int, int) { return true; },
+        c, 0, 0, kColumns, kSkyTop, [](int, int) { return true; },
         [](double, double y) { return std::pow(y / kSkyTop, 2); }, night);
     Mask m = logo_mask(c);
     const int y0 = kLogoTop;
@@ -120,8 +120,8 @@ void draw_logo(Canvas& c)
     static const int kStripes[][3] = {{8, 4, kYellow}, {18, 4, kLightRed}, {28, 4, kRed}, {36, 3, kMagenta}};
     for (const auto& s : kStripes)
         for (int y = y0 + s[0]; y < y0 + s[0] + s[1]; ++y) {
-            int first = kCols;
-            for (int x = 0; x < kCols; ++x)
+            int first = kColumns;
+            for (int x = 0; x < kColumns; ++x)
                 if (at(m, x, y)) {
                     first = x;
                     break;
@@ -159,10 +159,10 @@ void draw_sunset(Canvas& c)
 {
     const Ramp sky = {kBlue, kMagenta, kRed, kLightRed, kYellow};
     shade_box(
-        c, 0, kSkyTop, kCols, kHorizon, [](int, int) { return true; },
+        c, 0, kSkyTop, kColumns, kHorizon, [](int, int) { return true; },
         [](double, double y) { return (y - kSkyTop) / (kHorizon - kSkyTop) * 1.05; }, sky);
     // The sun is cut by bands that widen towards the horizon.
-    paint_box(c, 0, kSkyTop, kCols, kHorizon, [](int x, int y) {
+    paint_box(c, 0, kSkyTop, kColumns, kHorizon, [](int x, int y) {
         double d = std::hypot(x + 0.5 - kSunX, y + 0.5 - kSunY);
         if (d > kSunR) return -1;
         double v = (y - (kSunY - kSunR)) / (2 * kSunR);
@@ -171,7 +171,7 @@ void draw_sunset(Canvas& c)
         return static_cast<int>(v < 0.45 ? kYellow : v < 0.7 ? kLightRed : kRed);
     });
     // Two ranges of hills, the far one violet, the near one black.
-    paint_box(c, 0, 160, kCols, kHorizon, [](int x, int y) {
+    paint_box(c, 0, 160, kColumns, kHorizon, [](int x, int y) {
         double far = 190 - 12 * std::exp(-std::pow((x - 18) / 12.0, 2)) -
                      7 * std::exp(-std::pow((x - 70) / 9.0, 2)) + 1.5 * std::sin(x * 0.7);
         double near = 204 - 6 * std::exp(-std::pow((x - 44) / 14.0, 2)) + std::sin(x * 0.45);
@@ -185,11 +185,11 @@ void draw_road(Canvas& c)
 {
     const Ramp tar = {kBlack, kDarkGrey};
     shade_box(
-        c, 0, kHorizon, kCols, kRoadBottom, [](int, int) { return true; },
+        c, 0, kHorizon, kColumns, kRoadBottom, [](int, int) { return true; },
         [](double, double y) { return 0.3 + 0.5 * (y - kHorizon) / (kRoadBottom - kHorizon); }, tar);
-    fill_rect(c, 0, kHorizon, kCols, kHorizon + 2, kBrown);  // gravel verge
-    for (int x = 0; x < kCols; x += 14) fill_rect(c, x, 248, x + 8, 250, kWhite);
-    fill_rect(c, 0, kRoadBottom - 2, kCols, kRoadBottom, kBrown);
+    fill_rect(c, 0, kHorizon, kColumns, kHorizon + 2, kBrown);  // gravel verge
+    for (int x = 0; x < kColumns; x += 14) fill_rect(c, x, 248, x + 8, 250, kWhite);
+    fill_rect(c, 0, kRoadBottom - 2, kColumns, kRoadBottom, kBrown);
 }
 
 void draw_dust(Canvas& c)
@@ -268,7 +268,7 @@ void draw_flag(Canvas& c)
 {
     int h = pixel_height(c);
     const int top = 270, bottom = h - 14;
-    fill_rect(c, 0, kRoadBottom, kCols, h, kBlack);
+    fill_rect(c, 0, kRoadBottom, kColumns, h, kBlack);
     fill_rect(c, 6, top - 4, 8, h - 2, kLightGrey);
     fill_circle(c, 7, top - 5, 2, kYellow);
     paint_box(c, 8, top - 8, 78, bottom + 8, [&](int x, int y) {

@@ -41,7 +41,7 @@ using ShapeFn = std::function<int(double x, double y)>;
 void paint_clean(Canvas& c, int x0, int y0, int x1, int y1, const ShapeFn& f)
 {
     for (int cy = std::max(y0, 0) / 2; cy < (y1 + 1) / 2 && cy < c.rows; ++cy)
-        for (int cx = std::max(x0, 0); cx < x1 && cx < kCols; ++cx) {
+        for (int cx = std::max(x0, 0); cx < x1 && cx < kColumns; ++cx) {
             int top = 2 * cy >= y0 ? f(cx + 0.5, 2 * cy + 0.5) : -1;
             int bottom = 2 * cy + 1 < y1 ? f(cx + 0.5, 2 * cy + 1.5) : -1;
             if (top < 0 && bottom < 0) continue;
@@ -71,7 +71,7 @@ MaskFn clean_mask(const Canvas& c, std::function<bool(double x, double y)> insid
 void draw_sky(Canvas& c)
 {
     shade_box(
-        c, 0, 0, kCols, 200, [](int, int) { return true; },
+        c, 0, 0, kColumns, 200, [](int, int) { return true; },
         [](double x, double y) {
             double sun = std::exp(-std::hypot(x - 66, y - 150) / 30);
             return 0.1 + 0.72 * std::pow(y / 200, 1.3) + 0.25 * sun;
@@ -98,7 +98,7 @@ void draw_sky(Canvas& c)
         return d <= 5 ? static_cast<int>(kWhite) : d <= 7 ? static_cast<int>(kYellow) : -1;
     });
     // Far hills in violet layers.
-    paint_clean(c, 0, 120, kCols, 210, [](double x, double y) {
+    paint_clean(c, 0, 120, kColumns, 210, [](double x, double y) {
         x = std::floor(x);
         double far = 160 + 8 * std::sin(x * 0.06 + 1) + 3 * std::sin(x * 0.2);
         double near = 178 + 6 * std::sin(x * 0.09 + 3);
@@ -222,7 +222,7 @@ void draw_foreground(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, kStep + 21, kCols, h, [](int, int) { return true; },
+        c, 0, kStep + 21, kColumns, h, [](int, int) { return true; },
         [](double x, double y) {
             double blade = std::sin(x * 1.9 + y * 0.3) * std::sin(y * 1.1) > 0.4 ? 0.12 : 0;
             return 0.5 - 0.3 * (y - kStep - 21) / 50 + blade;

@@ -104,7 +104,7 @@ void draw_wall(Canvas& c)
 {
     int h = pixel_height(c);
     // Coursed ashlar, cool grey, each block a slightly different tone.
-    paint_box(c, 0, 0, kCols, h, [](int x, int y) {
+    paint_box(c, 0, 0, kColumns, h, [](int x, int y) {
         int course = y / 10;
         int block = (x + (course % 2) * 7) / 14;
         if (y % 10 == 9 || (x + (course % 2) * 7) % 14 == 13) return static_cast<int>(kBlack);
@@ -120,7 +120,7 @@ void draw_window(Canvas& c)
     int h = pixel_height(c);
     // The stone surround: a chamfered moulding round the opening, lit from the upper left.
     shade_box(
-        c, 0, 0, kCols, h,
+        c, 0, 0, kColumns, h,
         [](int x, int y) { return in_window(x + 0.5, y + 0.5, 5) && !in_window(x + 0.5, y + 0.5, 0); },
         [](double x, double y) {
             bool upper_left = (x < 40 && y > kSpring) || (y < kSpring && x < 40);
@@ -130,7 +130,7 @@ void draw_window(Canvas& c)
         {kBlack, kDarkGrey, kLightGrey, kWhite});
     // The glass: each pane mottled between its dim and bright glass, brightest in the middle
     // of the window where the light comes straight through; lead cames between panes.
-    paint_box(c, 0, 0, kCols, h, [](int x, int y) {
+    paint_box(c, 0, 0, kColumns, h, [](int x, int y) {
         double px = x + 0.5, py = y + 0.5;
         if (!in_window(px, py, 0)) return -1;
         Pane p = pane_at(px, py);
@@ -142,7 +142,7 @@ void draw_window(Canvas& c)
     // Where a whole cell lies inside one pane, the glass is shaded with the shade glyphs
     // instead, which reads smoother than the mottle.
     for (int cy = 0; cy < c.rows; ++cy)
-        for (int cx = 0; cx < kCols; ++cx) {
+        for (int cx = 0; cx < kColumns; ++cx) {
             double px = cx + 0.5, top = 2 * cy + 0.5, bottom = 2 * cy + 1.5;
             if (!in_window(px, top, 0) || !in_window(px, bottom, 0)) continue;
             Pane p = pane_at(px, top);
@@ -153,7 +153,7 @@ void draw_window(Canvas& c)
             glow += 0.12 * std::sin(p.id * 1.7);
             Ramp r = {p.dim, p.bright};
             Cell cell = ramp_cell(r, ramp_level(r, glow));
-            put(c, cx, cy, cell.ch, fg_of(cell), bg_of(cell));
+            put(c, cx, cy, cell);
         }
     // Iron saddle bars across the window.
     for (int y = 140; y < kSill; y += 58)

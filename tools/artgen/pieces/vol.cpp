@@ -34,7 +34,7 @@ double cone(double x)
 void draw_sky(Canvas& c)
 {
     shade_box(
-        c, 0, 0, kCols, kPlain, [](int, int) { return true; },
+        c, 0, 0, kColumns, kPlain, [](int, int) { return true; },
         [](double x, double y) {
             double glow = std::exp(-std::hypot(x - kCraterX, (y - kCraterY) * 1.3) / 34);
             return 0.05 + 0.45 * glow + 0.1 * y / kPlain;
@@ -140,7 +140,7 @@ void draw_plume(Canvas& c)
 void draw_embers(Canvas& c)
 {
     for (int y = 2; y < static_cast<int>(kCraterY) / 2 + 2; ++y)
-        for (int x = 0; x < kCols; ++x) {
+        for (int x = 0; x < kColumns; ++x) {
             double h = (kCraterY / 2 - y) / (kCraterY / 2);  // 0 at the crater, 1 at the top
             double centre = kCraterX + 14 * h * h;
             double spread = 8 + 30 * h;
@@ -164,7 +164,7 @@ void draw_embers(Canvas& c)
 void draw_cone(Canvas& c)
 {
     shade_box(
-        c, 0, static_cast<int>(kCraterY) - 4, kCols, kPlain + 2,
+        c, 0, static_cast<int>(kCraterY) - 4, kColumns, kPlain + 2,
         [](int x, int y) { return y + 0.5 >= cone(x + 0.5); },
         [](double x, double y) {
             // Ridges running down the slopes, the near side of each catching the glow.
@@ -183,7 +183,7 @@ void draw_cone(Canvas& c)
                                     {42, 3.5, 0.22, 1.4},
                                     {35, 2.0, -0.8, 1.2}};
     for (const River& r : kRivers) {
-        paint_box(c, 0, static_cast<int>(kCraterY), kCols, pixel_height(c), [&](int x, int y) {
+        paint_box(c, 0, static_cast<int>(kCraterY), kColumns, pixel_height(c), [&](int x, int y) {
             double t = (y + 0.5 - kCraterY);
             double rx = r.x0 + r.drift * t + r.wiggle * std::sin(t * 0.12 + r.x0);
             double d = std::fabs(x + 0.5 - rx);
@@ -236,7 +236,7 @@ void draw_plain(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, kPlain, kCols, h, [](int, int) { return true; },
+        c, 0, kPlain, kColumns, h, [](int, int) { return true; },
         [](double x, double y) {
             double crack = std::sin(x * 0.8 + y * 0.4) * std::sin(y * 1.3 - x * 0.2) > 0.5 ? 0.1 : 0;
             return 0.18 - 0.1 * (y - kPlain) / 40 + crack;

@@ -39,7 +39,7 @@ void draw_depths(Canvas& c)
     int h = pixel_height(c);
     // Under the surface the water darkens, with faint currents sweeping round the funnel.
     shade_box(
-        c, 0, static_cast<int>(kSurface), kCols, h, [](int, int) { return true; },
+        c, 0, static_cast<int>(kSurface), kColumns, h, [](int, int) { return true; },
         [&](double x, double y) {
             double depth = (y - kSurface) / (h - kSurface);
             double r = funnel_r(y);
@@ -55,12 +55,12 @@ void draw_sea(Canvas& c)
 {
     // Night sky above a low horizon.
     shade_box(
-        c, 0, 0, kCols, static_cast<int>(kSurface), [](int, int) { return true; },
+        c, 0, 0, kColumns, static_cast<int>(kSurface), [](int, int) { return true; },
         [](double, double y) { return 0.3 * std::pow(y / kSurface, 3); }, {kBlack, kBlue, kLightBlue});
     stars(c, 0, 18, 40, 14);
     // The sea surface, swirling in towards the mouth: streaks of foam follow a spiral.
     shade_box(
-        c, 0, static_cast<int>(kSurface), kCols, 110,
+        c, 0, static_cast<int>(kSurface), kColumns, 110,
         [](int x, int y) {
             double dy = (y + 0.5 - kMouthY) / (kMouthRy / kMouthRx);
             return y + 0.5 >= kSurface && std::hypot(x + 0.5 - kCx, dy) > kMouthRx * 0.999 && y < 100;
@@ -75,7 +75,7 @@ void draw_sea(Canvas& c)
         kWater);
     // Inside the mouth: the far wall of the funnel, banded by the water racing round it.
     shade_box(
-        c, 0, static_cast<int>(kSurface), kCols, 110,
+        c, 0, static_cast<int>(kSurface), kColumns, 110,
         [](int x, int y) {
             double dy = (y + 0.5 - kMouthY) / (kMouthRy / kMouthRx);
             return std::hypot(x + 0.5 - kCx, dy) <= kMouthRx && y + 0.5 < kMouthY + 2;
@@ -93,7 +93,7 @@ void draw_sea(Canvas& c)
 void draw_funnel(Canvas& c)
 {
     shade_box(
-        c, 0, static_cast<int>(kMouthY), kCols, static_cast<int>(kTipY) + 2,
+        c, 0, static_cast<int>(kMouthY), kColumns, static_cast<int>(kTipY) + 2,
         [](int x, int y) { return std::fabs(x + 0.5 - funnel_x(y + 0.5)) <= funnel_r(y + 0.5); },
         [](double x, double y) {
             double r = funnel_r(y);
@@ -115,7 +115,7 @@ void draw_funnel(Canvas& c)
         },
         kWater);
     // Spray flung off the lip of the mouth.
-    paint_box(c, 0, static_cast<int>(kSurface) - 4, kCols, 90, [](int x, int y) {
+    paint_box(c, 0, static_cast<int>(kSurface) - 4, kColumns, 90, [](int x, int y) {
         double dx = x + 0.5 - kCx, dy = (y + 0.5 - kMouthY) / (kMouthRy / kMouthRx);
         double rho = std::hypot(dx, dy);
         if (std::fabs(rho - kMouthRx) > 1.2 || y > kMouthY + 2) return -1;

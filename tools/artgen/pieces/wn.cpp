@@ -22,7 +22,7 @@ void draw_sky(Canvas& c)
     // Heavy at the top, a band of low light along the horizon.
     const Ramp sky = {kBlack, kBlue, kMagenta, kLightRed, kYellow};
     shade_box(
-        c, 0, 0, kCols, 200, [](int, int) { return true; },
+        c, 0, 0, kColumns, 200, [](int, int) { return true; },
         [](double x, double y) {
             double t = 0.12 + 0.55 * std::pow(y / 190, 2.2);
             // Torn streaks of cloud driven across by the wind, paler on their undersides.
@@ -120,7 +120,7 @@ void draw_hill(Canvas& c)
 {
     int h = pixel_height(c);
     shade_box(
-        c, 0, 120, kCols, h, [](int x, int y) { return y + 0.5 >= hill(x + 0.5); },
+        c, 0, 120, kColumns, h, [](int x, int y) { return y + 0.5 >= hill(x + 0.5); },
         [](double x, double y) {
             double top = hill(x);
             double lit = 0.55 - 0.3 * (y - top) / 50 - 0.004 * (x - 24);
@@ -128,7 +128,7 @@ void draw_hill(Canvas& c)
         },
         {kBlack, kGreen, kLightGreen});
     // Grass combed flat by the wind: short strokes leaning hard to the right.
-    paint_box(c, 0, 150, kCols, h, [](int x, int y) {
+    paint_box(c, 0, 150, kColumns, h, [](int x, int y) {
         double top = hill(x + 0.5);
         if (y + 0.5 < top - 4 || y + 0.5 > top + 40) return -1;
         double u = (x + (y - top) * 1.8) * 0.5;

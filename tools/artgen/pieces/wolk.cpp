@@ -61,7 +61,7 @@ void draw_sky(Canvas& c)
 {
     const Ramp sky = {kBlue, kLightBlue, kCyan, kLightCyan};
     shade_box(
-        c, 0, 0, kCols, 150, [](int, int) { return true; },
+        c, 0, 0, kColumns, 150, [](int, int) { return true; },
         [](double x, double y) {
             double d = std::hypot(x - kSunX, y - kSunY);
             double glow = std::exp(-d / 18);
@@ -85,7 +85,7 @@ void draw_title(Canvas& c)
 {
     Mask m = make_mask(c);
     int w = text_mask_width("WOLK", 3, 5);
-    int x0 = (kCols - w) / 2, y0 = 10;
+    int x0 = (kColumns - w) / 2, y0 = 10;
     text_mask(m, "WOLK", x0, y0, 3, 3, 5, 1.0);
     // Puffy letters: the face lit from above, shadowed along every lower edge, and a line
     // of bright rim along every upper one.
@@ -111,7 +111,7 @@ void draw_hills(Canvas& c)
     const Ramp far = {kBlue, kCyan, kGreen};
     auto far_top = [](double x) { return 138 + 5 * std::sin(x * 0.08 + 0.5) + 2 * std::sin(x * 0.3); };
     shade_box(
-        c, 0, 120, kCols, h, [&](int x, int y) { return y + 0.5 >= far_top(x + 0.5); },
+        c, 0, 120, kColumns, h, [&](int x, int y) { return y + 0.5 >= far_top(x + 0.5); },
         [&](double x, double y) {
             return 0.55 + 0.2 * std::sin(x * 0.08 + 2.1) - 0.1 * (y - far_top(x)) / 10;
         },
@@ -119,7 +119,7 @@ void draw_hills(Canvas& c)
     const Ramp field = {kBlack, kGreen, kLightGreen};
     auto near_top = [](double x) { return 150 + 6 * std::sin(x * 0.05 + 2.5) + 2 * std::sin(x * 0.17); };
     shade_box(
-        c, 0, 130, kCols, h, [&](int x, int y) { return y + 0.5 >= near_top(x + 0.5); },
+        c, 0, 130, kColumns, h, [&](int x, int y) { return y + 0.5 >= near_top(x + 0.5); },
         [&](double x, double y) {
             double slope = near_top(x + 1) - near_top(x - 1);  // negative where it climbs to the right
             double furrow = std::sin((y - near_top(x)) * 1.6 + x * 0.1) > 0.6 ? -0.08 : 0;

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// The roll-in of an art piece: each row enters at the bottom of the window a line every
+// 25 ms, then the piece is paged.
+#include "articles/roll_in.h"
+
+#include "articles/article_rows.h"
+#include "articles/articles.h"
+#include "platform/pc/services.h"
+
+namespace {
+constexpr std::uint16_t kScrollInDelayMs = 25;
+}  // namespace
+
+void show_art(int n, const PagerWindow& w)
+{
+    std::uint32_t rows = load_article(n);
+    if (rows == 0) return;
+    auto bottom = static_cast<std::uint8_t>(w.rows - 1);  // the window's last screen row
+
+    // Scroll-in: each row enters at the bottom of the window; a waiting key stops it and
+    // stays queued for the pager.
+    std::uint32_t top = 0;
+    while (top < rows) {
+        vid_scroll_up(1, 0x00, 0, 0, w.up_bottom, 79);
+        far_copy(text_buffer + bottom * kRowBytes, article_row(top), kRowBytes);
+        delay_ms(kScrollInDelayMs);
+        if (key_ready()) break;
+        ++top;
+    }
+    top = top >= w.rows ? top - w.rows : 0;
+    page_article(w, top, rows);
+}
