@@ -5,21 +5,25 @@ BUILD      ?= build
 PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-# The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time,
-# libpng and giflib for the pictures.  Without them the rest still builds.
-PICTURE_DEBS := libfreetype-dev fonts-pc libpng-dev libgif-dev
+# The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time (the
+# 8x16 from fonts-pc, the 8x8 from vgabios's ROM image), libpng and giflib for the pictures.
+# Without them the rest still builds.
+PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev
 # The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
 # take the screen with ImageMagick, and need a window manager (evilwm) for full screen; the
 # desktop entry and the AppStream description are validated.
-WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc libpng-dev
+WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc vgabios libpng-dev
 WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils appstream
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) vgabios \
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
+# sshd, for its reading of docs/sshd-quorv.conf (sshd -t, sshd -T): installed without its
+# service ever starting (tests/docs).
+TEST_QUIET_DEBS := openssh-server
 # Benchmarks: their own build, two jobs at most (the machine is shared), and DOSBox to compare
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 libfreetype-dev fonts-pc \
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 $(PICTURE_DEBS) \
                $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 BENCH_EXTRA := dosbox
 
@@ -92,8 +96,25 @@ define install_missing
 	fi
 endef
 
+# Installs those of the Debian packages $(1) that are missing, their services never started:
+# a policy-rc.d that forbids it while they are installed (unless the host has one of its
+# own), and the services disabled after.
+define install_missing_quietly
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+		echo "installing, no service started:$$missing"; \
+		own=""; [ -e /usr/sbin/policy-rc.d ] || { printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d; \
+			chmod 755 /usr/sbin/policy-rc.d; own=1; }; \
+		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; status=$$?; \
+		[ -z "$$own" ] || rm -f /usr/sbin/policy-rc.d; \
+		if command -v systemctl >/dev/null 2>&1; then systemctl disable --quiet ssh.service ssh.socket 2>/dev/null; fi; \
+		exit $$status; \
+	fi
+endef
+
 test-deps:
 	$(call install_missing,$(TEST_DEBS))
+	$(call install_missing_quietly,$(TEST_QUIET_DEBS))
 
 test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null

@@ -197,7 +197,21 @@ def main():
             scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b.get("time_unit", "us")]
             raster[b.get("run_name", b["name"])] = b["real_time"] * scale
     else:
-        notes.append("the rasteriser was not built (FreeType or fonts-pc missing): its cost is skipped")
+        notes.append("the rasteriser was not built (FreeType, fonts-pc or vgabios missing): its cost is skipped")
+
+    # 2c. quorv-shot on a long recording: peak memory and time, once (the figure is the
+    # kernel's own count of the child's peak).
+    shot = {}
+    shot_tool = tool("quorv-bench-shot")
+    shot_frames = 5000 if args.quick else 100_000
+    cmd = [shot_tool, "--shot", os.path.join(build, "tools", "quorv_shot", "quorv-shot"), "--frames", str(shot_frames)]
+    commands["shot"] = " ".join(cmd)
+    if os.path.exists(os.path.join(ROOT, shot_tool)):
+        log(f"quorv-shot on a recording of {shot_frames} frames")
+        shot, n = parse_figures(run(cmd)[1])
+        notes += n
+    else:
+        notes.append("quorv-shot was not built (the picture's packages or libgif-dev missing): its memory is skipped")
 
     # 3-6. The real binary in a pseudo-terminal, in real time.
     pty_runs = []
@@ -388,6 +402,18 @@ def main():
              f"{fmt(raster.get('raster/scale_4_3_1440x1080/menu'), 0)} us.")
     L.append("")
     L.append(f"`{commands['raster']}`")
+    L.append("")
+
+    L.append("### 2c. quorv-shot on a long recording (a GIF of every frame; made by the benchmark with the "
+             "reader's Recorder, one frame at each vertical sync)")
+    L.append("")
+    g = lambda k: num(shot.get(f"shot.{k}"))
+    L += table(["frames", "recording on disk", "GIF", "peak resident memory", "wall time"],
+               [[fmt(g("frames"), 0), fmt((g("recording_bytes") or 0) / 1e6, 1) + " MB",
+                 fmt((g("gif_bytes") or 0) / 1e6, 1) + " MB", fmt(g("peak_rss_kb"), 0) + " KB",
+                 fmt(g("wall_s"), 1) + " s"]] if shot else [["skipped", "", "", "", ""]])
+    L.append("")
+    L.append(f"`{commands['shot']}`")
     L.append("")
 
     L.append("### 3. CPU while waiting at the menu (real binary in a pseudo-terminal)")
@@ -628,6 +654,9 @@ def main():
                        default=None)
     goal("a whole frame rasterised in well under 1 ms (worst case)", fmt(worst_raster, 1) + " us",
          None if worst_raster is None else worst_raster < 500)
+    v = num(shot.get("shot.peak_rss_kb"))
+    goal(f"quorv-shot on {shot_frames:,} frames under 128 MB at its peak", fmt(v, 0) + " KB",
+         None if v is None or args.quick else v < 128 * 1024)
     if web:
         w = lambda k: num(web.get(k))
         v = w("size.total")

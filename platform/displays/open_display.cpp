@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "platform/displays/module_file.h"
+
 #include "platform/window/window.h"
 #endif
 
@@ -43,11 +45,17 @@ std::vector<std::string> window_module_paths()
     return paths;
 }
 
+// The first module found is loaded, once it is seen to be whole (module_file.h): a damaged
+// one is named, never loaded, and none after it is tried.
 std::unique_ptr<Display> open_window(const DisplayOptions& options, std::string& error)
 {
     std::string why = std::string(kWindowModuleFile) + " is not installed";
     for (const std::string& path : window_module_paths()) {
         if (::access(path.c_str(), F_OK) != 0) continue;
+        if (!check_module_file(path, why)) {
+            why = path + " " + why + " (install it again)";
+            break;
+        }
         // Never unloaded: the display's code lives in it until the program ends.
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         void* entry = module ? ::dlsym(module, kWindowModuleEntry) : nullptr;
@@ -59,7 +67,7 @@ std::unique_ptr<Display> open_window(const DisplayOptions& options, std::string&
         why = e ? e : path + " has no window in it";
         break;
     }
-    error = "cannot open a window: " + why;
+    error = "cannot load the window: " + why;
     return nullptr;
 }
 constexpr const char* kWindowMissing = nullptr;

@@ -11,11 +11,20 @@
 
 namespace platform {
 
-HostFile open_regular_file(const std::string& path, int& fd, std::string& why)
+HostFile open_regular_file(const std::string& path, int& fd, std::string& why, Links links)
 {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | no_follow);
     if (fd < 0) {
-        why = std::strerror(errno);
+        int err = errno;
+        // O_NOFOLLOW fails with ELOOP on a link; ELOOP may also come from a loop of links in
+        // the directories above it, which is told apart by looking at the name itself.
+        struct stat st {};
+        if (no_follow && err == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            why = "is a symbolic link, which is not followed";
+            return HostFile::kSymlink;
+        }
+        why = std::strerror(err);
         return HostFile::kFailed;
     }
     struct stat st {};
@@ -39,11 +48,29 @@ HostFile open_regular_file(const std::string& path, int& fd, std::string& why)
     return HostFile::kOk;
 }
 
-HostFile read_regular_file(const std::string& path, std::size_t max, std::string& bytes, std::string& why)
+HostFile regular_file_size(const std::string& path, std::size_t& size, std::string& why, Links links)
+{
+    int fd = -1;
+    HostFile opened = open_regular_file(path, fd, why, links);
+    if (opened != HostFile::kOk) return opened;
+    struct stat st {};
+    HostFile result = HostFile::kOk;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = HostFile::kFailed;
+    } else {
+        size = static_cast<std::size_t>(st.st_size);
+    }
+    ::close(fd);
+    return result;
+}
+
+HostFile read_regular_file(const std::string& path, std::size_t max, std::string& bytes, std::string& why,
+                           Links links)
 {
     bytes.clear();
     int fd = -1;
-    HostFile opened = open_regular_file(path, fd, why);
+    HostFile opened = open_regular_file(path, fd, why, links);
     if (opened != HostFile::kOk) return opened;
     HostFile result = HostFile::kOk;
     char buf[65536];

@@ -15,16 +15,28 @@ enum class HostFile {
     kDirectory,   // a directory, not a file
     kNotRegular,  // a FIFO, a device, a socket
     kTooLarge,    // more than the bytes asked for
+    kSymlink,     // a symbolic link, where links are refused
 };
+
+// Whether a symbolic link named as the file is followed.  The user's own files (the data
+// file, a key script) may well be links.  A recording may come from anywhere, and a link in
+// it could point at any file the reader may read, which it would then draw or describe: its
+// files are read only as themselves.
+enum class Links { follow, refuse };
 
 // Opens path to read if it is a regular file; fd then blocks as usual.  Otherwise -1, and
 // why says in a few words what stood in the way ("No such file or directory", "is a
-// directory", "is not a regular file").
-HostFile open_regular_file(const std::string& path, int& fd, std::string& why);
+// directory", "is not a regular file", "is a symbolic link, which is not followed").
+HostFile open_regular_file(const std::string& path, int& fd, std::string& why, Links links = Links::follow);
+
+// The size of a regular file, opened and let go as open_regular_file does.
+HostFile regular_file_size(const std::string& path, std::size_t& size, std::string& why,
+                           Links links = Links::follow);
 
 // The whole of a regular file of at most max bytes.  A larger one is found by reading one
 // byte past max, never the rest: kTooLarge, why "holds more than max bytes".
-HostFile read_regular_file(const std::string& path, std::size_t max, std::string& bytes, std::string& why);
+HostFile read_regular_file(const std::string& path, std::size_t max, std::string& bytes, std::string& why,
+                           Links links = Links::follow);
 
 // Writes all n bytes to fd; false with errno set (ENOSPC where nothing more went in).
 bool write_all(int fd, const void* bytes, std::size_t n);

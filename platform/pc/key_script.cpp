@@ -125,7 +125,8 @@ KeyScriptResult load_key_script(const std::string& path)
     case HostFile::kOk: break;
     case HostFile::kFailed: result.error = "cannot read " + name + ": " + why; return result;
     case HostFile::kDirectory: result.error = name + " is a directory, not a file of keys"; return result;
-    case HostFile::kNotRegular: result.error = name + " " + why; return result;
+    case HostFile::kNotRegular:
+    case HostFile::kSymlink: result.error = name + " " + why; return result;
     case HostFile::kTooLarge:
         result.error = name + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
         return result;

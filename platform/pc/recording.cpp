@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/pc/host_file.h"
@@ -22,14 +23,23 @@ namespace {
 constexpr std::size_t kMaxIndexBytes = 64u << 20;
 
 // The whole of a regular file of at most max bytes.  A FIFO or a device is refused: it could
-// block the reader or never end.
+// block the reader or never end; so is a symbolic link.
 HostFile read_file(const std::string& path, std::size_t max, std::string& bytes, std::string& error)
 {
     std::string why;
-    HostFile r = read_regular_file(path, max, bytes, why);
+    HostFile r = read_regular_file(path, max, bytes, why, Links::refuse);
     if (r != HostFile::kOk)
         error = r == HostFile::kFailed ? "cannot read " + path + ": " + why : path + " " + why;
     return r;
+}
+
+// The reason a screen file of `size` bytes is not one of `rows` rows, or empty when it is.
+std::string wrong_size(const std::string& path, std::size_t size, bool larger, int rows)
+{
+    const std::size_t want = static_cast<std::size_t>(rows) * kRowBytes;
+    if (!larger && size == want) return {};
+    return path + ": " + (larger ? "more than " + std::to_string(want) : std::to_string(size)) +
+           " bytes where " + std::to_string(rows) + " rows take " + std::to_string(want);
 }
 
 std::vector<std::string_view> split(std::string_view line, char sep)
@@ -133,63 +143,130 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
 
 }  // namespace
 
+bool RecordingReader::open(const std::string& dir, std::string& error)
+{
+    dir_ = dir;
+    lines_.clear();
+    error.clear();
+    const std::string tsv_path = dir + "/frames.tsv";
+    auto fail = [&](const std::string& why) {
+        lines_.clear();
+        error = why;
+        return false;
+    };
+    {
+        std::string tsv;
+        if (read_file(tsv_path, kMaxIndexBytes, tsv, error) != HostFile::kOk) return false;
+        std::vector<std::string_view> lines = split(tsv, '\n');
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        auto at_line = [&](std::size_t line, const std::string& why) {
+            return tsv_path + " line " + std::to_string(line + 1) + ": " + why;
+        };
+        if (lines.empty()) return fail(at_line(0, "no header"));
+        std::vector<std::string_view> header = split(lines[0], '\t');
+        bool header_ok = header.size() == static_cast<std::size_t>(kRecordingFirstColumns) ||
+                         header.size() == static_cast<std::size_t>(kRecordingColumnCount);
+        for (std::size_t i = 0; header_ok && i < header.size(); ++i)
+            header_ok = header[i] == kRecordingColumns[i];
+        if (!header_ok) return fail(at_line(0, "not the header of a recording"));
+
+        lines_.reserve(lines.size() - 1);
+        auto f = std::make_unique<Frame>();  // the fields of each line in turn
+        for (std::size_t n = 1; n < lines.size(); ++n) {
+            std::vector<std::string_view> v = split(lines[n], '\t');
+            if (v.size() != header.size())
+                return fail(at_line(n, std::to_string(v.size()) + " fields where the header has " +
+                                           std::to_string(header.size())));
+            std::string why = parse_line(v, n - 1, *f);
+            if (!why.empty()) return fail(at_line(n, why));
+            // Frames are taken in order of time (quorv-shot picks the one shown at a moment).
+            if (!lines_.empty() && f->time < lines_.back().time)
+                return fail(at_line(n, "time_us " + std::to_string(f->time / 1000) +
+                                           " is earlier than the frame before's " +
+                                           std::to_string(lines_.back().time / 1000)));
+            Line l{};
+            l.index = f->index;
+            l.time = f->time;
+            std::memcpy(l.palette, f->palette, sizeof l.palette);
+            l.rows = static_cast<std::uint8_t>(f->rows);
+            l.cursor_row = static_cast<std::uint8_t>(f->cursor_row);
+            l.cursor_col = static_cast<std::uint8_t>(f->cursor_col);
+            l.cursor_start = static_cast<std::uint8_t>(f->cursor_start);
+            l.cursor_end = static_cast<std::uint8_t>(f->cursor_end);
+            l.char_height = static_cast<std::uint8_t>(f->char_height);
+            l.cursor_visible = f->cursor_visible;
+            l.blink_shown = f->blink_shown;
+            lines_.push_back(l);
+        }
+    }
+    // Every screen file is there, as itself, and of its frame's size.  Each is read again,
+    // and checked again, when its frame is drawn.
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::string path = screen_path(i), why;
+        std::size_t size = 0;
+        HostFile r = regular_file_size(path, size, why, Links::refuse);
+        if (r != HostFile::kOk)
+            return fail(r == HostFile::kFailed ? "cannot read " + path + ": " + why : path + " " + why);
+        why = wrong_size(path, size, false, lines_[i].rows);
+        if (!why.empty()) return fail(why);
+    }
+    return true;
+}
+
+std::string RecordingReader::screen_path(std::size_t i) const
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06llu.bin", static_cast<unsigned long long>(lines_[i].index));
+    return dir_ + name;
+}
+
+std::vector<Nanos> RecordingReader::times() const
+{
+    std::vector<Nanos> t;
+    t.reserve(lines_.size());
+    for (const Line& l : lines_) t.push_back(l.time);
+    return t;
+}
+
+bool RecordingReader::read(std::size_t i, Frame& f, std::string& error) const
+{
+    const Line& l = lines_[i];
+    const std::string path = screen_path(i);
+    const std::size_t want = static_cast<std::size_t>(l.rows) * kRowBytes;
+    // Never more than the screen wants is read: a file that holds more is wrong, however large.
+    std::string bin;
+    HostFile r = read_file(path, want, bin, error);
+    if (r == HostFile::kTooLarge) error = wrong_size(path, 0, true, l.rows);
+    if (r != HostFile::kOk) return false;
+    error = wrong_size(path, bin.size(), false, l.rows);
+    if (!error.empty()) return false;
+    f.index = l.index;
+    f.time = l.time;
+    f.rows = l.rows;
+    std::memcpy(f.cells, bin.data(), want);
+    std::memset(f.cells + want, 0, sizeof f.cells - want);
+    std::memcpy(f.palette, l.palette, sizeof f.palette);
+    f.cursor_row = l.cursor_row;
+    f.cursor_col = l.cursor_col;
+    f.cursor_visible = l.cursor_visible;
+    f.cursor_start = l.cursor_start;
+    f.cursor_end = l.cursor_end;
+    f.char_height = l.char_height;
+    f.blink_shown = l.blink_shown;
+    return true;
+}
+
 bool read_recording(const std::string& dir, std::vector<Frame>& frames, std::string& error)
 {
     frames.clear();
-    error.clear();
-    std::string tsv_path = dir + "/frames.tsv";
-    std::string tsv;
-    if (read_file(tsv_path, kMaxIndexBytes, tsv, error) != HostFile::kOk) return false;
-    std::vector<std::string_view> lines = split(tsv, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-
-    auto fail = [&](std::size_t line, const std::string& why) {
-        frames.clear();
-        error = tsv_path + " line " + std::to_string(line + 1) + ": " + why;
-        return false;
-    };
-    if (lines.empty()) return fail(0, "no header");
-    std::vector<std::string_view> header = split(lines[0], '\t');
-    bool header_ok = header.size() == static_cast<std::size_t>(kRecordingFirstColumns) ||
-                     header.size() == static_cast<std::size_t>(kRecordingColumnCount);
-    for (std::size_t i = 0; header_ok && i < header.size(); ++i)
-        header_ok = header[i] == kRecordingColumns[i];
-    if (!header_ok) return fail(0, "not the header of a recording");
-
-    std::string bin;
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        std::vector<std::string_view> v = split(lines[n], '\t');
-        if (v.size() != header.size())
-            return fail(n, std::to_string(v.size()) + " fields where the header has " +
-                               std::to_string(header.size()));
-        frames.emplace_back();
-        Frame& f = frames.back();
-        std::string why = parse_line(v, n - 1, f);
-        if (!why.empty()) return fail(n, why);
-        // Frames are taken in order of time (quorv-shot picks the one shown at a moment).
-        if (frames.size() > 1 && f.time < frames[frames.size() - 2].time)
-            return fail(n, "time_us " + std::to_string(f.time / 1000) +
-                               " is earlier than the frame before's " +
-                               std::to_string(frames[frames.size() - 2].time / 1000));
-
-        std::string bin_path = dir + "/" + std::string(v[7]);
-        std::size_t want = static_cast<std::size_t>(f.rows) * kRowBytes;
-        // Never more than the screen wants is read: a file that holds more is wrong, however large.
-        HostFile r = read_file(bin_path, want, bin, error);
-        std::string size;  // of a file of the wrong size
-        if (r == HostFile::kTooLarge)
-            size = "more than " + std::to_string(want);
-        else if (r == HostFile::kOk && bin.size() != want)
-            size = std::to_string(bin.size());
-        if (!size.empty())
-            error = bin_path + ": " + size + " bytes where " + std::to_string(f.rows) + " rows take " +
-                    std::to_string(want);
-        if (r != HostFile::kOk || !size.empty()) {
+    RecordingReader reader;
+    if (!reader.open(dir, error)) return false;
+    frames.resize(reader.size());
+    for (std::size_t i = 0; i < reader.size(); ++i)
+        if (!reader.read(i, frames[i], error)) {
             frames.clear();
             return false;
         }
-        std::memcpy(f.cells, bin.data(), want);
-    }
     return true;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The two ROM fonts of the IBM VGA that text mode 3 draws with: 8x16 for 25 rows, 8x8 for
 // 50 rows.  Glyphs are indexed by CP437 code; one byte a scan line, top line first, bit 7
-// the leftmost dot.  The tables are made at build time from outline copies of the ROM fonts
-// (tools/fontgen), so a build without them has no rasteriser.
+// the leftmost dot.  The tables are made at build time (tools/fontgen), the 8x16 from an
+// outline copy of the ROM font and the 8x8 from a VGA BIOS ROM image, so a build without
+// them has no rasteriser.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,7 @@
 #include "platform/pc/host_file.h"
 #include "platform/picture/png_out.h"
 #include "platform/picture/raster.h"
+#include "platform/window/window_drivers.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
 
@@ -58,15 +59,22 @@ public:
         // A reader sitting at a page is as idle as any other program.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
-        // SDL_VIDEODRIVER, when set, says where the window goes; else it needs a desktop.
+        // SDL_VIDEODRIVER, when set, says where the window goes; else it needs a desktop, and
+        // only the drivers the environment says can reach one are tried (window_drivers).
         const bool driver_named = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-        if (!driver_named && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-            error = "cannot open a window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-            return false;
+        if (!driver_named) {
+            std::string drivers = window_drivers(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"),
+                                                 SDL_getenv("XDG_RUNTIME_DIR"), error);
+            if (drivers.empty()) {
+                error = "cannot open a window: " + error;
+                return false;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
         }
         sdl_ = true;  // what a failed start left behind is let go of too
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            error = std::string("cannot open a window: ") +
+                    (driver_named ? SDL_GetError() : "the graphical session does not answer");
             return false;
         }
         // When no desktop answers, SDL falls back on drivers that show nothing at all.

@@ -132,10 +132,11 @@ void remove_leftovers(const std::string& dir, const std::string& base)
     ::closedir(d);
 }
 
-// An unnamed file in dir, locked; -1 where the file system (or the kernel) has none.
+// An unnamed file in dir, locked; -1 where the file system (or the kernel) has none.  Open to
+// read too, so that its bytes can be copied to a named file when it cannot be given a name.
 int open_unnamed(const std::string& dir)
 {
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) ::flock(fd, LOCK_EX);
     return fd;
 }
@@ -168,11 +169,13 @@ bool give_name(int fd, const std::string& prefix, std::string& name)
 {
     std::string proc = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        name = prefix + random_suffix();
-        set_pending(name);
-        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+        std::string candidate = prefix + random_suffix();
+        set_pending(candidate);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+            name = candidate;
             return true;
+        }
         g_has_pending = 0;
         if (errno != EEXIST) return false;
     }
@@ -194,28 +197,59 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
-// Sets the mode, writes the bytes and flushes them; the step that failed, or nullptr.
-const char* write_and_flush(int fd, std::span<const std::uint8_t> bytes, mode_t mode)
+// Copies the whole of the file `from` to the end of `to`; false with errno set.
+bool copy_file(int from, int to)
 {
-    if (::fchmod(fd, mode) != 0) return "set the mode of the temporary file";
-    if (!write_all(fd, bytes)) return "write the temporary file";
-    if (::fsync(fd) != 0) return "flush the temporary file to disk";
-    return nullptr;
+    char buf[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(from, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!write_all(to, std::span<const std::uint8_t>(reinterpret_cast<std::uint8_t*>(buf),
+                                                         static_cast<std::size_t>(n))))
+            return false;
+        at += n;
+    }
 }
+
+// Bytes kept before a write to the file: giflib hands over a block of 255 bytes at a time.
+constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
-                      const AtomicWriteHooks* hooks)
+bool AtomicFile::fail(const char* step, int err, std::string& error)
 {
+    error = std::string("cannot ") + step + ": " + std::strerror(err);
+    abandon();
+    return false;
+}
+
+void AtomicFile::abandon()
+{
+    if (fd_ >= 0) {
+        if (!name_.empty()) ::unlink(name_.c_str());
+        g_has_pending = 0;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    name_.clear();
+    buffer_.clear();
+}
+
+bool AtomicFile::open(const std::string& path, std::string& error, const AtomicWriteHooks* hooks)
+{
+    abandon();
+    hooks_ = hooks ? *hooks : AtomicWriteHooks{};
     std::string base = base_of(path);
     if (base.empty() || base == "." || base == "..") {
         error = "not a file name";
         return false;
     }
-    std::string dir = directory_of(path);
-    std::string prefix = (dir == "/" ? "" : dir) + "/." + base + kTempTag;
-    if (prefix.size() + kSuffixLength >= sizeof g_pending) {
+    path_ = path;
+    dir_ = directory_of(path);
+    prefix_ = (dir_ == "/" ? "" : dir_) + "/." + base + kTempTag;
+    if (prefix_.size() + kSuffixLength >= sizeof g_pending) {
         error = "path too long";
         return false;
     }
@@ -227,52 +261,94 @@ bool write_atomically(const std::string& path, std::span<const std::uint8_t> byt
         error = "not a regular file: a pipe or a device is never replaced";
         return false;
     }
-    mode_t mode = mode_for(path);
-    remove_leftovers(dir, base);
+    mode_ = mode_for(path);
+    remove_leftovers(dir_, base);
 
-    std::string name;  // the temporary's name, once it has one
-    int fd = hooks && hooks->named_temporary ? -1 : open_unnamed(dir);
-    bool unnamed = fd >= 0;
-    if (!unnamed) {
-        fd = open_named(prefix, name);
-        if (fd < 0) {
-            error = std::string("cannot create a temporary file in ") + dir + ": " + std::strerror(errno);
+    fd_ = hooks_.named_temporary ? -1 : open_unnamed(dir_);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) {
+        fd_ = open_named(prefix_, name_);
+        if (fd_ < 0) {
+            error = std::string("cannot create a temporary file in ") + dir_ + ": " + std::strerror(errno);
             return false;
         }
-        set_pending(name);
+        set_pending(name_);
     }
+    if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0)
+        return fail("set the mode of the temporary file", errno, error);
+    return true;
+}
 
-    const char* step = write_and_flush(fd, bytes, mode);
-    int saved = errno;
-    if (!step && hooks && hooks->on_written) hooks->on_written();
-    if (!step && unnamed && !give_name(fd, prefix, name)) {
-        // Neither /proc nor the capability: write it again, under a name from the start.
-        ::close(fd);
-        AtomicWriteHooks named = hooks ? *hooks : AtomicWriteHooks{};
-        named.named_temporary = true;
-        return write_atomically(path, bytes, error, &named);
-    }
-    // The lock is held, through fd, until the rename is done; a failed close after a
-    // successful fsync cannot lose what is already on disk.
-    if (!step && ::rename(name.c_str(), path.c_str()) != 0) {
-        step = "rename the temporary file into place";
-        saved = errno;
-    }
-    if (step && !name.empty()) ::unlink(name.c_str());
-    g_has_pending = 0;
-    ::close(fd);
-    if (step) {
-        error = std::string("cannot ") + step + ": " + std::strerror(saved);
+bool AtomicFile::flush_buffer(std::string& error)
+{
+    if (!buffer_.empty() && !write_all(fd_, buffer_)) return fail("write the temporary file", errno, error);
+    buffer_.clear();
+    return true;
+}
+
+bool AtomicFile::write(std::span<const std::uint8_t> bytes, std::string& error)
+{
+    if (fd_ < 0) {
+        error = "cannot write the temporary file: it is not open";
         return false;
     }
+    if (buffer_.size() + bytes.size() > kBufferBytes && !flush_buffer(error)) return false;
+    if (bytes.size() >= kBufferBytes) {
+        if (!write_all(fd_, bytes)) return fail("write the temporary file", errno, error);
+        return true;
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+bool AtomicFile::commit(std::string& error)
+{
+    if (fd_ < 0) {
+        error = "cannot write the temporary file: it is not open";
+        return false;
+    }
+    if (!flush_buffer(error)) return false;
+    if (::fsync(fd_) != 0) return fail("flush the temporary file to disk", errno, error);
+    if (hooks_.on_written) hooks_.on_written();
+    if (unnamed_ && !give_name(fd_, prefix_, name_)) {
+        // Neither /proc nor the capability: the bytes are copied into a file with a name from
+        // the start, which takes the unnamed one's place.
+        std::string named_name;
+        int named = open_named(prefix_, named_name);
+        if (named < 0) return fail("create a temporary file", errno, error);
+        set_pending(named_name);
+        bool copied =
+            ::fchmod(named, static_cast<mode_t>(mode_)) == 0 && copy_file(fd_, named) && ::fsync(named) == 0;
+        int saved = errno;
+        ::close(fd_);
+        fd_ = named;
+        name_ = named_name;
+        unnamed_ = false;
+        if (!copied) return fail("copy the temporary file to a named one", saved, error);
+    }
+    // The lock is held, through fd_, until the rename is done; a failed close after a
+    // successful fsync cannot lose what is already on disk.
+    if (::rename(name_.c_str(), path_.c_str()) != 0)
+        return fail("rename the temporary file into place", errno, error);
+    g_has_pending = 0;
+    name_.clear();
+    ::close(fd_);
+    fd_ = -1;
 
     // The rename itself lives in the directory; flush that too so a crash cannot undo it.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+bool write_atomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                      const AtomicWriteHooks* hooks)
+{
+    AtomicFile file;
+    return file.open(path, error, hooks) && file.write(bytes, error) && file.commit(error);
 }
 
 void remove_temporary_on_signals()

@@ -20,7 +20,7 @@ quorv --record DIR) as the VGA put them on the monitor: 720x400 pixels, the
 IBM 8x16 font for 25 rows and the 8x8 font for 50, in the frame's own colours.
 
 A PNG is one frame (by default the last); for a range of frames OUTPUT holds
-%d (or %04d and the like), which becomes each frame's index.  A GIF animates
+%d (or %04d and the like, up to %020d), which becomes each frame's index.  A GIF animates
 the range (by default the whole recording) in virtual time: each frame's 16
 colours are its colour table, so a palette fade plays as it did on the VGA.
 
@@ -39,8 +39,10 @@ colours are its colour table, so a palette fade plays as it did on the VGA.
   -V, --version        show the version
 
 GIF delays are whole hundredths of a second; the rounding is carried on so
-the whole animation keeps its length, and a frame that would show for less
-than 2/100 s gives way to the next (browsers slow shorter delays down).
+the whole animation keeps its length, however long.  No frame shows before
+its time or for less than 2/100 s (browsers slow shorter delays down): a
+frame waits, 1/100 s at most, for the one before to have them, or gives
+way to a newer one.
 
 Exit status: 0 done; 1 the picture could not be written; 2 the command line,
 the recording or the range is wrong.
@@ -145,10 +147,15 @@ bool parse_time_range(const std::string& text, Range& out)
 
 namespace {
 
-// Finds the one place for the index; false when there is none, more than one, or another %.
-bool find_index_place(const std::string& p, std::size_t& at, std::size_t& len, int& width)
+// The most digits an index has (2^64 - 1), and so the widest %0Nd.
+constexpr int kMaxIndexWidth = 20;
+
+// Finds the one place for the index.  False when there is none, with why saying what stands
+// in the way, or empty when the name simply has no %.
+bool find_index_place(const std::string& p, std::size_t& at, std::size_t& len, int& width, std::string& why)
 {
     bool found = false;
+    why.clear();
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (p[i] != '%') continue;
         if (i + 1 < p.size() && p[i + 1] == '%') {
@@ -156,14 +163,35 @@ bool find_index_place(const std::string& p, std::size_t& at, std::size_t& len, i
             continue;
         }
         std::size_t j = i + 1;
-        int w = 0;
-        if (j < p.size() && p[j] == '0') {
-            ++j;
-            if (j >= p.size() || p[j] < '1' || p[j] > '9') return false;
-            w = p[j] - '0';
-            ++j;
+        while (j < p.size() && p[j] >= '0' && p[j] <= '9') ++j;
+        const std::string digits = p.substr(i + 1, j - i - 1);
+        const std::string directive = p.substr(i, j < p.size() ? j + 1 - i : j - i);
+        if (j >= p.size() || p[j] != 'd') {
+            why = "'" + directive + "' is not %d (a % of the name itself is written %%)";
+            return false;
         }
-        if (j >= p.size() || p[j] != 'd' || found) return false;
+        if (found) {
+            why = "it has two places for the index, " + p.substr(at, len) + " and " + directive;
+            return false;
+        }
+        int w = 0;
+        if (!digits.empty()) {
+            if (digits[0] != '0') {
+                why = "'" + directive + "' would pad with spaces: an index is padded with zeros, as in %0" +
+                      digits + "d";
+                return false;
+            }
+            if (digits.size() < 2 || digits[1] == '0') {
+                why = "'" + directive + "' is not %d or %0Nd";
+                return false;
+            }
+            if (digits.size() > 3 || std::stoi(digits.substr(1)) > kMaxIndexWidth) {
+                why = "'" + directive + "' pads to more than " + std::to_string(kMaxIndexWidth) +
+                      " digits, the most an index has";
+                return false;
+            }
+            w = std::stoi(digits.substr(1));
+        }
         found = true;
         at = i;
         len = j + 1 - i;
@@ -189,14 +217,25 @@ bool is_frame_pattern(const std::string& pattern)
 {
     std::size_t at, len;
     int width;
-    return find_index_place(pattern, at, len, width);
+    std::string why;
+    return find_index_place(pattern, at, len, width, why);
+}
+
+std::string frame_pattern_problem(const std::string& pattern)
+{
+    std::size_t at, len;
+    int width;
+    std::string why;
+    if (find_index_place(pattern, at, len, width, why)) return {};
+    return why.empty() ? "it has no %d" : why;
 }
 
 std::string frame_file_name(const std::string& pattern, std::uint64_t index)
 {
     std::size_t at, len;
     int width;
-    if (!find_index_place(pattern, at, len, width)) return {};
+    std::string why;
+    if (!find_index_place(pattern, at, len, width, why)) return {};
     std::string n = std::to_string(index);
     if (static_cast<int>(n.size()) < width) n.insert(0, static_cast<std::size_t>(width) - n.size(), '0');
     return unescape_percent(pattern.substr(0, at)) + n + unescape_percent(pattern.substr(at + len));

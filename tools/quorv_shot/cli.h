@@ -53,10 +53,13 @@ bool parse_frame_range(const std::string& text, Range& out);
 bool parse_time_range(const std::string& text, Range& out);
 
 // The output file name for frame `index` of a PNG range: the pattern's one %d (or %0Nd,
-// N up to 9) replaced by the index; %% is a literal %.  Empty when the pattern has no such
-// place or any other % directive.
+// N up to 20, the digits of the largest index) replaced by the index; %% is a literal %.
+// Empty when the pattern has no such place or any other % directive.
 std::string frame_file_name(const std::string& pattern, std::uint64_t index);
 bool is_frame_pattern(const std::string& pattern);
+// Why a name is no such pattern, in a few words ("it has no %d", "'%s' is not %d ..."); empty
+// when it is one.
+std::string frame_pattern_problem(const std::string& pattern);
 
 // Does what the arguments ask; messages go to err, --help, --version and --list to out.
 int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

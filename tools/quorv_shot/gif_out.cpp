@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // A picture is written once the next one shows that it has changed, so identical pictures
 // merge into one longer delay.  A picture with the same colours as the one before is
-// written as the rectangle of pixels that changed; a new palette is a whole picture.  The
+// written as the rectangle of pixels that changed; a new palette is a whole picture.  A delay
+// longer than a GIF frame holds goes on in frames that redraw one pixel as it was.  The
 // animation loops (the NETSCAPE2.0 extension, count 0).
 #include "tools/quorv_shot/gif_out.h"
 
@@ -12,13 +13,6 @@
 
 namespace shot {
 namespace {
-
-int append(GifFileType* gif, const GifByteType* data, int length)
-{
-    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-    out->insert(out->end(), data, data + length);
-    return length;
-}
 
 ColorMapObject* colour_map(const std::uint8_t palette[16][4])
 {
@@ -46,16 +40,30 @@ GifWriter::~GifWriter()
     }
 }
 
+int GifWriter::output(GifFileType* gif, const std::uint8_t* data, int length)
+{
+    auto* self = static_cast<GifWriter*>(gif->UserData);
+    if (!self->write_error_.empty()) return 0;
+    std::span<const std::uint8_t> bytes(data, static_cast<std::size_t>(length));
+    return self->file_.write(bytes, self->write_error_) ? length : 0;
+}
+
 bool GifWriter::fail(std::string& error, const char* step)
 {
-    error = std::string("giflib: ") + step + ": " + (gif_ ? GifErrorString(gif_->Error) : "cannot start");
+    if (!write_error_.empty())
+        error = write_error_;
+    else
+        error = std::string("giflib: ") + step + ": " + (gif_ ? GifErrorString(gif_->Error) : "cannot start");
+    file_.abandon();
     return false;
 }
+
+bool GifWriter::open(const std::string& path, std::string& error) { return file_.open(path, error); }
 
 bool GifWriter::start(const Picture& first, std::string& error)
 {
     int err = 0;
-    gif_ = EGifOpen(&bytes_, append, &err);
+    gif_ = EGifOpen(this, output, &err);
     if (!gif_) {
         error = std::string("giflib: ") + GifErrorString(err);
         return false;
@@ -75,55 +83,67 @@ bool GifWriter::start(const Picture& first, std::string& error)
     return true;
 }
 
-bool GifWriter::write(const Picture& p, std::string& error)
+// One GIF frame: the rectangle r of p, shown for delay_cs.
+bool GifWriter::put(const Picture& p, const Rect& r, int delay_cs, std::string& error)
 {
-    if (!gif_ && !start(p, error)) return false;
-    // The rectangle to draw: everything, or what changed since the picture before.
-    int left = 0, top = 0, right = width_ - 1, bottom = height_ - 1;
-    if (have_shown_ && same_colours(p.palette, shown_.palette)) {
-        left = width_;
-        right = -1;
-        top = height_;
-        bottom = -1;
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* a = p.pixels.data() + static_cast<std::size_t>(y) * width_;
-            const std::uint8_t* b = shown_.pixels.data() + static_cast<std::size_t>(y) * width_;
-            if (std::memcmp(a, b, static_cast<std::size_t>(width_)) == 0) continue;
-            top = std::min(top, y);
-            bottom = y;
-            int x0 = 0, x1 = width_ - 1;
-            while (a[x0] == b[x0]) ++x0;
-            while (a[x1] == b[x1]) --x1;
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-        }
-        if (right < 0) left = right = top = bottom = 0;  // nothing changed: one pixel carries the delay
-    }
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
-    gcb.DelayTime = std::clamp(p.delay_cs, 0, 65535);
+    gcb.DelayTime = delay_cs;
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType ext[4];
     EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_OK) return fail(error, "delay");
     ColorMapObject* map = colour_map(p.palette);
-    bool ok =
-        map && EGifPutImageDesc(gif_, left, top, right - left + 1, bottom - top + 1, false, map) == GIF_OK;
+    bool ok = map && EGifPutImageDesc(gif_, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, false,
+                                      map) == GIF_OK;
     GifFreeMapObject(map);
     if (!ok) return fail(error, "picture");
-    for (int y = top; y <= bottom; ++y) {
-        auto* row = const_cast<GifPixelType*>(p.pixels.data() + static_cast<std::size_t>(y) * width_ + left);
-        if (EGifPutLine(gif_, row, right - left + 1) != GIF_OK) return fail(error, "pixels");
+    for (int y = r.top; y <= r.bottom; ++y) {
+        auto* row =
+            const_cast<GifPixelType*>(p.pixels.data() + static_cast<std::size_t>(y) * width_ + r.left);
+        if (EGifPutLine(gif_, row, r.right - r.left + 1) != GIF_OK) return fail(error, "pixels");
     }
+    return true;
+}
+
+bool GifWriter::write(const Picture& p, std::string& error)
+{
+    if (!gif_ && !start(p, error)) return false;
+    // The rectangle to draw: everything, or what changed since the picture before.
+    Rect r{0, 0, width_ - 1, height_ - 1};
+    if (have_shown_ && same_colours(p.palette, shown_.palette)) {
+        r = {width_, height_, -1, -1};
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* a = p.pixels.data() + static_cast<std::size_t>(y) * width_;
+            const std::uint8_t* b = shown_.pixels.data() + static_cast<std::size_t>(y) * width_;
+            if (std::memcmp(a, b, static_cast<std::size_t>(width_)) == 0) continue;
+            r.top = std::min(r.top, y);
+            r.bottom = y;
+            int x0 = 0, x1 = width_ - 1;
+            while (a[x0] == b[x0]) ++x0;
+            while (a[x1] == b[x1]) --x1;
+            r.left = std::min(r.left, x0);
+            r.right = std::max(r.right, x1);
+        }
+        if (r.right < 0) r = {0, 0, 0, 0};  // nothing changed: one pixel carries the delay
+    }
+    // A delay past what one frame holds goes on in frames of one pixel redrawn as it was.
+    std::int64_t left = std::max<std::int64_t>(p.delay_cs, 0);
+    do {
+        const std::int64_t delay = std::min(left, kMaxGifDelayCs);
+        if (!put(p, r, static_cast<int>(delay), error)) return false;
+        left -= delay;
+        r = {0, 0, 0, 0};
+    } while (left > 0);
     shown_.pixels = p.pixels;
     std::memcpy(shown_.palette, p.palette, sizeof shown_.palette);
     have_shown_ = true;
     return true;
 }
 
-bool GifWriter::add(const std::vector<std::uint8_t>& pixels, const std::uint8_t palette[16][4], int delay_cs,
-                    std::string& error)
+bool GifWriter::add(const std::vector<std::uint8_t>& pixels, const std::uint8_t palette[16][4],
+                    std::int64_t delay_cs, std::string& error)
 {
     if (have_pending_ && pixels == pending_.pixels && same_colours(palette, pending_.palette)) {
         pending_.delay_cs += delay_cs;
@@ -137,7 +157,7 @@ bool GifWriter::add(const std::vector<std::uint8_t>& pixels, const std::uint8_t 
     return true;
 }
 
-bool GifWriter::finish(std::vector<std::uint8_t>& out, std::string& error)
+bool GifWriter::finish(std::string& error)
 {
     if (!have_pending_) {
         error = "no picture to write";
@@ -149,11 +169,11 @@ bool GifWriter::finish(std::vector<std::uint8_t>& out, std::string& error)
     int closed = EGifCloseFile(gif_, &err);
     gif_ = nullptr;
     if (closed != GIF_OK) {
-        error = std::string("giflib: ") + GifErrorString(err);
+        error = write_error_.empty() ? std::string("giflib: ") + GifErrorString(err) : write_error_;
+        file_.abandon();
         return false;
     }
-    out = std::move(bytes_);
-    return true;
+    return file_.commit(error);
 }
 
 }  // namespace shot

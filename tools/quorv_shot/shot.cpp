@@ -2,6 +2,7 @@
 // quorv-shot's work: read the recording, pick the frames, draw them, write the files.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/pc/recording.h"
 #include "platform/picture/png_out.h"
@@ -19,28 +20,39 @@ namespace {
 constexpr const char* kProgram = "quorv-shot";
 constexpr const char* kVersion = "1.0";
 
-std::vector<platform::Nanos> frame_times(const std::vector<platform::Frame>& frames)
-{
-    std::vector<platform::Nanos> t;
-    for (const platform::Frame& f : frames) t.push_back(f.time);
-    return t;
-}
-
 bool same_palette(const platform::Frame& a, const platform::Frame& b)
 {
     return std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
 }
 
-void list_frames(const std::vector<platform::Frame>& frames, std::ostream& out)
+// Reads frame i of the recording; says why not on err.
+bool read_frame(const platform::RecordingReader& rec, std::size_t i, platform::Frame& f, std::ostream& err)
+{
+    std::string error;
+    if (rec.read(i, f, error)) return true;
+    err << kProgram << ": " << pack::printable_name(error) << "\n";
+    return false;
+}
+
+// Two frames, the one before and this one, read in turn: a recording is never held whole.
+struct FramePair {
+    std::unique_ptr<platform::Frame> before = std::make_unique<platform::Frame>();
+    std::unique_ptr<platform::Frame> now = std::make_unique<platform::Frame>();
+};
+
+int list_frames(const platform::RecordingReader& rec, std::ostream& out, std::ostream& err)
 {
     out << "index\ttime_s\trows\tchanged\n";
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const platform::Frame& f = frames[i];
+    FramePair pair;
+    for (std::size_t i = 0; i < rec.size(); ++i) {
+        std::swap(pair.before, pair.now);
+        if (!read_frame(rec, i, *pair.now, err)) return kExitUsage;
+        const platform::Frame& f = *pair.now;
         std::string changed;
         if (i == 0) {
             changed = "first";
         } else {
-            const platform::Frame& p = frames[i - 1];
+            const platform::Frame& p = *pair.before;
             const std::size_t bytes = static_cast<std::size_t>(f.rows) * kRowBytes;
             if (p.rows != f.rows)
                 changed += " rows";
@@ -57,6 +69,7 @@ void list_frames(const std::vector<platform::Frame>& frames, std::ostream& out)
         std::snprintf(time, sizeof time, "%.6f", static_cast<double>(f.time) / 1e9);
         out << f.index << "\t" << time << "\t" << f.rows << "\t" << changed << "\n";
     }
+    return kExitOk;
 }
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::ostream& err)
@@ -67,19 +80,24 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
     return false;
 }
 
-int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s,
-               std::ostream& err)
+int write_pngs(const Options& o, const platform::RecordingReader& rec, const Selection& s, std::ostream& err)
 {
     if (s.first != s.last && !is_frame_pattern(o.output)) {
+        const std::string why = frame_pattern_problem(o.output);
         err << kProgram << ": " << (s.last - s.first + 1)
-            << " frames need an output name with %d, as in shot-%04d.png\n";
+            << " frames need an output name with %d, as in shot-%04d.png";
+        if (why != "it has no %d")
+            err << "; in " << pack::printable_name(o.output) << ", " << pack::printable_name(why);
+        err << "\n";
         return kExitUsage;
     }
     std::vector<std::uint8_t> indices, file;
     std::vector<std::uint32_t> rgba;
     const Size size = picture_size(o.scale, o.aspect);
+    auto frame = std::make_unique<platform::Frame>();
     for (std::size_t i = s.first; i <= s.last; ++i) {
-        const platform::Frame& f = frames[i];
+        platform::Frame& f = *frame;
+        if (!read_frame(rec, i, f, err)) return kExitUsage;
         std::string error;
         bool ok;
         if (o.aspect == Aspect::square) {
@@ -103,25 +121,29 @@ int write_pngs(const Options& o, const std::vector<platform::Frame>& frames, con
     return kExitOk;
 }
 
-int write_gif(const Options& o, const std::vector<platform::Frame>& frames, const Selection& s,
-              std::ostream& err)
+// The GIF is written as its frames are drawn, each screen read when it is drawn, into the
+// new file that takes the output's place at the end: the memory it takes is a few pictures,
+// however long the recording.
+int write_gif(const Options& o, const platform::RecordingReader& rec, const Selection& s, std::ostream& err)
 {
     const Size size = picture_size(o.scale, o.aspect);
     GifWriter gif(size.width, size.height);
-    std::vector<std::uint8_t> indices, file;
+    std::vector<std::uint8_t> indices;
     std::string error;
-    for (const Shown& shown : gif_timing(frame_times(frames), s, kMinDelayCs)) {
-        const platform::Frame& f = frames[shown.frame];
-        std::uint8_t palette[16][4];
-        platform::raster_palette(f, palette);
-        draw_indices(f, o.scale, o.aspect, indices);
-        if (!gif.add(indices, palette, shown.delay_cs, error)) break;
-    }
-    if (!error.empty() || !gif.finish(file, error)) {
+    auto say = [&](int code) {
         err << kProgram << ": " << pack::printable_name(o.output) << ": " << error << "\n";
-        return kExitWrite;
+        return code;
+    };
+    if (!gif.open(o.output, error)) return say(kExitWrite);
+    auto frame = std::make_unique<platform::Frame>();
+    for (const Shown& shown : gif_timing(rec.times(), s, kMinDelayCs)) {
+        if (!read_frame(rec, shown.frame, *frame, err)) return kExitUsage;
+        std::uint8_t palette[16][4];
+        platform::raster_palette(*frame, palette);
+        draw_indices(*frame, o.scale, o.aspect, indices);
+        if (!gif.add(indices, palette, shown.delay_cs, error)) return say(kExitWrite);
     }
-    return write_file(o.output, file, err) ? kExitOk : kExitWrite;
+    return gif.finish(error) ? kExitOk : say(kExitWrite);
 }
 
 }  // namespace
@@ -142,29 +164,26 @@ int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std:
         out << kProgram << " " << kVersion << "\n";
         return kExitOk;
     }
-    std::vector<platform::Frame> frames;
+    platform::RecordingReader rec;
     std::string error;
-    if (!platform::read_recording(o.recording, frames, error) || frames.empty()) {
+    if (!rec.open(o.recording, error) || rec.size() == 0) {
         // The message quotes the directory's name and the recording's own text: escaped.
         err << kProgram << ": " << pack::printable_name(error.empty() ? o.recording + ": no frames" : error)
             << "\n";
         return kExitUsage;
     }
-    if (o.list) {
-        list_frames(frames, out);
-        return kExitOk;
-    }
+    if (o.list) return list_frames(rec, out, err);
     Range range;
     if (o.range)
         range = *o.range;
     else if (o.format == Format::png)
         range.last_only = true;
     Selection s;
-    if (!select_frames(frame_times(frames), range, o.hold, s, error)) {
+    if (!select_frames(rec.times(), range, o.hold, s, error)) {
         err << kProgram << ": " << error << "\n";
         return kExitUsage;
     }
-    return o.format == Format::png ? write_pngs(o, frames, s, err) : write_gif(o, frames, s, err);
+    return o.format == Format::png ? write_pngs(o, rec, s, err) : write_gif(o, rec, s, err);
 }
 
 }  // namespace shot

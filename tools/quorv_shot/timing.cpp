@@ -21,7 +21,7 @@ std::size_t on_screen_at(const std::vector<platform::Nanos>& times, platform::Na
     return static_cast<std::size_t>(it - times.begin()) - 1;
 }
 
-long long round_cs(platform::Nanos t) { return (t + 5'000'000) / 10'000'000; }
+std::int64_t round_cs(platform::Nanos t) { return (t + 5'000'000) / 10'000'000; }
 
 }  // namespace
 
@@ -71,34 +71,27 @@ bool select_frames(const std::vector<platform::Nanos>& times, const Range& r, pl
     return true;
 }
 
-std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const Selection& s, int min_delay_cs)
+std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const Selection& s,
+                              std::int64_t min_delay_cs)
 {
     struct Start {
         std::size_t frame;
-        long long cs;  // from the start of the animation
+        std::int64_t cs;  // from the start of the animation
     };
     std::vector<Start> starts;
     for (std::size_t i = s.first; i <= s.last; ++i) {
-        long long cs = round_cs(std::max(times[i], s.start) - s.start);
-        if (!starts.empty() && cs - starts.back().cs < min_delay_cs)
-            starts.back().frame = i;  // too brief: the next frame takes its place
+        const std::int64_t own = round_cs(std::max(times[i], s.start) - s.start);
+        if (!starts.empty() && own <= starts.back().cs)
+            starts.back().frame = i;  // due by the time the one before would show: it shows instead
         else
-            starts.push_back({i, cs});
+            starts.push_back({i, starts.empty() ? own : std::max(own, starts.back().cs + min_delay_cs)});
     }
-    const long long end_cs = round_cs(s.end - s.start);
-    // A last frame too brief to show starts earlier instead, taking the time from the frame
-    // before it, which gives way in turn if that leaves it too brief.
-    if (starts.size() > 1 && end_cs - starts.back().cs < min_delay_cs) {
-        starts.back().cs = std::max(0LL, end_cs - min_delay_cs);
-        while (starts.size() > 1 && starts.back().cs - starts[starts.size() - 2].cs < min_delay_cs) {
-            starts[starts.size() - 2].frame = starts.back().frame;
-            starts.pop_back();
-        }
-    }
+    const std::int64_t end_cs = round_cs(s.end - s.start);
+    while (starts.size() > 1 && end_cs - starts.back().cs < min_delay_cs) starts.pop_back();
     std::vector<Shown> shown;
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        long long until = k + 1 < starts.size() ? starts[k + 1].cs : end_cs;
-        shown.push_back({starts[k].frame, static_cast<int>(std::max(0LL, until - starts[k].cs))});
+        std::int64_t until = k + 1 < starts.size() ? starts[k + 1].cs : end_cs;
+        shown.push_back({starts[k].frame, std::max<std::int64_t>(0, until - starts[k].cs)});
     }
     return shown;
 }

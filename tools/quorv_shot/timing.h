@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,21 @@ bool select_frames(const std::vector<platform::Nanos>& times, const Range& range
                    Selection& out, std::string& error);
 
 struct Shown {
-    std::size_t frame;  // index into the recording
-    int delay_cs;       // hundredths of a second
+    std::size_t frame;      // index into the recording
+    std::int64_t delay_cs;  // hundredths of a second, however long
 };
 
 // GIF delays are whole hundredths: each frame starts at its time rounded to one, so the
-// rounding never adds up and the whole lasts (end - start) rounded.  A frame that would
-// show for less than min_delay_cs gives its place to the frame after it (browsers show
-// shorter delays as 1/10 s); the last frame of the selection always shows, for at least
-// min_delay_cs when there is time for it.
+// rounding never adds up and the whole lasts (end - start) rounded, exactly.  No frame shows
+// for less than min_delay_cs (browsers show shorter delays as 1/10 s), and none shows before
+// its time: while the frame before has not had min_delay_cs, a frame waits, and the newest
+// frame due when the wait ends is shown (those it overtook are left out).  A frame that can
+// no longer have min_delay_cs before the end is left out too, and the frame before it shows
+// on to the end.  So the picture is at any moment that of a frame on screen then or, by less
+// than min_delay_cs, just before.
 std::vector<Shown> gif_timing(const std::vector<platform::Nanos>& times, const Selection& s,
-                              int min_delay_cs);
+                              std::int64_t min_delay_cs);
 
-constexpr int kMinDelayCs = 2;
+constexpr std::int64_t kMinDelayCs = 2;
 
 }  // namespace shot

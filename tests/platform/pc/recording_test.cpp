@@ -3,12 +3,14 @@
 // of the older eight columns still read; a malformed one is refused with the file named.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -187,7 +189,7 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
         {"a palette too short",     "frames.tsv", "\t010203", "\t0102"},
         {"a file of another name",  "frames.tsv", "000001.bin", "../000001.bin"},
         {"a screen file cut short", "000001.bin", "", "", 3999},
-        {"a screen file too long",  "000001.bin", "", "", 4001, "more than 4000 bytes"},
+        {"a screen file too long",  "000001.bin", "", "", 4001, "4001 bytes where 25 rows take 4000"},
         {"a screen file missing",   "000001.bin", "", "", -2},
         {"a time going back",       "frames.tsv", "\n1\t" + std::to_string(sample(1, 25).time / 1000) + "\t", "\n1\t0\t", -1,
          "line 3: time_us 0 is earlier than the frame before's"},
@@ -218,9 +220,11 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
     }
 }
 
-// What stands in a recording's place is read only if it is a regular file, and no more of it
-// than a recording can hold: a FIFO would wait for a writer for ever, a device never ends.
-TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
+// What stands in a recording's place is read only if it is a regular file of its own, and no
+// more of it than a recording can hold: a FIFO would wait for a writer for ever, a device
+// never ends, and a symbolic link could point at any file the reader may read (its size would
+// show in the message, a file of a screen's size would be drawn).
+TEST_F(RecordingDir, AFifoADeviceALinkOrAHugeFileIsRefusedWithoutWaiting)
 {
     // clang-format off
     struct Case {
@@ -232,6 +236,9 @@ TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
         {"a device for a screen",       "000001.bin", "000001.bin is not a regular file"},
         {"an index of over 64 MB",      "frames.tsv", "frames.tsv holds more than 67108864 bytes"},
         {"a directory for a screen",    "000000.bin", "000000.bin is a directory"},
+        {"a link to a screen's size",   "000001.bin", "000001.bin is a symbolic link, which is not followed"},
+        {"a link to a secret",          "000001.bin", "000001.bin is a symbolic link, which is not followed"},
+        {"a link for the index",        "frames.tsv", "frames.tsv is a symbolic link, which is not followed"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -239,11 +246,25 @@ TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
         fs::remove_all(dir_);
         record({sample(0, 25), sample(1, 25)});
         fs::path place = dir_ / c.file;
+        // A copy of the file outside the recording, for a link to point at.
+        const fs::path elsewhere = dir_.string() + "-elsewhere";
+        fs::copy_file(place, elsewhere, fs::copy_options::overwrite_existing);
         fs::remove(place);
-        if (std::string(c.what).find("FIFO") != std::string::npos) {
+        const std::string what = c.what;
+        if (what.find("FIFO") != std::string::npos) {
             ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
-        } else if (std::string(c.what).find("device") != std::string::npos) {
-            fs::create_symlink("/dev/zero", place);
+        } else if (what.find("device") != std::string::npos) {
+            if (::mknod(place.c_str(), S_IFCHR | 0600, ::makedev(1, 5)) != 0) {  // as /dev/zero
+                std::printf("no device can be made here (%s): that case is left out\n", std::strerror(errno));
+                continue;
+            }
+        } else if (what.find("screen's size") != std::string::npos) {
+            // A readable file outside the recording, the size of a screen.
+            fs::create_symlink(elsewhere, place);
+        } else if (what.find("secret") != std::string::npos) {
+            fs::create_symlink("/etc/shadow", place);
+        } else if (what.find("link for the index") != std::string::npos) {
+            fs::create_symlink(elsewhere, place);
         } else if (std::string(c.what).find("directory") != std::string::npos) {
             fs::create_directory(place);
         } else {
@@ -255,6 +276,7 @@ TEST_F(RecordingDir, AFifoADeviceOrAHugeFileIsRefusedWithoutWaiting)
         EXPECT_FALSE(platform::read_recording(dir(), read, error));
         EXPECT_TRUE(read.empty());
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        fs::remove(elsewhere);
     }
 }
 

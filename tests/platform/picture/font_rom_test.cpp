@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The compiled-in font table held against a second source, the VGA BIOS clone's ROM fonts
-// (Debian's vgabios): the glyphs where they differ are the clone's own designs, listed in
-// docs/fonts.md.  A change in either font, or a glyph reached through the wrong code point,
-// shows up here as a new difference.
+// The compiled-in font table held against the ROM fonts of Debian's vgabios.  Its 8x8 table
+// is IBM's and is where ours comes from: no glyph may differ.  Its 8x16 is a second source
+// for the outline font's: the 19 glyphs where they differ are vgabios's own designs, listed
+// in docs/fonts.md.  A change in either font, or a glyph reached through the wrong code
+// point, shows up here as a new difference.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,7 +13,7 @@
 
 namespace {
 
-TEST(VgaFontAgainstRom, DiffersOnlyInTheClonesOwnGlyphs)
+TEST(VgaFontAgainstRom, The8x8IsTheRomsAndThe8x16DiffersOnlyInItsOwnGlyphs)
 {
     std::vector<std::uint8_t> rom;
     if (!fontcmp::read_whole_file(QUORV_VGABIOS_ROM, rom))
@@ -22,7 +23,7 @@ TEST(VgaFontAgainstRom, DiffersOnlyInTheClonesOwnGlyphs)
     ASSERT_GE(at8, 0);
     const std::vector<int> expect16 = {0x1D, 0x30, 0x4D, 0x54, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x6D,
                                        0x76, 0x77, 0x78, 0x91, 0x9B, 0x9D, 0x9E, 0xAB, 0xAC};
-    const std::vector<int> expect8 = {0x05, 0x06, 0x0F, 0x32, 0x3B, 0x53, 0xED};
+    const std::vector<int> expect8 = {};
     EXPECT_EQ(fontcmp::differing_glyphs(&platform::vga_font_8x16[0][0], rom.data() + at16, 16), expect16);
     EXPECT_EQ(fontcmp::differing_glyphs(&platform::vga_font_8x8[0][0], rom.data() + at8, 8), expect8);
 }

@@ -157,6 +157,35 @@ TEST_P(AtomicWriteWays, KeepsThePermissionBitsOfTheFileItReplaces)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"quorv.dat"});
 }
 
+// A file written in pieces, more than its buffer holds: nothing at the output's name until
+// it is committed, and a file dropped uncommitted leaves the old one and no temporary.
+TEST_P(AtomicWriteWays, AFileWrittenInPiecesAppearsWholeOrNotAtAll)
+{
+    std::string out = dir.file("long.gif");
+    packtest::write_text(out, "old");
+    std::vector<std::uint8_t> all;
+    for (int piece = 0; piece < 600; ++piece) {
+        std::vector<std::uint8_t> p(255, static_cast<std::uint8_t>(piece));
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped");
+        {
+            pack::AtomicFile file;
+            std::string why;
+            ASSERT_TRUE(file.open(out, why, &hooks)) << why;
+            for (std::size_t at = 0; at < all.size(); at += 255)
+                ASSERT_TRUE(file.write(std::span(all).subspan(at, 255), why)) << why;
+            EXPECT_EQ(packtest::read_bytes(out), packtest::bytes_of("old"));
+            if (commit) {
+                ASSERT_TRUE(file.commit(why)) << why;
+            }
+        }
+        EXPECT_EQ(packtest::read_bytes(out), commit ? all : packtest::bytes_of("old"));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"long.gif"});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, AtomicWriteWays, testing::Values(Way::unnamed, Way::named),
                          [](const testing::TestParamInfo<Way>& info) {
                              return info.param == Way::unnamed ? "Unnamed" : "Named";

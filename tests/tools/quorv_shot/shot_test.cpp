@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,8 @@ bool read_png(const std::string& path, Png& out)
 }
 
 struct GifFrame {
-    int left, top, width, height, delay_cs;
+    int left, top, width, height;
+    std::int64_t delay_cs;
     std::vector<std::array<std::uint8_t, 3>> colours;
 };
 
@@ -228,8 +230,69 @@ TEST_F(ShotTest, APngRangeWritesOneFilePerFrame)
         EXPECT_EQ(png.rows[1][static_cast<std::size_t>(x)],
                   ((platform::vga_font_8x8['A'][1] << x) & 0x80) ? 15 : 1);
 
-    EXPECT_EQ(shot({rec_, dir_ + "/f.png", "-f", "1-2"}), shot::kExitUsage);
-    EXPECT_NE(err_.str().find("2 frames need an output name with %d"), std::string::npos) << err_.str();
+    // A zero-padded index as wide as an index gets.
+    ASSERT_EQ(shot({rec_, dir_ + "/z%020d.png", "-f", "1-2"}), 0) << err_.str();
+    EXPECT_TRUE(fs::exists(dir_ + "/z00000000000000000002.png"));
+}
+
+TEST_F(ShotTest, APngRangeWithoutAPlaceForTheIndexSaysWhy)
+{
+    struct Case {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"f.png", "2 frames need an output name with %d, as in shot-%04d.png\n"},
+        {"x%d%s.png", "/x%d%s.png, '%s' is not %d (a % of the name itself is written %%)\n"},
+        {"y%d-%d.png", "/y%d-%d.png, it has two places for the index, %d and %d\n"},
+        {"z%021d.png", "/z%021d.png, '%021d' pads to more than 20 digits, the most an index has\n"},
+        {"s%5d.png", "'%5d' would pad with spaces: an index is padded with zeros, as in %05d\n"},
+        {"50%.png", "'%.' is not %d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shot({rec_, dir_ + "/" + c.name, "-f", "1-2"}), shot::kExitUsage);
+        const std::string said = err_.str();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 0);
+}
+
+// A frame longer than a GIF frame's delay holds (65,535 hundredths) goes on in frames that
+// redraw one pixel as it was, so the GIF keeps the whole length: 700 s (a reader resting on
+// a screen), and 2^31 hundredths plus a little (ShotTiming.LongFramesKeepTheirWholeLength
+// holds 2^31 itself, whose GIF of 32,769 frames takes a minute to check here).
+TEST_F(ShotTest, ALongFrameKeepsItsWholeLengthInTheGif)
+{
+    for (std::int64_t cs : {std::int64_t{70'000}, std::int64_t{200'001}}) {
+        SCOPED_TRACE(cs);
+        const std::string rec = dir_ + "/long" + std::to_string(cs);
+        platform::Recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(rec, error)) << error;
+        record(recorder, 0, platform::kVsyncStartNs, 25, 63);
+        record(recorder, 1, platform::kVsyncStartNs + cs * 10'000'000, 25, 40);
+        recorder.close();
+        const std::string gif_path = dir_ + "/long.gif";
+        ASSERT_EQ(shot({rec, gif_path, "-f", "0"}), 0) << err_.str();
+        Gif gif;
+        ASSERT_TRUE(read_gif(gif_path, gif));
+        std::int64_t total = 0;
+        for (const GifFrame& f : gif.frames) {
+            EXPECT_GT(f.delay_cs, 0);
+            total += f.delay_cs;
+        }
+        EXPECT_EQ(total, cs);
+        EXPECT_EQ(gif.frames.size(), static_cast<std::size_t>((cs + 65534) / 65535));
+        EXPECT_EQ(gif.frames[0].width, 720);
+        // The frames after the first redraw one pixel in the same colours.
+        EXPECT_EQ(gif.frames.back().width, 1);
+        EXPECT_EQ(gif.frames.back().colours, gif.frames[0].colours);
+        EXPECT_EQ(gif.canvas[0][0], 1);
+        fs::remove_all(rec);
+    }
 }
 
 TEST_F(ShotTest, AGifIsAPaletteAnimationInVirtualTime)
@@ -241,18 +304,21 @@ TEST_F(ShotTest, AGifIsAPaletteAnimationInVirtualTime)
     EXPECT_EQ(gif.width, 720);
     EXPECT_EQ(gif.height, 400);
     EXPECT_TRUE(gif.loops);
-    // Frame 1 comes 1/70 s after frame 0: too brief, so it takes frame 0's place.
-    ASSERT_EQ(gif.frames.size(), 2u);
+    // Frame 1 comes 1/70 s after frame 0, too soon for frame 0 to show 2/100 s: frame 0 has
+    // them, and frame 1 follows, late by at most 1/100 s but never early.
+    ASSERT_EQ(gif.frames.size(), 3u);
     EXPECT_EQ(gif.frames[0].colours.size(), 16u);
-    EXPECT_EQ(gif.frames[0].colours[15], (std::array<std::uint8_t, 3>{162, 162, 162}));  // 40 in 8 bits
-    EXPECT_EQ(gif.frames[0].width, 720);  // a new palette: the whole picture
+    EXPECT_EQ(gif.frames[0].colours[15], (std::array<std::uint8_t, 3>{255, 255, 255}));  // 63 in 8 bits
+    EXPECT_EQ(gif.frames[0].delay_cs, 2);
+    EXPECT_EQ(gif.frames[1].colours[15], (std::array<std::uint8_t, 3>{162, 162, 162}));  // 40 in 8 bits
+    EXPECT_EQ(gif.frames[1].width, 720);  // a new palette: the whole picture
     // From the first frame to 70 frames later, then the hold.
     const int first_delay = static_cast<int>((70 * platform::kFrameNs + 5'000'000) / 10'000'000);
-    EXPECT_EQ(gif.frames[0].delay_cs, first_delay);
-    EXPECT_EQ(gif.frames[1].delay_cs, 150);
+    EXPECT_EQ(gif.frames[0].delay_cs + gif.frames[1].delay_cs, first_delay);
+    EXPECT_EQ(gif.frames[2].delay_cs, 150);
     // The 80x50 frame keeps the palette: only its changed rectangle is drawn, and the
     // composed picture is the 8x8 'A' over rows of the old 'A'.
-    EXPECT_LT(gif.frames[1].height, 400);
+    EXPECT_LT(gif.frames[2].height, 400);
     EXPECT_EQ(gif.canvas[1][2], ((platform::vga_font_8x8['A'][1] << 2) & 0x80) ? 15 : 1);
     EXPECT_EQ(gif.canvas[12][3], 0);
 

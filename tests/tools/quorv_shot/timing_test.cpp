@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Which frames a range picks, and the delays of a GIF: whole hundredths that keep the
-// total length, no delay under 2/100 s, the last frame always shown.
+// total length, however long, no delay under 2/100 s, and no frame shown before its time.
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 
 #include "platform/pc/machine.h"
 #include "tools/quorv_shot/timing.h"
@@ -62,7 +63,19 @@ TEST(ShotSelection, RangesWithoutFramesAreNamed)
     EXPECT_FALSE(shot::select_frames({}, {}, 0, s, error));
 }
 
-TEST(ShotTiming, SeventyHertzKeepsItsLength)
+// The start of each shown frame, in hundredths from the start of the animation.
+std::vector<std::int64_t> starts_of(const std::vector<shot::Shown>& shown)
+{
+    std::vector<std::int64_t> at;
+    std::int64_t t = 0;
+    for (const shot::Shown& sh : shown) {
+        at.push_back(t);
+        t += sh.delay_cs;
+    }
+    return at;
+}
+
+TEST(ShotTiming, SeventyHertzKeepsItsLengthAndNoFrameShowsEarly)
 {
     // A fade: one frame at each of 25 vertical syncs, then a still frame for a second.
     std::vector<Nanos> times;
@@ -71,7 +84,7 @@ TEST(ShotTiming, SeventyHertzKeepsItsLength)
     shot::Selection s{0, times.size() - 1, times[0], times.back() + 500 * kMs};
     std::vector<shot::Shown> shown = shot::gif_timing(times, s, shot::kMinDelayCs);
 
-    int total = 0;
+    std::int64_t total = 0;
     for (const shot::Shown& sh : shown) {
         EXPECT_GE(sh.delay_cs, shot::kMinDelayCs);
         total += sh.delay_cs;
@@ -81,25 +94,64 @@ TEST(ShotTiming, SeventyHertzKeepsItsLength)
     EXPECT_EQ(shown.back().delay_cs, 50);
     // The fade's last step is shown, not skipped for being brief.
     EXPECT_EQ(shown[shown.size() - 2].frame, 24u);
-    // Frames keep their order and every one shown starts within 2/100 s of its own time.
-    long long at = 0;
-    for (const shot::Shown& sh : shown) {
-        Nanos own = times[sh.frame] - s.start;
-        EXPECT_LE(std::llabs(at * 10 * kMs - own), 20 * kMs) << sh.frame;
-        at += sh.delay_cs;
+    // Frames keep their order, and every one shown starts at its own time (to the
+    // hundredth) or less than 2/100 s after it: never before.
+    std::vector<std::int64_t> at = starts_of(shown);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const std::int64_t own = (times[shown[k].frame] - s.start + 5 * kMs) / (10 * kMs);
+        EXPECT_GE(at[k], own) << shown[k].frame;
+        EXPECT_LT(at[k], own + shot::kMinDelayCs) << shown[k].frame;
+        if (k > 0) {
+            EXPECT_GT(shown[k].frame, shown[k - 1].frame);
+        }
     }
 }
 
-TEST(ShotTiming, ABriefLastFrameStillShows)
+TEST(ShotTiming, ABriefFrameWaitsOrGivesWayNeverComesEarly)
 {
-    const std::vector<Nanos> times = {0, 500 * kMs, 505 * kMs};
-    shot::Selection s{0, 2, 0, 510 * kMs};
-    std::vector<shot::Shown> shown = shot::gif_timing(times, s, shot::kMinDelayCs);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].frame, 0u);
-    EXPECT_EQ(shown[0].delay_cs, 49);  // gives 1/100 s to the last frame
-    EXPECT_EQ(shown[1].frame, 2u);
-    EXPECT_EQ(shown[0].delay_cs + shown[1].delay_cs, 51);
+    struct Case {
+        const char* name;
+        std::vector<Nanos> times;
+        Nanos end;
+        std::vector<std::pair<std::size_t, std::int64_t>> shown;  // frame, delay
+    } cases[] = {
+        // Frame 1 comes 1/100 s after frame 0: frame 0 has its 2/100 s, frame 1 waits 1/100 s.
+        {"after the first", {0, 10 * kMs, 300 * kMs}, 500 * kMs, {{0, 2}, {1, 28}, {2, 20}}},
+        // Frame 2 comes while frame 1 waits: it shows in its place, on time.
+        {"overtaken while waiting",
+         {0, 10 * kMs, 20 * kMs, 300 * kMs},
+         500 * kMs,
+         {{0, 2}, {2, 28}, {3, 20}}},
+        // A frame between two long ones, 1/100 s before the next: it has its 2/100 s and the
+        // next comes 1/100 s late.
+        {"between two", {0, 100 * kMs, 110 * kMs}, 300 * kMs, {{0, 10}, {1, 2}, {2, 18}}},
+        // Too little time before the end for the last two: the first shows on to the end.
+        {"brief at the end", {0, 500 * kMs, 505 * kMs}, 510 * kMs, {{0, 51}}},
+        // Exactly 2/100 s before the end: it shows.
+        {"just enough at the end", {0, 500 * kMs}, 520 * kMs, {{0, 50}, {1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shot::Selection s{0, c.times.size() - 1, 0, c.end};
+        std::vector<shot::Shown> shown = shot::gif_timing(c.times, s, shot::kMinDelayCs);
+        std::vector<std::pair<std::size_t, std::int64_t>> got;
+        for (const shot::Shown& sh : shown) got.emplace_back(sh.frame, sh.delay_cs);
+        EXPECT_EQ(got, c.shown);
+    }
+}
+
+TEST(ShotTiming, LongFramesKeepTheirWholeLength)
+{
+    // A reader resting on a screen for 700 s, and a frame of 2^31 hundredths (about 250 days).
+    for (std::int64_t cs : {std::int64_t{70'000}, std::int64_t{1} << 31}) {
+        SCOPED_TRACE(cs);
+        const std::vector<Nanos> times = {0, cs * 10 * kMs};
+        shot::Selection s{0, 1, 0, times[1] + 2000 * kMs};
+        std::vector<shot::Shown> shown = shot::gif_timing(times, s, shot::kMinDelayCs);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].delay_cs, cs);
+        EXPECT_EQ(shown[1].delay_cs, 200);
+    }
 }
 
 }  // namespace
