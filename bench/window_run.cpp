@@ -132,15 +132,19 @@ public:
     Window target() const { return target_; }
     int fd() const { return ConnectionNumber(d_); }
 
-    // Types a key through XTEST.
+    // Types a key through XTEST.  SDL takes a press that follows the same key's release
+    // within 2 ms of the server's time for the host's auto-repeat, which the reader admits
+    // only into an empty keyboard buffer: a key typed again at once (Up Up) is pressed a
+    // little later, as fingers would.
     void type(const platform::ScriptKey& k)
     {
         KeySym sym = key_sym(k);
         KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d_, sym);
         if (!code) return;
-        XTestFakeKeyEvent(d_, code, True, 0);
+        XTestFakeKeyEvent(d_, code, True, code == last_code_ ? kAgainDelayMs : 0);
         XTestFakeKeyEvent(d_, code, False, 0);
         XFlush(d_);
+        last_code_ = code;
     }
 
     // Handles the events that have come; each update of the reader's window (or of any,
@@ -191,7 +195,10 @@ private:
         XSync(d_, False);
     }
 
+    static constexpr unsigned long kAgainDelayMs = 10;
+
     ::Display* d_ = nullptr;
+    KeyCode last_code_ = 0;
     int damage_event_ = 0;
     Window root_ = 0;
     Window target_ = 0;
