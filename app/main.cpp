@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
+#include "articles/articles.h"
 #include "platform/displays/open_display.h"
 #include "platform/pc/host_file.h"
 #include "platform/pc/key_script.h"
@@ -34,9 +35,6 @@
 namespace {
 
 constexpr int kBadEnvironment = 2;
-
-// The name under which the reader opens its data file.
-constexpr char kDataFileName[] = "quorv.dat";
 
 // One line on standard error: names from the command line or the environment in it are
 // shown escaped.

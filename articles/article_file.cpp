@@ -5,10 +5,6 @@
 #include "common/work_buffer.h"
 #include "platform/pc/services.h"
 
-namespace {
-const char kDataFile[] = "quorv.dat";
-}
-
 std::uint32_t load_article(int n)
 {
     if (n < 1 || n > kArticleCount) {  // never offered by the menu
@@ -21,7 +17,7 @@ std::uint32_t load_article(int n)
 
     work_buffer.cursor = work_buffer.start;
     con_clear();
-    DosFile* file = file_open_read(kDataFile, "rb");
+    DosFile* file = file_open_read(kDataFileName, "rb");
     if (!file) {
         con_print("\n\rFuckin' QUORV data file is missing, ya dope.\n\r");
         exit_program(1);

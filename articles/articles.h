@@ -6,6 +6,9 @@
 
 #include "articles/article_table.h"
 
+// The data file, by the name the program opens it under.
+constexpr char kDataFileName[] = "quorv.dat";
+
 constexpr std::int16_t kRosterArticle = 99;
 
 // The viewers, and the one place that says which shows what (article_viewers.cpp).

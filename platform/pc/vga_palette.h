@@ -20,9 +20,12 @@ constexpr std::uint8_t ega_dac_component(int entry, int component)
 
 // The attribute controller maps the 16 text colours onto these DAC entries after a mode-3
 // set (brown is entry 14h, the bright colours 38h-3Fh); the program never changes the map.
+// clang-format off
 inline constexpr std::uint8_t kAttributeMap[16] = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
 };
+// clang-format on
 
 // The 16 text colours in VGA order, 6-bit R, G, B, as they show after a mode set.
 // clang-format off

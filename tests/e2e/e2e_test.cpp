@@ -208,22 +208,11 @@ TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)
     EXPECT_EQ(last.ch(0, 0), 0x10);
     EXPECT_EQ(last.text(0, 1, 11), "INFO./MISC.");
     // The 16 colours at full brightness, brown included (DAC entry 20, not 6).
-    EXPECT_EQ(palette_hex(last), "000000"
-                                 "00002A"
-                                 "002A00"
-                                 "002A2A"
-                                 "2A0000"
-                                 "2A002A"
-                                 "2A1500"
-                                 "2A2A2A"
-                                 "151515"
-                                 "15153F"
-                                 "153F15"
-                                 "153F3F"
-                                 "3F1515"
-                                 "3F153F"
-                                 "3F3F15"
-                                 "3F3F3F");
+    // clang-format off
+    EXPECT_EQ(palette_hex(last),
+              "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
+              "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F");
+    // clang-format on
 }
 
 // A recording cut short by a write error: the run ended at once with code 2 and one line

@@ -125,22 +125,10 @@ TEST_F(RecordingDir, OlderRecordingsReadWithTheBlinkPhaseOfTheirVerticalSync)
     auto vsync_us = [](long long k) {
         return (platform::kVsyncStartNs + (k - 1) * platform::kFrameNs) / 1000;
     };
-    std::string palette = "000000"
-                          "00002A"
-                          "002A00"
-                          "002A2A"
-                          "2A0000"
-                          "2A002A"
-                          "2A1500"
-                          "2A2A2A"
-                          "151515"
-                          "15153F"
-                          "153F15"
-                          "153F3F"
-                          "3F1515"
-                          "3F153F"
-                          "3F3F15"
-                          "3F3F3F";
+    // clang-format off
+    std::string palette = "000000" "00002A" "002A00" "002A2A" "2A0000" "2A002A" "2A1500" "2A2A2A"
+                          "151515" "15153F" "153F15" "153F3F" "3F1515" "3F153F" "3F3F15" "3F3F3F";
+    // clang-format on
     write_text("frames.tsv", "index\ttime_us\trows\tcursor_row\tcursor_col\tcursor_visible\tpalette\tfile\n"
                              "0\t" +
                                  std::to_string(vsync_us(15)) + "\t25\t2\t3\t1\t" + palette +
