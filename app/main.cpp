@@ -54,12 +54,20 @@ bool is_set(const char* name)
 
 // Where the installed data file is: beside the program's own place first (an installed tree
 // moved or staged elsewhere keeps its own data), then where the build meant to install it.
+// The directory beside the program is taken only when no other user may have put the file
+// there (platform::trusted_directory); else one line says why it was passed over.
 std::string installed_data_dir()
 {
     std::string own = platform::program_directory();
     if (!own.empty() && *QUORV_DATADIR_FROM_BIN) {
         std::string dir = own + QUORV_DATADIR_FROM_BIN;
-        if (::access((dir + "/" + kDataFileName).c_str(), F_OK) == 0) return dir;
+        std::string why;
+        if (::access((dir + "/" + kDataFileName).c_str(), F_OK) == 0) {
+            if (platform::trusted_directory(dir, why)) return dir;
+            std::fprintf(stderr, "quorv: passed over %s: %s\n",
+                         platform::shown_text(dir + "/" + kDataFileName).c_str(),
+                         platform::shown_text(why).c_str());
+        }
     }
     return QUORV_DATADIR;
 }
