@@ -200,6 +200,8 @@ Ended run_reader(const std::string& exe, const std::vector<std::string>& args, c
             else
                 ::setenv(name.c_str(), value.c_str(), 1);
         }
+        // Where no quorv.dat is, so the reader looks for its installed one.
+        if (::chdir("/") != 0) ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
