@@ -58,7 +58,9 @@ QUORV_VERSION := $(shell cat VERSION)
 SITE_ARCHIVE := $(WEB_BUILD)/quorv-site-$(QUORV_VERSION).tar.gz
 
 # Debian packages (debian/), built by dpkg-buildpackage on a copy of the tree in $(DEB_BUILD),
-# where its results land (it writes them beside the tree it builds), then checked by lintian.
+# where its results land (it writes them beside the tree it builds), then checked by lintian:
+# the source package (quorv_VERSION.dsc, its debian/copyright among the rest) and the three
+# binary packages, all named by the .changes.
 # The build dependencies are those of debian/control, installed as make test installs its
 # packages; debhelper-compat is debhelper's.
 DEB_BUILD  ?= build-deb
@@ -159,7 +161,7 @@ deb: deb-deps
 	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)
 	git ls-files -z --cached --others --exclude-standard | \
 		tar --null --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_SOURCE)
-	cd $(DEB_SOURCE) && DEB_BUILD_OPTIONS="noddebs parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	cd $(DEB_SOURCE) && DEB_BUILD_OPTIONS="noddebs parallel=$(JOBS)" dpkg-buildpackage -us -uc
 	lintian --display-info --fail-on error,warning $(DEB_BUILD)/quorv_$(QUORV_VERSION)_*.changes
 	@ls -l $(DEB_BUILD)/*.deb
 

@@ -54,12 +54,22 @@ bool is_set(const char* name)
 
 // Where the installed data file is: beside the program's own place first (an installed tree
 // moved or staged elsewhere keeps its own data), then where the build meant to install it.
-std::string installed_data_dir()
+// The directory beside the program is taken only when no other user may have put the file
+// there (platform::trusted_directory); else one line says why it was passed over, where the
+// data file would have come from it (none named, none in the current directory).
+std::string installed_data_dir(bool say)
 {
     std::string own = platform::program_directory();
     if (!own.empty() && *QUORV_DATADIR_FROM_BIN) {
         std::string dir = own + QUORV_DATADIR_FROM_BIN;
-        if (::access((dir + "/" + kDataFileName).c_str(), F_OK) == 0) return dir;
+        std::string why;
+        if (::access((dir + "/" + kDataFileName).c_str(), F_OK) == 0) {
+            if (platform::trusted_directory(dir, why)) return dir;
+            if (say)
+                std::fprintf(stderr, "quorv: passed over %s: %s\n",
+                             platform::shown_text(dir + "/" + kDataFileName).c_str(),
+                             platform::shown_text(why).c_str());
+        }
     }
     return QUORV_DATADIR;
 }
@@ -70,7 +80,8 @@ std::string installed_data_dir()
 bool configure(const CommandLine& settings, platform::MachineConfig& config, platform::Recorder& recorder,
                std::string& error)
 {
-    config.data_dir = settings.data_dir ? *settings.data_dir : installed_data_dir();
+    const bool from_installed = !settings.data && ::access(kDataFileName, F_OK) != 0;
+    config.data_dir = settings.data_dir ? *settings.data_dir : installed_data_dir(from_installed);
     if (settings.data) config.files[kDataFileName] = *settings.data;
     if (settings.free_memory) {
         const char* mem = settings.free_memory->c_str();

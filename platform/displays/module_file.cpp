@@ -2,6 +2,7 @@
 // The module's ELF headers read with pread and held against the file's size.
 #include "platform/displays/module_file.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -84,19 +85,15 @@ bool placed_end(int fd, std::uint64_t size, std::uint64_t& end, std::string& why
     return true;
 }
 
-}  // namespace
-
-bool check_module_file(const std::string& path, std::string& why)
+// Whether the module open on fd is a whole shared object for this machine; why when not.
+bool check_open_module(int fd, std::string& why)
 {
-    int fd = -1;
-    if (open_regular_file(path, fd, why) != HostFile::kOk) return false;
     struct stat st {};
     std::uint64_t end = 0;
     bool ok = ::fstat(fd, &st) == 0;
     if (!ok) why = "cannot be read";
     const std::uint64_t size = ok ? static_cast<std::uint64_t>(st.st_size) : 0;
     ok = ok && placed_end(fd, size, end, why);
-    ::close(fd);
     if (ok && end > size) {
         why = "is cut short: its ELF headers place " +
               (end == UINT64_MAX ? std::string("more bytes than a file holds")
@@ -105,6 +102,50 @@ bool check_module_file(const std::string& path, std::string& why)
         ok = false;
     }
     return ok;
+}
+
+}  // namespace
+
+bool check_module_file(const std::string& path, std::string& why)
+{
+    int fd = -1;
+    if (open_regular_file(path, fd, why) != HostFile::kOk) return false;
+    const bool ok = check_open_module(fd, why);
+    ::close(fd);
+    return ok;
+}
+
+ModuleFile open_module_file(const std::string& path, int& fd, std::string& why)
+{
+    fd = -1;
+    int opened = -1;
+    if (open_regular_file(path, opened, why) != HostFile::kOk) return ModuleFile::kDamaged;
+    struct stat st {};
+    ModuleFile result = ModuleFile::kOk;
+    if (::fstat(opened, &st) != 0) {
+        why = "cannot be read";
+        result = ModuleFile::kDamaged;
+    } else if (!trusted_owner(st.st_uid, st.st_mode, why)) {
+        result = ModuleFile::kUntrusted;
+    } else if (!check_open_module(opened, why)) {
+        result = ModuleFile::kDamaged;
+    }
+    if (result == ModuleFile::kOk)
+        fd = opened;
+    else
+        ::close(opened);
+    return result;
+}
+
+void* load_module(int fd, std::string& why)
+{
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    void* module = ::dlopen(proc.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* e = ::dlerror();
+        why = e ? e : "cannot be loaded";
+    }
+    return module;
 }
 
 }  // namespace platform

@@ -15,4 +15,20 @@ namespace platform {
 // has 4096").
 bool check_module_file(const std::string& path, std::string& why);
 
+enum class ModuleFile {
+    kOk,
+    kUntrusted,  // another user's, or one that others may write: passed over
+    kDamaged,    // not a whole shared object (or not there): named, never loaded
+};
+
+// Opens path as a module to load: owned by root or by this user and writable by no one else
+// (trusted_owner), and whole, as check_module_file sees it.  fd is the open file once kOk,
+// else -1, with why saying what is wrong.
+ModuleFile open_module_file(const std::string& path, int& fd, std::string& why);
+
+// Loads the module open on fd, through /proc/self/fd: what is loaded is the file that was
+// checked, whatever has taken its name since (a module renamed over it while the reader
+// starts).  The handle, or null with dlerror's reason; fd stays open for the caller to close.
+void* load_module(int fd, std::string& why);
+
 }  // namespace platform

@@ -9,7 +9,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/displays/module_file.h"
+#include "platform/pc/shown_text.h"
 
 #include "platform/window/window.h"
 #endif
@@ -31,40 +34,83 @@ std::unique_ptr<Display> open_terminal(const DisplayOptions&, std::string& error
 std::unique_ptr<Display> open_headless(const DisplayOptions&, std::string&) { return nullptr; }
 
 #ifdef QUORV_WINDOW
+// Where the window's module may be.
+struct ModulePlace {
+    std::string path;
+    bool beside_program;  // found from the program's own place, so its directory is checked
+};
+
 // The window's module lies beside the program in its build, and in the installed library
 // directory (found from the program's own place, then where it was meant to be installed).
-std::vector<std::string> window_module_paths()
+std::vector<ModulePlace> window_module_places()
 {
-    std::vector<std::string> paths;
+    std::vector<ModulePlace> places;
     std::string dir = program_directory();
     if (!dir.empty()) {
-        paths.push_back(dir + kWindowModuleFile);
-        paths.push_back(dir + QUORV_WINDOW_MODULE_FROM_BIN "/" + kWindowModuleFile);
+        places.push_back({dir + kWindowModuleFile, true});
+        places.push_back({dir + QUORV_WINDOW_MODULE_FROM_BIN "/" + kWindowModuleFile, true});
     }
-    paths.push_back(std::string(QUORV_WINDOW_MODULE_DIR "/") + kWindowModuleFile);
-    return paths;
+    places.push_back({std::string(QUORV_WINDOW_MODULE_DIR "/") + kWindowModuleFile, false});
+    return places;
 }
 
-// The first module found is loaded, once it is seen to be whole (module_file.h): a damaged
-// one is named, never loaded, and none after it is tried.
+// One line on standard error for a module passed over, before any display is open.
+void say_passed_over(const std::string& path, const std::string& why)
+{
+    std::fprintf(stderr, "quorv: passed over %s: %s\n", shown_text(path).c_str(), shown_text(why).c_str());
+}
+
+// The module loaded from the checked file, its version held against the reader's, and the
+// window opened from it.
+std::unique_ptr<Display> open_loaded_window(const std::string& path, int fd, const DisplayOptions& options,
+                                            std::string& why, std::string& error)
+{
+    // Never unloaded: the display's code lives in it until the program ends.
+    void* module = load_module(fd, why);
+    if (!module) return nullptr;
+    auto version = reinterpret_cast<WindowModuleVersion>(::dlsym(module, kWindowModuleVersion));
+    void* entry = ::dlsym(module, kWindowModuleEntry);
+    if (!version || !entry) {
+        why = path + " has no window in it";
+        return nullptr;
+    }
+    if (std::string(version()) != QUORV_VERSION) {
+        why = path + " is version " + version() +
+              ", this reader " QUORV_VERSION " (install the same version of both)";
+        return nullptr;
+    }
+    WindowOptions o{options.square_pixels};
+    return std::unique_ptr<Display>(reinterpret_cast<OpenWindowModule>(entry)(&o, &error));
+}
+
+// The first module found that may be trusted is loaded, once it is seen to be whole
+// (module_file.h): one in a directory others may change, or another user's file, is passed
+// over with a line saying why; a damaged one is named, never loaded, and none after it is
+// tried.
 std::unique_ptr<Display> open_window(const DisplayOptions& options, std::string& error)
 {
     std::string why = std::string(kWindowModuleFile) + " is not installed";
-    for (const std::string& path : window_module_paths()) {
+    for (const ModulePlace& place : window_module_places()) {
+        const std::string& path = place.path;
         if (::access(path.c_str(), F_OK) != 0) continue;
-        if (!check_module_file(path, why)) {
-            why = path + " " + why + " (install it again)";
+        std::string untrusted;
+        if (place.beside_program && !trusted_directory(path.substr(0, path.rfind('/')), untrusted)) {
+            say_passed_over(path, untrusted);
+            continue;
+        }
+        int fd = -1;
+        ModuleFile checked = open_module_file(path, fd, untrusted);
+        if (checked == ModuleFile::kUntrusted) {
+            say_passed_over(path, "it " + untrusted);
+            continue;
+        }
+        if (checked == ModuleFile::kDamaged) {
+            why = path + " " + untrusted + " (install it again)";
             break;
         }
-        // Never unloaded: the display's code lives in it until the program ends.
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        void* entry = module ? ::dlsym(module, kWindowModuleEntry) : nullptr;
-        if (entry) {
-            WindowOptions o{options.square_pixels};
-            return std::unique_ptr<Display>(reinterpret_cast<OpenWindowModule>(entry)(&o, &error));
-        }
-        const char* e = ::dlerror();
-        why = e ? e : path + " has no window in it";
+        std::unique_ptr<Display> display = open_loaded_window(path, fd, options, why, error);
+        ::close(fd);
+        if (display || !error.empty()) return display;
         break;
     }
     error = "cannot load the window: " + why;

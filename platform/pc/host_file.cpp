@@ -4,10 +4,13 @@
 #include "platform/pc/host_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace platform {
 
@@ -128,6 +131,50 @@ bool write_whole_file(const std::string& path, int open_flags, const void* bytes
         errno = saved;
     }
     return written;
+}
+
+bool trusted_owner(uid_t owner, mode_t mode, std::string& why)
+{
+    if (owner != 0 && owner != ::geteuid()) {
+        why = "is owned by user " + std::to_string(owner);
+        return false;
+    }
+    if (mode & (S_IWGRP | S_IWOTH)) {
+        why = std::string("may be written by ") + ((mode & S_IWOTH) ? "others" : "its group");
+        return false;
+    }
+    return true;
+}
+
+bool trusted_directory(const std::string& dir, std::string& why)
+{
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) {
+        why = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string full = real;
+    std::free(real);
+    // From the root down: each directory's owner and mode, the last one strictest.
+    std::vector<std::string> chain{"/"};
+    for (std::size_t slash = full.find('/', 1); slash != std::string::npos; slash = full.find('/', slash + 1))
+        chain.push_back(full.substr(0, slash));
+    if (full != "/") chain.push_back(full);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const std::string& at = chain[i];
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            why = at + " cannot be checked";
+            return false;
+        }
+        const bool shared_sticky = i + 1 < chain.size() && st.st_uid == 0 && (st.st_mode & S_ISVTX);
+        std::string how;
+        if (!shared_sticky && !trusted_owner(st.st_uid, st.st_mode, how)) {
+            why = at + " " + how;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string program_directory()

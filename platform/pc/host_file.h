@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -45,6 +46,20 @@ bool write_all(int fd, const void* bytes, std::size_t n);
 // with open_flags added (O_TRUNC to replace one, O_EXCL never to), and removed again if the
 // write or the close fails.  False with errno set.
 bool write_whole_file(const std::string& path, int open_flags, const void* bytes, std::size_t n);
+
+// Whether the directory dir may be trusted with the program's own files (its module, its
+// data): it and every directory above it are owned by root or by this user, and no one else
+// may write them.  A directory above that others may write passes only when it is root's and
+// sticky (as /tmp is), where no one may rename or remove what is not theirs; the directory
+// itself never does, since anyone could put a file in it.  False with why naming the first
+// directory that fails and how ("/tmp/lib is owned by user 1001", "/srv/q may be written by
+// others").
+bool trusted_directory(const std::string& dir, std::string& why);
+
+// Whether a file with this owner and mode may be trusted as the directory's is: owned by
+// root or by this user, and writable by no one else.  False with why ("is owned by user
+// 1001", "may be written by others").
+bool trusted_owner(uid_t owner, mode_t mode, std::string& why);
 
 // The directory the running program was started from, ending in '/', or empty where the host
 // cannot tell: what an installed program finds its own files from, wherever the tree was put.

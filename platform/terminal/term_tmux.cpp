@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -18,6 +19,33 @@ namespace {
 
 // No feature list is longer; the rest of a longer answer is not read.
 constexpr std::size_t kMaxAnswer = 1024;
+
+// Clients that had not ended when their question was given up, reaped when next looked at,
+// never waited for: one that cannot be killed (a setuid tmux, which runs as another user)
+// would hold the reader at the deadline for as long as it chose.  Past the last place a
+// child is left for good, a zombie until the reader ends.
+constexpr int kMaxLeft = 8;
+pid_t g_left[kMaxLeft];
+int g_left_count = 0;
+
+bool reaped(pid_t pid)
+{
+    pid_t r;
+    while ((r = ::waitpid(pid, nullptr, WNOHANG)) < 0 && errno == EINTR) {}
+    return r != 0;  // ended and reaped now, or no longer ours to reap
+}
+
+void reap_left()
+{
+    int kept = 0;
+    for (int i = 0; i < g_left_count; ++i)
+        if (!reaped(g_left[i])) g_left[kept++] = g_left[i];
+    g_left_count = kept;
+}
+
+// A killed child is gone within moments; it is given a few milliseconds to be reaped now.
+constexpr int kReapTries = 20;
+constexpr auto kReapStep = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -98,12 +126,21 @@ void TmuxQuery::end()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    reap_left();
     if (pid_ <= 0) return;
-    // Reaped whether it has ended or not: one that is still running is ended.
-    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
+    // One still running is ended, and reaped once it has gone; one that could not be
+    // killed, or is slow to go, is left to be reaped later.
+    bool gone = reaped(pid_);
+    if (!gone && ::kill(pid_, SIGKILL) == 0) {
+        for (int i = 0; i < kReapTries && !gone; ++i) {
+            struct timespec step {
+                0, std::chrono::nanoseconds(kReapStep).count()
+            };
+            ::nanosleep(&step, nullptr);
+            gone = reaped(pid_);
+        }
     }
+    if (!gone && g_left_count < kMaxLeft) g_left[g_left_count++] = pid_;
     pid_ = -1;
 }
 

@@ -24,5 +24,9 @@ std::unique_ptr<Display> open_window_display(const WindowOptions& options, std::
 using OpenWindowModule = Display* (*)(const WindowOptions* options, std::string* error);
 constexpr char kWindowModuleFile[] = "quorv-window.so";
 constexpr char kWindowModuleEntry[] = "quorv_window_open";
+// The module's version, which must be the reader's own: the entry point passes the reader's
+// types across, and a module of another version may lay them out otherwise.
+using WindowModuleVersion = const char* (*)();
+constexpr char kWindowModuleVersion[] = "quorv_window_version";
 
 }  // namespace platform

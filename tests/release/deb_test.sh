@@ -54,7 +54,7 @@ expect() { # package file...
     for f; do grep -qx "$f" "$work/$p.files" || fail "$p lacks $f"; done
 }
 expect quorv /usr/bin/quorv /usr/share/quorv/quorv.dat /usr/share/man/man1/quorv.1.gz \
-    /usr/share/doc/quorv/examples/sshd-quorv.conf /usr/share/doc/quorv/copyright
+    /usr/share/quorv/sshd-quorv.conf /usr/share/doc/quorv/examples/sshd-quorv.conf /usr/share/doc/quorv/copyright
 expect quorv-window /usr/share/applications/quorv.desktop /usr/share/icons/hicolor/256x256/apps/quorv.png \
     /usr/share/metainfo/org.quorv.quorv.metainfo.xml
 grep -q '^/usr/lib/.*/quorv/quorv-window.so$' "$work/quorv-window.files" || fail "quorv-window lacks its module"
@@ -94,12 +94,13 @@ else
     fail "xvfb-run is missing (make deb-test installs it)"
 fi
 
+# The example beside the data file, which images without /usr/share/doc keep.
 grep -q "ForceCommand exec /usr/bin/quorv --data /usr/share/quorv/quorv.dat\$" \
-    "$root/usr/share/doc/quorv/examples/sshd-quorv.conf" &&
+    "$root/usr/share/quorv/sshd-quorv.conf" &&
     ok "the sshd example names /usr/bin/quorv and /usr/share/quorv/quorv.dat" ||
     fail "the sshd example does not force /usr/bin/quorv with /usr/share/quorv/quorv.dat"
-zcat "$root/usr/share/man/man1/quorv.1.gz" | grep -q '^\.I /usr/share/doc/quorv/examples/sshd\\-quorv.conf$' &&
-    ok "quorv(1) points to the example" || fail "quorv(1) does not point to /usr/share/doc/quorv/examples"
+zcat "$root/usr/share/man/man1/quorv.1.gz" | grep -q '^\.I /usr/share/quorv/sshd\\-quorv.conf$' &&
+    ok "quorv(1) points to the example" || fail "quorv(1) does not point to /usr/share/quorv/sshd-quorv.conf"
 if appstreamcli validate --no-net "$root/usr/share/metainfo/org.quorv.quorv.metainfo.xml" >"$work/as.log" 2>&1; then
     ok "the AppStream metainfo validates"
 else

@@ -1,11 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: BSD-2-Clause
 # The version lives in VERSION; everything that shows it must say the same:
-#   one_version.sh SOURCE_DIR QUORV_BINARY MAN_DIR
-# The program and the man pages take it from the build; the changelogs (CHANGELOG.md,
-# debian/changelog, the AppStream releases) are written by hand and checked here.
+#   one_version.sh SOURCE_DIR QUORV_BINARY MAN_DIR [TOOL_BINARY...]
+# The programs (the reader and each tool named, quorv-pack and quorv-shot) and the man pages
+# take it from the build; the changelogs (CHANGELOG.md, debian/changelog, the AppStream
+# releases) are written by hand and checked here.
 set -u
 src=$1 quorv=$2 man=$3
+shift 3
 failed=0
 fail() { echo "one version: $*" >&2; failed=1; }
 
@@ -15,6 +17,11 @@ printf '%s\n' "$version" | grep -Eq '^[0-9]+(\.[0-9]+)+$' || fail "VERSION holds
 
 shown=$("$quorv" --version) || fail "quorv --version failed"
 [ "$shown" = "quorv $version" ] || fail "quorv --version says '$shown', VERSION $version"
+for tool in "$@"; do
+    name=$(basename "$tool")
+    shown=$("$tool" --version) || fail "$name --version failed"
+    [ "$shown" = "$name $version" ] || fail "$name --version says '$shown', VERSION $version"
+done
 
 # Native packaging: the package's version is the program's.
 first=$(head -n 1 "$src/debian/changelog")

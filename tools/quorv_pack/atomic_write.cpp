@@ -67,6 +67,20 @@ std::string base_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The name the temporaries for the output `base` in `dir` start from: `base` itself, or as
+// much of it as leaves room for the temporary's additions (a dot, the tag, the six
+// characters) where the whole would pass the file system's longest name: an output name that
+// fits must never fail for want of room in its temporary's.
+std::string temporary_base(const std::string& dir, const std::string& base)
+{
+    const std::size_t added = 1 + std::strlen(kTempTag) + kSuffixLength;
+    long longest = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
+    const std::size_t room = static_cast<std::size_t>(longest);
+    if (base.size() + added <= room || room <= added) return base;
+    return base.substr(0, room - added);
+}
+
 mode_t creation_mode()
 {
     mode_t mask = ::umask(0);
@@ -248,7 +262,8 @@ bool AtomicFile::open(const std::string& path, std::string& error, const AtomicW
     }
     path_ = path;
     dir_ = directory_of(path);
-    prefix_ = (dir_ == "/" ? "" : dir_) + "/." + base + kTempTag;
+    const std::string temp_base = temporary_base(dir_, base);
+    prefix_ = (dir_ == "/" ? "" : dir_) + "/." + temp_base + kTempTag;
     if (prefix_.size() + kSuffixLength >= sizeof g_pending) {
         error = "path too long";
         return false;
@@ -261,8 +276,14 @@ bool AtomicFile::open(const std::string& path, std::string& error, const AtomicW
         error = "not a regular file: a pipe or a device is never replaced";
         return false;
     }
+    // A file the user may not write is left alone, as cp leaves it: the rename would
+    // replace it all the same, since only the directory's permission counts for a rename.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+        error = std::string("cannot replace it: ") + std::strerror(errno) + " (it may not be written)";
+        return false;
+    }
     mode_ = mode_for(path);
-    remove_leftovers(dir_, base);
+    remove_leftovers(dir_, temp_base);
 
     fd_ = hooks_.named_temporary ? -1 : open_unnamed(dir_);
     unnamed_ = fd_ >= 0;

@@ -22,7 +22,9 @@ struct AtomicWriteHooks {
 // `path` (so that the rename cannot cross file systems), flushed to disk and renamed over
 // `path`.  The new file is unnamed (O_TMPFILE) until it is complete where the file system
 // allows; elsewhere it is a hidden ".NAME.tmp-XXXXXX" beside the output, which a kill -9 can
-// leave behind: such leftovers of earlier runs for the same output are removed first.  On any
+// leave behind: such leftovers of earlier runs for the same output are removed first (for an
+// output whose name leaves no room for the additions, NAME is cut short).  A file the user
+// may not write is refused, as cp refuses it, and so is a pipe or a device.  On any
 // failure, or when it is dropped uncommitted, `path` is untouched and no temporary is left;
 // `error` names the step and the reason.  The new file keeps the permission bits of the file
 // it replaces; a file that is new gets 0666 less the umask, like any file the user creates.

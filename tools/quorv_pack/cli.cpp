@@ -21,7 +21,7 @@ namespace pack {
 namespace {
 
 constexpr const char* kProgram = "quorv-pack";
-constexpr const char* kVersion = "1.0";
+constexpr const char* kVersion = QUORV_VERSION;  // from VERSION, by the build
 
 constexpr const char* kHelp =
     R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)

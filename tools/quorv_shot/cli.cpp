@@ -235,7 +235,7 @@ std::string frame_file_name(const std::string& pattern, std::uint64_t index)
     std::size_t at, len;
     int width;
     std::string why;
-    if (!find_index_place(pattern, at, len, width, why)) return {};
+    if (!find_index_place(pattern, at, len, width, why)) return why.empty() ? unescape_percent(pattern) : "";
     std::string n = std::to_string(index);
     if (static_cast<int>(n.size()) < width) n.insert(0, static_cast<std::size_t>(width) - n.size(), '0');
     return unescape_percent(pattern.substr(0, at)) + n + unescape_percent(pattern.substr(at + len));
@@ -320,6 +320,9 @@ Parsed parse_args(const std::vector<std::string>& args)
     } else if (ends_with(ext, ".gif")) {
         o.format = Format::gif;
         if (is_frame_pattern(o.output)) return usage_error("a GIF is one file: its name takes no %d");
+        if (frame_file_name(o.output, 0).empty())
+            return usage_error("in " + pack::printable_name(o.output) + ", " +
+                               pack::printable_name(frame_pattern_problem(o.output)));
     } else {
         return usage_error("the output's name ends in .png or .gif: '" + pack::printable_name(o.output) +
                            "'");

@@ -52,9 +52,10 @@ bool parse_frame_range(const std::string& text, Range& out);
 // "A-B", "A-", "-B" or "A" in seconds of virtual time (decimals allowed).
 bool parse_time_range(const std::string& text, Range& out);
 
-// The output file name for frame `index` of a PNG range: the pattern's one %d (or %0Nd,
-// N up to 20, the digits of the largest index) replaced by the index; %% is a literal %.
-// Empty when the pattern has no such place or any other % directive.
+// The output file name for frame `index`: the pattern's one %d (or %0Nd, N up to 20, the
+// digits of the largest index) replaced by the index, and %% a literal %, in every output
+// name alike (one frame, a range, a GIF).  A name with no place for the index is the name
+// with its %% read.  Empty when the name has two places or any other % directive.
 std::string frame_file_name(const std::string& pattern, std::uint64_t index);
 bool is_frame_pattern(const std::string& pattern);
 // Why a name is no such pattern, in a few words ("it has no %d", "'%s' is not %d ..."); empty

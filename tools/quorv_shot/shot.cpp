@@ -18,7 +18,7 @@ namespace shot {
 namespace {
 
 constexpr const char* kProgram = "quorv-shot";
-constexpr const char* kVersion = "1.0";
+constexpr const char* kVersion = QUORV_VERSION;  // from VERSION, by the build
 
 bool same_palette(const platform::Frame& a, const platform::Frame& b)
 {
@@ -91,6 +91,11 @@ int write_pngs(const Options& o, const platform::RecordingReader& rec, const Sel
         err << "\n";
         return kExitUsage;
     }
+    if (s.first == s.last && frame_file_name(o.output, 0).empty()) {
+        err << kProgram << ": in " << pack::printable_name(o.output) << ", "
+            << pack::printable_name(frame_pattern_problem(o.output)) << "\n";
+        return kExitUsage;
+    }
     std::vector<std::uint8_t> indices, file;
     std::vector<std::uint32_t> rgba;
     const Size size = picture_size(o.scale, o.aspect);
@@ -110,8 +115,7 @@ int write_pngs(const Options& o, const platform::RecordingReader& rec, const Sel
             draw_rgba(f, o.scale, o.aspect, rgba);
             ok = platform::encode_png_rgb(rgba.data(), size.width, size.height, file, error);
         }
-        std::string path =
-            s.first == s.last && !is_frame_pattern(o.output) ? o.output : frame_file_name(o.output, f.index);
+        const std::string path = frame_file_name(o.output, f.index);
         if (!ok) {
             err << kProgram << ": " << pack::printable_name(path) << ": " << error << "\n";
             return kExitWrite;
@@ -130,11 +134,12 @@ int write_gif(const Options& o, const platform::RecordingReader& rec, const Sele
     GifWriter gif(size.width, size.height);
     std::vector<std::uint8_t> indices;
     std::string error;
+    const std::string path = frame_file_name(o.output, 0);  // its %% read as in a PNG's name
     auto say = [&](int code) {
-        err << kProgram << ": " << pack::printable_name(o.output) << ": " << error << "\n";
+        err << kProgram << ": " << pack::printable_name(path) << ": " << error << "\n";
         return code;
     };
-    if (!gif.open(o.output, error)) return say(kExitWrite);
+    if (!gif.open(path, error)) return say(kExitWrite);
     auto frame = std::make_unique<platform::Frame>();
     for (const Shown& shown : gif_timing(rec.times(), s, kMinDelayCs)) {
         if (!read_frame(rec, shown.frame, *frame, err)) return kExitUsage;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "platform/terminal/term_tmux.h"
+#include "tests/support/other_user.h"
 
 namespace platform {
 namespace {
@@ -84,6 +86,36 @@ TEST_F(FakeTmux, ATmuxThatHangsIsEndedAtTheDeadline)
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(q.finish(100), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A tmux that cannot be killed: one that runs as another user (a setuid tmux) refuses the
+// reader's SIGKILL, and the reader must still go on at the deadline, leaving it to end or be
+// reaped later.  The stand-in becomes a third user through a copy of setpriv that is setuid to
+// that user, which only the reader's user can reach.
+TEST_F(FakeTmux, ATmuxThatCannotBeKilledHoldsNothingPastTheDeadline)
+{
+    using quorvtest::kOtherUser, quorvtest::kThirdUser;
+    if (!quorvtest::can_switch_user()) GTEST_SKIP() << "needs root to run the reader and tmux as two users";
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (::access(setpriv.c_str(), X_OK) != 0) GTEST_SKIP() << "no setpriv (util-linux)";
+    ASSERT_EQ(::chown(dir_.c_str(), kOtherUser, kOtherUser), 0);
+    std::filesystem::copy_file(setpriv, dir_ + "/become-third");
+    ASSERT_EQ(::chown((dir_ + "/become-third").c_str(), kThirdUser, kThirdUser), 0);
+    ASSERT_EQ(::chmod((dir_ + "/become-third").c_str(), 04755), 0);
+    script("echo $$ > " + dir_ + "/pid\nexec " + dir_ +
+           "/become-third --reuid=" + std::to_string(kThirdUser) + " sleep 10");
+    const int status = quorvtest::run_as_user(kOtherUser, [] {
+        TmuxQuery q;
+        if (!q.start()) return 2;
+        auto start = std::chrono::steady_clock::now();
+        if (!q.finish(200).empty()) return 3;
+        return std::chrono::steady_clock::now() - start < std::chrono::seconds(2) ? 0 : 1;
+    });
+    std::string pid;
+    std::ifstream(dir_ + "/pid") >> pid;
+    if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: held past the deadline, 2: not started, 3: answered";
 }
 
 TEST_F(FakeTmux, NoTmuxOrNoServerSaysNothing)

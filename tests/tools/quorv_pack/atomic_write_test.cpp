@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "test_support.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ TEST_P(AtomicWriteWays, KeepsThePermissionBitsOfTheFileItReplaces)
     std::string out = dir.file("quorv.dat");
     mode_t old_mask = ::umask(022);
     for (mode_t mode : {0600, 0640, 0664, 0444}) {
+        // A file its owner may not write is replaced only by root, as cp replaces it.
+        if (mode == 0444 && ::geteuid() != 0) continue;
         packtest::write_text(out, "old");
         ASSERT_EQ(::chmod(out.c_str(), mode), 0);
         std::string why;
@@ -186,10 +189,65 @@ TEST_P(AtomicWriteWays, AFileWrittenInPiecesAppearsWholeOrNotAtAll)
     }
 }
 
+// Any name the file system takes is written, however little room it leaves for the
+// temporary's longer name: 243 bytes leave just enough, 244 and 255 none.
+TEST_P(AtomicWriteWays, ALongNameTheFileSystemTakesIsWritten)
+{
+    for (std::size_t length : {243u, 244u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".png";
+        std::string why;
+        for (const char* bytes : {"old", "new"})
+            ASSERT_TRUE(pack::write_atomically(dir.file(name), packtest::bytes_of(bytes), why, &hooks))
+                << why;
+        EXPECT_EQ(packtest::read_bytes(dir.file(name)), packtest::bytes_of("new"));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+        ::unlink(dir.file(name).c_str());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, AtomicWriteWays, testing::Values(Way::unnamed, Way::named),
                          [](const testing::TestParamInfo<Way>& info) {
                              return info.param == Way::unnamed ? "Unnamed" : "Named";
                          });
+
+// A file the user may not write is left as it was, as cp leaves it, though the directory
+// would let the rename replace it; one the user may write is replaced.  Run as a user other
+// than root, since root may write any file.
+TEST(AtomicWrite, AFileTheUserMayNotWriteIsRefused)
+{
+    const bool switching = quorvtest::can_switch_user();
+    const uid_t user = switching ? quorvtest::kOtherUser : ::geteuid();
+    if (user == 0) GTEST_SKIP() << "runs as root and cannot switch to another user";
+    ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string home = dir.file("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+    struct Case {
+        mode_t mode;
+        bool replaced;
+    } cases[] = {{0444, false}, {0400, false}, {0644, true}, {0200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        const std::string out = home + "/ro.png";
+        packtest::write_text(out, "old");
+        ASSERT_EQ(::chown(out.c_str(), user, user), 0);
+        ASSERT_EQ(::chmod(out.c_str(), c.mode), 0);
+        auto write = [&] {
+            std::string why;
+            if (pack::write_atomically(out, packtest::bytes_of("new"), why)) return 0;
+            return why.find("cannot replace it: Permission denied") == 0 ? 1 : 2;
+        };
+        int status = switching ? quorvtest::run_as_user(user, write) : write() << 8;
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.replaced ? 0 : 1);
+        ::chmod(out.c_str(), 0600);
+        EXPECT_EQ(packtest::read_bytes(out), packtest::bytes_of(c.replaced ? "new" : "old"));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"home"});
+        ::unlink(out.c_str());
+    }
+}
 
 // Only a temporary of this output whose writer is gone is removed: one a running pack holds
 // locked, another output's, a name that only looks alike, and a directory all stay.

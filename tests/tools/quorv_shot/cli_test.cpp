@@ -66,7 +66,9 @@ TEST(ShotOutputNames, OnePlaceForTheIndex)
     EXPECT_EQ(shot::frame_file_name("shot-%d.png", 42), "shot-42.png");
     EXPECT_EQ(shot::frame_file_name("shot-%04d.png", 42), "shot-0042.png");
     EXPECT_EQ(shot::frame_file_name("100%%-%d.png", 3), "100%-3.png");
-    EXPECT_EQ(shot::frame_file_name("shot.png", 3), "");
+    EXPECT_EQ(shot::frame_file_name("shot.png", 3), "shot.png");
+    EXPECT_EQ(shot::frame_file_name("a%%d.png", 3), "a%d.png");  // no place: %% still a %
+    EXPECT_EQ(shot::frame_file_name("50%.png", 3), "");
     EXPECT_EQ(shot::frame_file_name("%d-%d.png", 3), "");  // two places
     EXPECT_EQ(shot::frame_file_name("%s.png", 3), "");     // no other directive
     EXPECT_EQ(shot::frame_file_name("%00d.png", 3), "");

@@ -260,6 +260,39 @@ TEST_F(ShotTest, APngRangeWithoutAPlaceForTheIndexSaysWhy)
     EXPECT_EQ(files, 0);
 }
 
+// %% is a literal % in every output name: one frame, a range and a GIF read it alike, and
+// a stray % is refused in each, before anything is written.
+TEST_F(ShotTest, PercentSignsAreReadOneWayInEveryOutputName)
+{
+    struct Case {
+        const char* name;
+        const char* frames;
+        std::vector<const char*> files;  // empty: refused
+    } cases[] = {
+        {"a%%d.png", "0", {"a%d.png"}},
+        {"b%%-%d.png", "1-2", {"b%-1.png", "b%-2.png"}},
+        {"c%%-%d.png", "2", {"c%-2.png"}},
+        {"d%%.gif", "0-2", {"d%.gif"}},
+        {"50%.png", "0", {}},
+        {"50%.gif", "0-2", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir_ + "/out";
+        fs::remove_all(out);
+        fs::create_directory(out);
+        EXPECT_EQ(shot({rec_, out + "/" + c.name, "-f", c.frames}), c.files.empty() ? shot::kExitUsage : 0)
+            << err_.str();
+        std::vector<std::string> written;
+        for (const auto& e : fs::directory_iterator(out)) written.push_back(e.path().filename());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, std::vector<std::string>(c.files.begin(), c.files.end()));
+        if (c.files.empty()) {
+            EXPECT_NE(err_.str().find("'%.' is not %d"), std::string::npos) << err_.str();
+        }
+    }
+}
+
 // A frame longer than a GIF frame's delay holds (65,535 hundredths) goes on in frames that
 // redraw one pixel as it was, so the GIF keeps the whole length: 700 s (a reader resting on
 // a screen), and 2^31 hundredths plus a little (ShotTiming.LongFramesKeepTheirWholeLength
