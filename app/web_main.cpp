@@ -12,7 +12,7 @@
 
 #include "app/lifecycle.h"
 #include "app/web_view.h"
-#include "articles/article_table.h"
+#include "common/contents.h"
 #include "platform/pc/machine.h"
 #include "platform/web/web_display.h"
 
@@ -23,7 +23,10 @@ void quorv_page_ended(int code);
 void quorv_page_rest(const char* text, const char* say, int place, int article, int rows);
 
 // The bytes of the data file that the reader's article table reaches: the page reads no further.
-EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes() { return static_cast<double>(kDataFileRows) * kRowBytes; }
+EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes()
+{
+    return static_cast<double>(shown_index().rows) * kRowBytes;
+}
 }
 
 namespace {

@@ -4,21 +4,20 @@
 
 #include <cstdint>
 
-#include "articles/article_table.h"
+#include "issue/issue.h"
 
 // The data file, by the name the program opens it under.
 constexpr char kDataFileName[] = "quorv.dat";
 
-constexpr std::int16_t kRosterArticle = 99;
+constexpr std::int16_t kRosterArticle = issue::kRosterNumber;
 
-// The viewers, and the one place that says which shows what (article_viewers.cpp).
+// The viewers; the issue says which shows what (article_viewers.cpp).
 enum : std::int16_t { kTextViewer, kArtViewer, kTallViewer, kRosterScreen };
-// The viewer the menu hands an item of menu `menu` to.
-std::int16_t menu_viewer(int menu);
 // Whom `viewer` hands article n to: itself when the article is its own.
 std::int16_t viewer_handed(int viewer, int n);
 
-// Clears the screen and loads article n (1-29) into the work buffer; returns its row count.
+// Clears the screen and loads article n (the magazine's 1-29) into the work buffer; returns
+// its row count, 0 for a number that is no article with rows.
 std::uint32_t load_article(int n);
 
 std::int16_t view_text_article(int n);

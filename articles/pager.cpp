@@ -5,10 +5,10 @@
 #include "articles/pager.h"
 
 #include "articles/article_rows.h"
-#include "articles/article_table.h"
 #include "effects/effects.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/services.h"
+#include "platform/pc/text_mode.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ TEST(ReaderPlace, TheDisplayHearsEachPlaceInTurnAndFramesCarryIt)
     // the file's row 50).
     const auto* paged = last_at(log, Place::in_article(2, 11));
     ASSERT_NE(paged, nullptr);
-    EXPECT_EQ(testing_support::row_label(paged->cells + 13 * kRowBytes), article_table.start_row[1] + 11);
+    EXPECT_EQ(testing_support::row_label(paged->cells + 13 * kRowBytes), article_table().start_row[1] + 11);
     const auto* roster = last_at(log, Place::roster());
     ASSERT_NE(roster, nullptr);
     EXPECT_EQ(std::memcmp(roster->cells, roster_screen, kScreenBytes), 0);

@@ -78,8 +78,8 @@ std::uint8_t screen_attr(int row, int col) { return text_buffer[row * kRowBytes 
 
 std::vector<std::uint8_t> labelled_data_file()
 {
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(kDataFileRows) * kRowBytes);
-    for (std::uint32_t r = 0; r < kDataFileRows; ++r) {
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(data_file_rows()) * kRowBytes);
+    for (std::uint32_t r = 0; r < data_file_rows(); ++r) {
         std::uint8_t* row = data.data() + static_cast<std::size_t>(r) * kRowBytes;
         std::memset(row, r & 0xFF, kRowBytes);
         row[0] = static_cast<std::uint8_t>(r);

@@ -6,6 +6,7 @@
 #include "tools/quorv_pack/cli.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "articles/article_table.h"
@@ -26,6 +27,7 @@ constexpr const char* kVersion = "1.0";
 constexpr const char* kHelp =
     R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)
        quorv-pack -o OUTPUT [--crop] -m MANIFEST
+       quorv-pack -o OUTPUT [--crop] --from DIR...
        quorv-pack --rows N --to-bin OUT.bin [--crop] SOURCE
        quorv-pack --help | --version
 
@@ -39,6 +41,8 @@ never left half-written.
   -m, --manifest FILE   read the 29 source paths from FILE: one a line; blank
                         lines and lines starting with # are skipped; relative
                         paths are taken from FILE's directory
+      --from DIR        take the magazine's sources by the names its issue gives
+                        them, each from the first DIR that has it (repeatable)
       --crop            cut sources that are longer than their article
       --exact           fail on any source that is not exactly its article's
                         length (for builds: nothing is padded or cut)
@@ -134,9 +138,26 @@ int write_output(const std::string& path, const std::vector<std::uint8_t>& data,
     return kExitOk;
 }
 
+// The magazine's sources by their names in its issue, each from the first directory that
+// holds it (the last one named when none does, so the message names a place it was looked for).
+std::vector<std::string> magazine_sources(const std::vector<std::string>& dirs)
+{
+    std::vector<std::string> paths;
+    for (const issue::Article& a : issue::magazine().articles) {
+        if (a.viewer == issue::Viewer::kRoster) continue;
+        std::string path;
+        for (const std::string& d : dirs) {
+            path = d + "/" + a.source;
+            if (std::filesystem::exists(path)) break;
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 int run_pack(const Options& o, std::ostream& err)
 {
-    std::vector<std::string> sources = o.sources;
+    std::vector<std::string> sources = o.from.empty() ? o.sources : magazine_sources(o.from);
     if (!o.manifest.empty()) {
         std::vector<std::uint8_t> bytes;
         std::string why;
@@ -149,21 +170,21 @@ int run_pack(const Options& o, std::ostream& err)
             err << kProgram << ": " << describe(m.problem) << "\n";
             return kExitBadInput;
         }
-        if (m.sources.size() != static_cast<std::size_t>(kArticleCount)) {
+        if (m.sources.size() != static_cast<std::size_t>(article_count())) {
             err << kProgram << ": " << printable_name(o.manifest) << ": lists " << m.sources.size()
-                << " sources; the issue has " << kArticleCount << " articles\n";
+                << " sources; the issue has " << article_count() << " articles\n";
             return kExitBadInput;
         }
         sources = m.sources;
     }
 
     std::vector<std::uint8_t> data;
-    data.reserve(static_cast<std::size_t>(kDataFileRows) * kRowBytes);
+    data.reserve(static_cast<std::size_t>(data_file_rows()) * kRowBytes);
     int bad = 0;
-    for (int i = 0; i < kArticleCount; ++i) {
+    for (int i = 0; i < article_count(); ++i) {
         Rows rows;
         std::string label = " (article " + std::to_string(i + 1) + ")";
-        if (!load_fitted(sources[i], article_table.row_count[i], o.crop, o.exact, label, rows, err)) {
+        if (!load_fitted(sources[i], article_table().row_count[i], o.crop, o.exact, label, rows, err)) {
             ++bad;
             continue;
         }
@@ -220,6 +241,10 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             if (!take(o.output)) return usage_error(name + " needs one file name, given once");
         } else if (name == "-m" || name == "--manifest") {
             if (!take(o.manifest)) return usage_error(name + " needs one file name, given once");
+        } else if (name == "--from") {
+            std::string dir;
+            if (!take(dir)) return usage_error("--from needs a directory");
+            o.from.push_back(dir);
         } else if (name == "--to-bin") {
             if (!take(o.to_bin)) return usage_error(name + " needs one file name, given once");
         } else if (name == "--rows") {
@@ -243,16 +268,18 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
         o.mode = Mode::to_bin;
         if (o.to_bin.empty()) return usage_error("--rows goes with --to-bin");
         if (!have_rows) return usage_error("--to-bin needs --rows N");
-        if (!o.output.empty() || !o.manifest.empty()) return usage_error("--to-bin takes no -o or -m");
+        if (!o.output.empty() || !o.manifest.empty() || !o.from.empty())
+            return usage_error("--to-bin takes no -o, -m or --from");
         if (o.sources.size() != 1)
             return usage_error("--to-bin converts exactly one source, not " +
                                std::to_string(o.sources.size()));
     } else {
         if (o.output.empty()) return usage_error("no output: give -o FILE");
-        if (!o.manifest.empty() && !o.sources.empty())
-            return usage_error("give either a manifest or sources, not both");
-        if (o.manifest.empty() && o.sources.size() != static_cast<std::size_t>(kArticleCount))
-            return usage_error("expected " + std::to_string(kArticleCount) +
+        if (!o.manifest.empty() + !o.sources.empty() + !o.from.empty() > 1)
+            return usage_error("give either a manifest or sources or --from, not two of them");
+        if (o.manifest.empty() && o.from.empty() &&
+            o.sources.size() != static_cast<std::size_t>(article_count()))
+            return usage_error("expected " + std::to_string(article_count()) +
                                " sources, one per article, got " + std::to_string(o.sources.size()));
     }
     p.options = o;

@@ -24,6 +24,7 @@ struct Options {
     bool crop = false;
     bool exact = false;  // a source of another length is an error, never padded
     std::vector<std::string> sources;
+    std::vector<std::string> from;  // --from: where the magazine's sources are looked for, in order
 };
 
 struct ParsedArgs {
