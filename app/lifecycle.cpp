@@ -3,6 +3,7 @@
 // fades, the hand-over to the menu, and the farewell with its shake.
 #include "app/lifecycle.h"
 
+#include "common/contents.h"
 #include "common/screens.h"
 #include "common/work_buffer.h"
 #include "effects/effects.h"
@@ -28,11 +29,12 @@ std::int16_t quorv_main()
     // through a fade, and any key fades it away to the first menu background.
     fade_out(0);
     wait_retrace();
-    far_copy(text_buffer, title_screen, kScreenBytes);
+    far_copy(text_buffer, issue_screen(issue::kTitleScreen), kScreenBytes);
     fade_in(5);
     key_read();
     fade_out(5);
-    far_copy(text_buffer, menu_background_0, kScreenBytes);  // the palette is black: no retrace wait
+    far_copy(text_buffer, issue_screen(issue::kBackdrop1),
+             kScreenBytes);  // the palette is black: no retrace wait
     fade_in(2);
 
     run_menu();

@@ -14,7 +14,7 @@ std::uint32_t load_article(int n)
         return 0;
     }
     std::uint32_t rows = article->rows;
-    std::uint32_t offset = article_start_row(n) * kRowBytes;
+    std::uint32_t offset = article_offset(n);
     std::uint32_t bytes = rows * kRowBytes;
 
     work_buffer.cursor = work_buffer.start;
@@ -29,10 +29,7 @@ std::uint32_t load_article(int n)
         int c = file_getc(file);
         // A file that ends early, or a read error, would otherwise fill the article with
         // FFh cells and no word of what went wrong.
-        if (c < 0) {
-            con_print("\n\rFuckin' QUORV data file is damaged, ya dope.\n\r");
-            exit_program(1);
-        }
+        if (c < 0) report_damaged_data_file();
         *work_buffer.cursor = static_cast<std::uint8_t>(c);
         ++work_buffer.cursor;
     }

@@ -20,6 +20,12 @@ std::int16_t viewer_handed(int viewer, int n);
 // its row count, 0 for a number that is no article with rows.
 std::uint32_t load_article(int n);
 
+// Before the title: the issue the data file carries becomes the one shown; a data file of
+// rows only leaves the magazine's.  A head that is cut short or does not read as an issue is
+// the data file's damage, said as the loader says it, and the program ends.
+void read_issue_of_data_file();
+[[noreturn]] void report_damaged_data_file();
+
 std::int16_t view_text_article(int n);
 std::int16_t view_art_article(int n);
 std::int16_t view_tall_art_article(int n);

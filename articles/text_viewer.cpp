@@ -3,6 +3,7 @@
 // paged with the cursor keys.  The roster screen (article 99) it shows as it is.
 #include "articles/articles.h"
 #include "articles/pager.h"
+#include "common/contents.h"
 #include "common/screens.h"
 #include "effects/effects.h"
 #include "platform/pc/services.h"
@@ -19,7 +20,7 @@ std::int16_t show_roster()
     con_clear();
     fade_out(0);
     wait_retrace();
-    far_copy(text_buffer, roster_screen, kScreenBytes);
+    far_copy(text_buffer, issue_screen(issue::kRosterScreen), kScreenBytes);
     fade_in(5);
     key_read();  // any key ends it; an extended key's scan code stays queued for the menu
     return 0;
@@ -37,7 +38,7 @@ std::int16_t view_text_article(int n)
 
     fade_out(0);
     wait_retrace();
-    far_copy(text_buffer, viewer_header, kViewerHeaderBytes);
+    far_copy(text_buffer, issue_screen(issue::kHeaderScreen), kViewerHeaderBytes);
     fade_in(5);
     page_article(kTextWindow, n, 0, rows);
     return 0;

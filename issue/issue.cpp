@@ -144,6 +144,22 @@ const Layout& magazine_layout()
     return l;
 }
 
+void draw_menu_bar(const Issue& is, std::uint8_t* row)
+{
+    for (int c = 0; c < kBarColumns; ++c) {
+        row[c * 2] = 0x20;
+        row[c * 2 + 1] = 0x07;
+    }
+    for (const Menu& m : is.menus) {
+        int n = static_cast<int>(m.title.size());
+        for (int i = 0; i < n && m.column - 1 + i < kBarColumns; ++i) {
+            int c = m.column - 1 + i;
+            row[c * 2] = static_cast<std::uint8_t>(m.title[static_cast<std::size_t>(i)]);
+            row[c * 2 + 1] = i == 0 ? 0x0F : i == n - 1 ? 0x08 : 0x07;
+        }
+    }
+}
+
 const char* viewer_name(Viewer v)
 {
     switch (v) {

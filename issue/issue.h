@@ -86,6 +86,11 @@ struct Layout {
 Layout layout_of(const Issue& issue);
 const Layout& magazine_layout();
 
+// The menu bar as the backdrops show it, in one screen row (kBarColumns cells of character
+// and attribute): each title at its column, its first letter white, its last dark grey, the
+// rest light grey; every other cell a blank on black, the marker columns included.
+void draw_menu_bar(const Issue& issue, std::uint8_t* row);
+
 // The reader's names for the viewers, as manifests and descriptors write them.
 const char* viewer_name(Viewer v);
 bool viewer_named(const std::string& name, Viewer& v);

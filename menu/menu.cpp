@@ -29,9 +29,9 @@ MarkerPair markers_of(int menu)
 
 const std::uint8_t* current_background()
 {
-    if (background_index == 1) return menu_background_1;
-    if (background_index == 2) return menu_background_2;
-    return menu_background_0;
+    if (background_index == 1) return issue_screen(issue::kBackdrop2);
+    if (background_index == 2) return issue_screen(issue::kBackdrop3);
+    return issue_screen(issue::kBackdrop1);
 }
 
 void background_refresh()

@@ -13,6 +13,7 @@
 #include "tools/quorv_pack/args.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/fit.h"
+#include "tools/quorv_pack/issue_pack.h"
 #include "tools/quorv_pack/manifest.h"
 #include "tools/quorv_pack/read_file.h"
 #include "tools/quorv_pack/rows.h"
@@ -28,6 +29,7 @@ constexpr const char* kHelp =
     R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)
        quorv-pack -o OUTPUT [--crop] -m MANIFEST
        quorv-pack -o OUTPUT [--crop] --from DIR...
+       quorv-pack -o OUTPUT --issue MANIFEST
        quorv-pack --rows N --to-bin OUT.bin [--crop] SOURCE
        quorv-pack --help | --version
 
@@ -43,6 +45,9 @@ never left half-written.
                         paths are taken from FILE's directory
       --from DIR        take the magazine's sources by the names its issue gives
                         them, each from the first DIR that has it (repeatable)
+      --issue MANIFEST  build an issue of one's own from its manifest: its
+                        menus, articles, viewers and screens (see quorv-pack(1));
+                        each article is as long as its source
       --crop            cut sources that are longer than their article
       --exact           fail on any source that is not exactly its article's
                         length (for builds: nothing is padded or cut)
@@ -198,6 +203,16 @@ int run_pack(const Options& o, std::ostream& err)
     return write_output(o.output, data, err);
 }
 
+int run_issue(const Options& o, std::ostream& err)
+{
+    std::vector<std::uint8_t> data;
+    if (!build_issue(o.issue, data, err)) {
+        err << kProgram << ": " << printable_name(o.output) << " not written\n";
+        return kExitBadInput;
+    }
+    return write_output(o.output, data, err);
+}
+
 int run_to_bin(const Options& o, std::ostream& err)
 {
     Rows rows;
@@ -239,6 +254,8 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             o.exact = true;
         } else if (name == "-o" || name == "--output") {
             if (!take(o.output)) return usage_error(name + " needs one file name, given once");
+        } else if (name == "--issue") {
+            if (!take(o.issue)) return usage_error(name + " needs one file name, given once");
         } else if (name == "-m" || name == "--manifest") {
             if (!take(o.manifest)) return usage_error(name + " needs one file name, given once");
         } else if (name == "--from") {
@@ -268,16 +285,16 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
         o.mode = Mode::to_bin;
         if (o.to_bin.empty()) return usage_error("--rows goes with --to-bin");
         if (!have_rows) return usage_error("--to-bin needs --rows N");
-        if (!o.output.empty() || !o.manifest.empty() || !o.from.empty())
+        if (!o.output.empty() || !o.manifest.empty() || !o.from.empty() || !o.issue.empty())
             return usage_error("--to-bin takes no -o, -m or --from");
         if (o.sources.size() != 1)
             return usage_error("--to-bin converts exactly one source, not " +
                                std::to_string(o.sources.size()));
     } else {
         if (o.output.empty()) return usage_error("no output: give -o FILE");
-        if (!o.manifest.empty() + !o.sources.empty() + !o.from.empty() > 1)
+        if (!o.manifest.empty() + !o.sources.empty() + !o.from.empty() + !o.issue.empty() > 1)
             return usage_error("give either a manifest or sources or --from, not two of them");
-        if (o.manifest.empty() && o.from.empty() &&
+        if (o.manifest.empty() && o.from.empty() && o.issue.empty() &&
             o.sources.size() != static_cast<std::size_t>(article_count()))
             return usage_error("expected " + std::to_string(article_count()) +
                                " sources, one per article, got " + std::to_string(o.sources.size()));
@@ -299,7 +316,7 @@ int run_quorv_pack(const std::vector<std::string>& args, std::ostream& out, std:
     case Mode::to_bin: return run_to_bin(p.options, err);
     case Mode::pack: break;
     }
-    return run_pack(p.options, err);
+    return p.options.issue.empty() ? run_pack(p.options, err) : run_issue(p.options, err);
 }
 
 }  // namespace pack

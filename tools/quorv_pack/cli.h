@@ -19,6 +19,7 @@ struct Options {
     Mode mode = Mode::pack;
     std::string output;    // -o, for pack
     std::string manifest;  // -m, for pack
+    std::string issue;     // --issue: an issue's manifest, for pack
     std::string to_bin;    // --to-bin
     long rows = 0;         // --rows, for to_bin
     bool crop = false;

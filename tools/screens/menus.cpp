@@ -9,20 +9,12 @@
 
 namespace {
 
-// Row 1 of every menu background: the issue's titles where it puts them, first letter
-// white, last dark grey, the rest light grey; every other cell a blank on black, the marker
-// columns included.
+// Row 1 of every menu background: the magazine's menu bar.
 void menu_bar(Canvas& s)
 {
-    for (int c = 0; c < 80; ++c) put(s, c, 0, 0x20, 0x07);
-    for (const issue::Menu& t : issue::magazine().menus) {
-        int n = static_cast<int>(t.title.size());
-        for (int i = 0; i < n; ++i)
-            put(s, t.column - 1 + i, 0, static_cast<std::uint8_t>(t.title[i]),
-                i == 0       ? 0x0F
-                : i == n - 1 ? 0x08
-                             : 0x07);
-    }
+    std::uint8_t row[issue::kBarColumns * 2];
+    issue::draw_menu_bar(issue::magazine(), row);
+    for (int c = 0; c < issue::kBarColumns; ++c) put(s, c, 0, row[c * 2], row[c * 2 + 1]);
 }
 
 // 5x5 pixel letters for the mark.
