@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "articles/article_table.h"
+#include "common/contents.h"
 #include "common/work_buffer.h"
 #include "menu/menu.h"
 #include "platform/pc/key_script.h"
@@ -44,6 +45,7 @@ void start_machine(const MachineOptions& options)
     config.script = script.keys;
     std::memset(&work_buffer, 0, sizeof work_buffer);
     background_index = 0;
+    show_magazine();
     platform::machine_start(config);
 }
 

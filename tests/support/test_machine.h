@@ -46,7 +46,8 @@ struct MachineOptions {
     std::map<std::string, std::string> files;  // names read from other paths, as --data sets
 };
 
-// Starts a fresh machine and resets the reader's globals (work buffer, background index).
+// Starts a fresh machine and resets the reader's globals (work buffer, background index, the
+// issue shown: the magazine's).
 void start_machine(const MachineOptions& options = {});
 
 // Runs fn; returns the exit code if it ended the program, or -1 if it returned.
