@@ -33,8 +33,9 @@ std::int16_t quorv_main()
     fade_in(5);
     key_read();
     fade_out(5);
-    far_copy(text_buffer, issue_screen(issue::kBackdrop1),
-             kScreenBytes);  // the palette is black: no retrace wait
+    set_place(platform::Place::at_menu(1, 1));  // the menu opens on its first item
+    // The palette is black: no retrace wait.
+    far_copy(text_buffer, issue_screen(issue::kBackdrop1), kScreenBytes);
     fade_in(2);
 
     run_menu();

@@ -32,7 +32,8 @@ struct Context {
 
     void fault(long line, const std::string& message)
     {
-        err << kProgram << ": " << printable_name(manifest) << ":" << line << ": " << message << "\n";
+        err << kProgram << ": " << printable_name(manifest) << ":" << line << ": " << printable_name(message)
+            << "\n";
         ++faults;
     }
 
