@@ -12,6 +12,7 @@
 
 #include "app/lifecycle.h"
 #include "app/web_view.h"
+#include "articles/articles.h"
 #include "common/contents.h"
 #include "platform/pc/machine.h"
 #include "platform/web/web_display.h"
@@ -22,11 +23,16 @@ void quorv_page_ended(int code);
 // 2 article (with its number), 3 ended.
 void quorv_page_rest(const char* text, const char* say, int place, int article, int rows);
 
+#ifdef QUORV_WEB_OWN_ISSUE
+// The data file carries an issue of its own: the page reads all of it, head and rows.
+EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes() { return QUORV_WEB_DATA_BYTES; }
+#else
 // The bytes of the data file that the reader's article table reaches: the page reads no further.
 EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes()
 {
     return static_cast<double>(shown_index().rows) * kRowBytes;
 }
+#endif
 }
 
 namespace {
@@ -59,7 +65,15 @@ int main(int argc, char** argv)
     static std::unique_ptr<platform::Display> display = platform::open_web_display(setup);
     platform::MachineConfig config;
     config.display = display.get();
+#ifdef QUORV_WEB_OWN_ISSUE
+    // The issue's own title is in its data file: the reader reads the head before it.
+    int code = platform::machine_run(config, [] {
+        read_issue_of_data_file();
+        quorv_main();
+    });
+#else
     int code = platform::machine_run(config, [] { quorv_main(); });
+#endif
     quorv_page_ended(code);
     return code;
 }
