@@ -24,7 +24,10 @@ constexpr std::uint32_t kMostDescriptor = 32768;
 enum Screen { kTitleScreen, kBackdrop1, kBackdrop2, kBackdrop3, kRosterScreen, kHeaderScreen, kScreenCount };
 constexpr std::uint32_t kFullScreenBytes = kTextRows * kRowBytes;
 constexpr std::uint32_t kHeaderRows = 12;
-constexpr std::uint32_t screen_bytes(int s) { return s == kHeaderScreen ? kHeaderRows * kRowBytes : kFullScreenBytes; }
+constexpr std::uint32_t screen_bytes(int s)
+{
+    return s == kHeaderScreen ? kHeaderRows * kRowBytes : kFullScreenBytes;
+}
 constexpr std::uint32_t kScreensBytes = 5 * kFullScreenBytes + kHeaderRows * kRowBytes;
 
 // Where the rows start in a data file whose descriptor is `length` bytes.

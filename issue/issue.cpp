@@ -20,7 +20,8 @@ Fault fault(Fault::Of of, int index, std::string message) { return {of, index, s
 std::string text_fault(const char* what, const std::string& s, bool may_be_empty)
 {
     if (s.empty() && !may_be_empty) return std::string(what) + " is empty";
-    if (s.size() > kMostText) return std::string(what) + " is longer than " + std::to_string(kMostText) + " characters";
+    if (s.size() > kMostText)
+        return std::string(what) + " is longer than " + std::to_string(kMostText) + " characters";
     if (!plain_text(s)) return std::string(what) + " holds a character other than printable ASCII";
     return {};
 }
@@ -30,7 +31,8 @@ Fault check_menus(const Issue& is)
     int count = static_cast<int>(is.menus.size());
     if (count < 1 || count > kMostMenus)
         return fault(Fault::Of::kIssue, -1,
-                     "an issue has 1 to " + std::to_string(kMostMenus) + " menus, not " + std::to_string(count));
+                     "an issue has 1 to " + std::to_string(kMostMenus) + " menus, not " +
+                         std::to_string(count));
     int last_marker = 0;  // the column of the menu before's right marker
     for (int i = 0; i < count; ++i) {
         const Menu& m = is.menus[static_cast<std::size_t>(i)];
@@ -39,11 +41,12 @@ Fault check_menus(const Issue& is)
         int len = static_cast<int>(m.title.size());
         // Its markers stand in the columns before and after it, within the bar.
         if (m.column - 1 <= last_marker || m.column + len > kBarColumns)
-            return fault(Fault::Of::kMenu, i,
-                         "the title at column " + std::to_string(m.column) +
-                             (m.column - 1 <= last_marker ? " leaves no column for its marker after the menu before"
-                                                          : " and its marker go past the bar's " +
-                                                                std::to_string(kBarColumns) + " columns"));
+            return fault(
+                Fault::Of::kMenu, i,
+                "the title at column " + std::to_string(m.column) +
+                    (m.column - 1 <= last_marker
+                         ? " leaves no column for its marker after the menu before"
+                         : " and its marker go past the bar's " + std::to_string(kBarColumns) + " columns"));
         last_marker = m.column + len;
         if (m.box_left < 1 || m.box_width < 1 || m.box_left + m.box_width + 1 > kBarColumns)
             return fault(Fault::Of::kMenu, i,
@@ -58,8 +61,9 @@ Fault check_article(const Issue& is, int i, std::vector<int>& items, int& number
 {
     const Article& a = is.articles[static_cast<std::size_t>(i)];
     if (a.menu < 0 || a.menu >= static_cast<int>(is.menus.size()))
-        return fault(Fault::Of::kArticle, i, "its menu " + std::to_string(a.menu + 1) + " is not one of the " +
-                                                 std::to_string(is.menus.size()));
+        return fault(Fault::Of::kArticle, i,
+                     "its menu " + std::to_string(a.menu + 1) + " is not one of the " +
+                         std::to_string(is.menus.size()));
     const Menu& m = is.menus[static_cast<std::size_t>(a.menu)];
     std::string why = text_fault("the label", a.label, false);
     if (!why.empty()) return fault(Fault::Of::kArticle, i, why);
@@ -73,7 +77,8 @@ Fault check_article(const Issue& is, int i, std::vector<int>& items, int& number
             return fault(Fault::Of::kArticle, i, "the label '" + a.label + "' is its menu's already");
     if (++items[static_cast<std::size_t>(a.menu)] > kMostItems)
         return fault(Fault::Of::kArticle, i,
-                     "menu " + std::to_string(a.menu + 1) + " has more than " + std::to_string(kMostItems) + " items");
+                     "menu " + std::to_string(a.menu + 1) + " has more than " + std::to_string(kMostItems) +
+                         " items");
     if (a.viewer == Viewer::kRoster) {
         if (a.rows != 0 || !a.source.empty())
             return fault(Fault::Of::kArticle, i, "the roster has no source and no rows");
@@ -83,9 +88,11 @@ Fault check_article(const Issue& is, int i, std::vector<int>& items, int& number
     if (!why.empty()) return fault(Fault::Of::kArticle, i, why);
     if (a.rows < 1 || a.rows > kMostRows)
         return fault(Fault::Of::kArticle, i,
-                     "an article has 1 to " + std::to_string(kMostRows) + " rows, not " + std::to_string(a.rows));
+                     "an article has 1 to " + std::to_string(kMostRows) + " rows, not " +
+                         std::to_string(a.rows));
     if (++numbered > kMostArticles)
-        return fault(Fault::Of::kArticle, i, "an issue has at most " + std::to_string(kMostArticles) + " articles");
+        return fault(Fault::Of::kArticle, i,
+                     "an issue has at most " + std::to_string(kMostArticles) + " articles");
     return {};
 }
 

@@ -49,7 +49,7 @@ constexpr int kMostItems = 21;
 constexpr int kMostArticles = 98;
 constexpr int kRosterNumber = 99;
 constexpr std::uint32_t kMostRows = kWorkBufferBytes / kRowBytes;  // an article's
-constexpr std::size_t kMostText = 64;       // a name, date, title, label or source
+constexpr std::size_t kMostText = 64;                              // a name, date, title, label or source
 
 // What follows from an issue, worked out once: each menu's items, each article's number
 // and first row, each label filled to its box.

@@ -81,11 +81,13 @@ struct Reader {
             if (second.empty()) return fail("an article is 'article VIEWER SOURCE LABEL'");
             if (second != "-") a.source = std::string(second);
             if (a.viewer != Viewer::kRoster && a.source.empty()) return fail("the article has no source");
-            if (a.viewer == Viewer::kRoster && !a.source.empty()) return fail("the roster has no source: '-'");
+            if (a.viewer == Viewer::kRoster && !a.source.empty())
+                return fail("the roster has no source: '-'");
         } else {
             long rows = 0;
             if (!number(second, static_cast<long>(kMostRows), rows))
-                return fail("an article is 'article VIEWER ROWS LABEL', rows up to " + std::to_string(kMostRows));
+                return fail("an article is 'article VIEWER ROWS LABEL', rows up to " +
+                            std::to_string(kMostRows));
             a.rows = static_cast<std::uint32_t>(rows);
             if (a.viewer != Viewer::kRoster) a.source = "-";
         }
@@ -115,7 +117,8 @@ struct Reader {
             int same = 0;
             for (const ScreenLine& l : t.screens) same += l.role == r.role;
             if (same == (r.role == ScreenRole::kBackdrop ? 3 : 1))
-                return fail(r.role == ScreenRole::kBackdrop ? "at most 3 backdrops" : "a second " + role + " screen");
+                return fail(r.role == ScreenRole::kBackdrop ? "at most 3 backdrops"
+                                                            : "a second " + role + " screen");
             t.screens.push_back({r.role, path, line});
             return true;
         }

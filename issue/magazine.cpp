@@ -57,8 +57,8 @@ const Article kArticles[] = {
 
 const Issue& magazine()
 {
-    static const Issue the_issue = {"QUORV", "", {std::begin(kMenus), std::end(kMenus)},
-                                    {std::begin(kArticles), std::end(kArticles)}};
+    static const Issue the_issue = {
+        "QUORV", "", {std::begin(kMenus), std::end(kMenus)}, {std::begin(kArticles), std::end(kArticles)}};
     return the_issue;
 }
 
