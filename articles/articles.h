@@ -2,6 +2,7 @@
 // Articles: loading from the data file, and the three viewers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "issue/issue.h"
@@ -24,6 +25,10 @@ std::uint32_t load_article(int n);
 // rows only leaves the magazine's.  A head that is cut short or does not read as an issue is
 // the data file's damage, said as the loader says it, and the program ends.
 void read_issue_of_data_file();
+// The same from a head held in memory (a data file's bytes up to its rows), for a host that
+// has it before the file (the page builds it in); false, nothing changed, when it is no
+// issue's head.  Needs no machine.
+bool show_issue_head(const std::uint8_t* head, std::size_t size);
 [[noreturn]] void report_damaged_data_file();
 
 std::int16_t view_text_article(int n);

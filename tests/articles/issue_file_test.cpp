@@ -64,6 +64,22 @@ TEST(IssueFile, ItsIssueScreensAndRowsAreShown)
     EXPECT_EQ(load_article(3), 0u);        // no third article
 }
 
+// A head held in memory (the page builds it in) is taken whole, or not at all.
+TEST(IssueFile, AHeadInMemoryIsTakenOnlyWhole)
+{
+    testing_support::start_machine();
+    std::vector<std::uint8_t> head = carrying(kZine, 0);
+    EXPECT_FALSE(show_issue_head(head.data(), head.size() - 1));
+    EXPECT_FALSE(show_issue_head(head.data(), 10));
+    EXPECT_EQ(shown_issue().name, "QUORV");
+    head.push_back(0);
+    EXPECT_FALSE(show_issue_head(head.data(), head.size()));
+    head.pop_back();
+    ASSERT_TRUE(show_issue_head(head.data(), head.size()));
+    EXPECT_EQ(shown_issue().name, "ZINE");
+    EXPECT_EQ(issue_screen(issue::kRosterScreen)[0], 5);
+}
+
 TEST(IssueFile, AFileOfRowsOnlyStaysTheMagazines)
 {
     for (const auto& data : {testing_support::labelled_data_file(), std::vector<std::uint8_t>{'Q', 'U'}}) {
