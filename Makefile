@@ -139,6 +139,7 @@ web-test: web-test-deps web
 		node --test tests/web/web_test.mjs
 
 # The static site as one archive, with the compressed copies make web leaves beside each file.
+# DATA=FILE makes the site of another data file, an issue of one's own (quorv-pack --issue).
 site: web
 	tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+w,go-w,a+rX \
 		--transform 's,^site,quorv,' -C $(WEB_BUILD) -cf - site | gzip -9n > $(SITE_ARCHIVE)
@@ -189,14 +190,14 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF \
 		-DQUORV_FONT_TABLE=$(abspath $(WEB_NATIVE))/generated/vga_fonts.cpp \
 		-DQUORV_SCREENS_DATA=$(abspath $(WEB_NATIVE))/generated/screens_data.cpp \
-		-DQUORV_DATA_FILE=$(abspath $(WEB_NATIVE))/quorv.dat \
+		-DQUORV_DATA_FILE=$(if $(DATA),$(abspath $(DATA)),$(abspath $(WEB_NATIVE))/quorv.dat) \
 		-DQUORV_MAKE_ICON=$(abspath $(WEB_NATIVE))/tools/quorv-make-icon >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
 	@echo "the site is in $(WEB_BUILD)/site"
 
 # The C++ sources as .clang-format describes them (Debian's clang-format 14); make test checks
 # that the tree follows it.
-FORMAT_FILES = $(shell find app articles bench common effects fuzz menu platform tests tools \
+FORMAT_FILES = $(shell find app articles bench common effects fuzz issue menu platform tests tools \
 	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
 format:

@@ -3,6 +3,7 @@
 // fades, the hand-over to the menu, and the farewell with its shake.
 #include "app/lifecycle.h"
 
+#include "common/contents.h"
 #include "common/screens.h"
 #include "common/work_buffer.h"
 #include "effects/effects.h"
@@ -23,18 +24,22 @@ std::int16_t quorv_main()
     work_buffer.cursor = block;
     work_buffer.start = block;
 
+    set_place(platform::Place::title());
     // Title: the palette in use at start is saved and blacked out, the title comes up
     // through a fade, and any key fades it away to the first menu background.
     fade_out(0);
     wait_retrace();
-    far_copy(text_buffer, title_screen, kScreenBytes);
+    far_copy(text_buffer, issue_screen(issue::kTitleScreen), kScreenBytes);
     fade_in(5);
     key_read();
     fade_out(5);
-    far_copy(text_buffer, menu_background_0, kScreenBytes);  // the palette is black: no retrace wait
+    set_place(platform::Place::at_menu(1, 1));  // the menu opens on its first item
+    // The palette is black: no retrace wait.
+    far_copy(text_buffer, issue_screen(issue::kBackdrop1), kScreenBytes);
     fade_in(2);
 
     run_menu();
+    set_place(platform::Place::farewell());
     con_cursor(0);
 
     // Farewell: the menu fades out, the line appears at once on a blank screen, and the

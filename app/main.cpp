@@ -154,7 +154,12 @@ int main(int argc, char** argv)
 
     std::string last_words;
     int code = platform::machine_run(
-        config, [] { quorv_main(); }, &last_words);
+        config,
+        [] {
+            read_issue_of_data_file();
+            quorv_main();
+        },
+        &last_words);
     if (!last_words.empty()) fail(last_words);
     return code;
 }

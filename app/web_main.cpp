@@ -12,7 +12,8 @@
 
 #include "app/lifecycle.h"
 #include "app/web_view.h"
-#include "articles/article_table.h"
+#include "articles/articles.h"
+#include "common/contents.h"
 #include "platform/pc/machine.h"
 #include "platform/web/web_display.h"
 
@@ -22,8 +23,20 @@ void quorv_page_ended(int code);
 // 2 article (with its number), 3 ended.
 void quorv_page_rest(const char* text, const char* say, int place, int article, int rows);
 
+#ifdef QUORV_WEB_OWN_ISSUE
+// The head of the data file, built in (platform/web/CMakeLists.txt).
+extern const unsigned char quorv_issue_head[];
+extern const unsigned int quorv_issue_head_size;
+
+// The data file carries an issue of its own: the page reads all of it, head and rows.
+EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes() { return QUORV_WEB_DATA_BYTES; }
+#else
 // The bytes of the data file that the reader's article table reaches: the page reads no further.
-EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes() { return static_cast<double>(kDataFileRows) * kRowBytes; }
+EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes()
+{
+    return static_cast<double>(shown_index().rows) * kRowBytes;
+}
+#endif
 }
 
 namespace {
@@ -49,6 +62,11 @@ void at_rest(const platform::Frame& frame, platform::WebRest rest)
 
 int main(int argc, char** argv)
 {
+#ifdef QUORV_WEB_OWN_ISSUE
+    // An issue of one's own: its head (descriptor and screens) is built into the page, so its
+    // title comes as soon as the program has loaded, and links know its articles.
+    bool head_shown = show_issue_head(quorv_issue_head, quorv_issue_head_size);
+#endif
     platform::WebPageSetup setup;
     setup.at_rest = at_rest;
     if (argc > 1) setup.start_keys = keys_to_article(std::atoi(argv[1]));
@@ -56,7 +74,12 @@ int main(int argc, char** argv)
     static std::unique_ptr<platform::Display> display = platform::open_web_display(setup);
     platform::MachineConfig config;
     config.display = display.get();
-    int code = platform::machine_run(config, [] { quorv_main(); });
+    void (*program)() = [] { quorv_main(); };
+#ifdef QUORV_WEB_OWN_ISSUE
+    // A data file damaged since the site was built says so as the reader says it.
+    if (!head_shown) program = [] { report_damaged_data_file(); };
+#endif
+    int code = platform::machine_run(config, program);
     quorv_page_ended(code);
     return code;
 }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/contents.h"
 #include "menu/menu.h"
 #include "platform/pc/cp437.h"
 
@@ -58,7 +59,7 @@ int marked_menu(const platform::Frame& f, std::string& title)
         }
         blanks = 0;
     }
-    return groups == kMenuCount ? menu : -1;
+    return groups == menu_count() ? menu : -1;
 }
 
 // The column where a label stands in a row, or -1.
@@ -77,7 +78,7 @@ int find_label(const platform::Frame& f, int row, const char* label)
 // highlighted one is drawn in a colour of its own.  0 when the box is not all there.
 int highlighted_item(const platform::Frame& f, int menu)
 {
-    int count = menu_item_count[menu];
+    int count = menu_item_count(menu);
     if (count + 1 >= f.rows) return 0;
     std::vector<std::uint8_t> colours;
     for (int n = 1; n <= count; ++n) {
@@ -160,7 +161,7 @@ PageView read_page_view(const platform::Frame& frame, const PageView& before)
     if (menu >= 0 && item > 0) {
         now.place = PagePlace::kMenu;
         now.menu = menu;
-        now.menu_title = title;
+        now.menu_title = shown_issue().menus[static_cast<std::size_t>(menu)].title;
         now.item = item;
         now.article = 0;
     } else if (before.place == PagePlace::kMenu) {
@@ -176,7 +177,7 @@ std::string page_announcement(const PageView& before, const PageView& now)
     case PagePlace::kMenu:
         if (before.place == PagePlace::kMenu && before.menu == now.menu && before.item == now.item) return {};
         return now.menu_title + " menu: " + trimmed(menu_label(now.menu, now.item)) + ", " +
-               std::to_string(now.item) + " of " + std::to_string(menu_item_count[now.menu]);
+               std::to_string(now.item) + " of " + std::to_string(menu_item_count(now.menu));
     case PagePlace::kArticle: {
         if (before.place != PagePlace::kArticle || before.article != now.article) {
             std::string name = trimmed(menu_label(now.menu, now.item));
@@ -202,13 +203,13 @@ std::string page_announcement(const PageView& before, const PageView& now)
 
 std::vector<std::string> keys_to_article(int n)
 {
-    for (int menu = 0; menu < kMenuCount; ++menu) {
-        int count = menu_item_count[menu];
+    for (int menu = 0; menu < menu_count(); ++menu) {
+        int count = menu_item_count(menu);
         for (int item = 1; item <= count; ++item) {
             if (menu_article_number(menu, item) != n) continue;
             std::vector<std::string> keys = {"Enter"};  // the title waits for any key
             // The menus wrap around, as the items do: the shorter way round.
-            int right = menu, left = kMenuCount - menu;
+            int right = menu, left = menu_count() - menu;
             for (int i = 0; i < (right <= left ? right : left); ++i)
                 keys.push_back(right <= left ? "ArrowRight" : "ArrowLeft");
             int down = item - 1, up = count - item + 1;

@@ -2,9 +2,9 @@
 // The loaded article's rows, addressed from the work buffer's cursor as the viewers do.
 #include "articles/article_rows.h"
 
-#include "articles/article_table.h"
 #include "common/work_buffer.h"
 #include "platform/pc/services.h"
+#include "platform/pc/text_mode.h"
 
 const std::uint8_t* article_row(std::uint32_t k) { return work_buffer.cursor + k * kRowBytes; }
 

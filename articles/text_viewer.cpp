@@ -3,6 +3,7 @@
 // paged with the cursor keys.  The roster screen (article 99) it shows as it is.
 #include "articles/articles.h"
 #include "articles/pager.h"
+#include "common/contents.h"
 #include "common/screens.h"
 #include "effects/effects.h"
 #include "platform/pc/services.h"
@@ -15,10 +16,11 @@ constexpr PagerWindow kTextWindow = {13, 11, 24, 23, true};
 
 std::int16_t show_roster()
 {
+    set_place(platform::Place::roster());
     con_clear();
     fade_out(0);
     wait_retrace();
-    far_copy(text_buffer, roster_screen, kScreenBytes);
+    far_copy(text_buffer, issue_screen(issue::kRosterScreen), kScreenBytes);
     fade_in(5);
     key_read();  // any key ends it; an extended key's scan code stays queued for the menu
     return 0;
@@ -30,13 +32,14 @@ std::int16_t view_text_article(int n)
 {
     if (viewer_handed(kTextViewer, n) == kRosterScreen) return show_roster();
 
+    set_place(platform::Place::in_article(n, 0));
     std::uint32_t rows = load_article(n);
     if (rows == 0) return 0;
 
     fade_out(0);
     wait_retrace();
-    far_copy(text_buffer, viewer_header, kViewerHeaderBytes);
+    far_copy(text_buffer, issue_screen(issue::kHeaderScreen), kViewerHeaderBytes);
     fade_in(5);
-    page_article(kTextWindow, 0, rows);
+    page_article(kTextWindow, n, 0, rows);
     return 0;
 }

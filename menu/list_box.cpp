@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The pull-down list box: a raised magenta panel under the menu's title, lit along its top
 // and left, shadowed along its right and bottom, one label per item.
+#include "common/contents.h"
 #include "menu/menu.h"
 #include "platform/pc/services.h"
 
 namespace {
 
-// Box geometry: left edge column, interior width (the label width), right edge column.
+// Box geometry, from the issue's menu: left edge column, interior width (the label width),
+// right edge column.
 struct BoxGeometry {
     int left;
     int width;
     int right;
 };
-// clang-format off
-static const BoxGeometry kBoxes[kMenuCount] = {
-    // left  width  right
-    {  2,    13,    16 },
-    { 18,    14,    33 },
-    { 40,    19,    60 },
-    { 62,    15,    78 },
-};
-// clang-format on
-static_assert(sizeof kBoxes / sizeof kBoxes[0] == kMenuCount);
+
+BoxGeometry box_of(int menu)
+{
+    const issue::Menu& m = shown_issue().menus[static_cast<std::size_t>(menu)];
+    return {m.box_left, m.box_width, m.box_left + m.box_width + 1};
+}
 
 constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr std::uint8_t kUpperHalf = 0xDF;
@@ -45,8 +43,8 @@ void put_glyphs(std::uint8_t glyph, int count)
 
 std::int16_t draw_list_box(int menu, int item)
 {
-    const BoxGeometry& box = kBoxes[menu];
-    int items = menu_item_count[menu];
+    const BoxGeometry box = box_of(menu);
+    int items = menu_item_count(menu);
     int bottom = 3 + items;
 
     con_set_attr(kLitEdge);

@@ -4,16 +4,22 @@
 
 #include <cstdint>
 
-constexpr int kMenuCount = 4;
+#include "issue/issue.h"
 
-// Items per menu (4, 21, 1, 4); ten entries, the last six 0.
-extern const std::int16_t menu_item_count[10];
+// The issue's menus, in the bar's order (the magazine has 4).
+int menu_count();
 
-// Article number of item n of a menu (entry n; entry 0 is never read).
+// Items of a menu (the magazine's: 4, 21, 1, 4).
+std::int16_t menu_item_count(int menu);
+
+// Article number of item n of a menu, from 1 (99 opens the roster).
 std::int16_t menu_article_number(int menu, int item);
 
 // The label of item n of a menu, exactly as wide as the box's interior.
 const char* menu_label(int menu, int item);
+
+// The viewer that shows item n of a menu.
+issue::Viewer menu_item_viewer(int menu, int item);
 
 // Draws a menu's list box with one item highlighted (none if out of range); leaves attribute 7.
 std::int16_t draw_list_box(int menu, int item);

@@ -15,8 +15,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<unsigned char> data;
-    for (int a = 0; a < kArticleCount; ++a) {
-        for (std::uint32_t r = 0; r < article_table.row_count[a]; ++r) {
+    for (int a = 0; a < article_count(); ++a) {
+        for (std::uint32_t r = 0; r < article_table().row_count[a]; ++r) {
             unsigned char row[kRowBytes];
             std::uint8_t bar = static_cast<std::uint8_t>(1 + (a % 6));  // a colour per article
             for (int c = 0; c < 80; ++c) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
             }
             char text[81];
             std::snprintf(text, sizeof text, "article %02d  row %03u of %03u", a + 1, r,
-                          article_table.row_count[a]);
+                          article_table().row_count[a]);
             for (int c = 0; text[c]; ++c) {
                 row[(2 + c) * 2] = static_cast<unsigned char>(text[c]);
                 row[(2 + c) * 2 + 1] = 0x0F;

@@ -144,9 +144,9 @@ TEST_F(LoadArticle, DataFileThatEndsEarlyIsReportedDamaged)
             EXPECT_EQ(screen_text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
             EXPECT_EQ(screen_text(0, 0, 80), std::string(80, ' '));
         } else {
-            EXPECT_EQ(rows, article_table.row_count[c.article - 1]);
+            EXPECT_EQ(rows, article_table().row_count[c.article - 1]);
             EXPECT_EQ(testing_support::row_label(work_buffer.start + (rows - 1) * kRowBytes),
-                      article_table.start_row[c.article - 1] + rows - 1);
+                      article_table().start_row[c.article - 1] + rows - 1);
         }
         dir_.reset();
     }

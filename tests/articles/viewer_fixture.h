@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "articles/article_table.h"
 #include "articles/articles.h"
 #include "common/work_buffer.h"
 #include "platform/pc/machine.h"
@@ -53,8 +54,8 @@ inline long article_row_at(const std::uint8_t* cells, int screen_row, int articl
 {
     const std::uint8_t* row = cells + static_cast<std::size_t>(screen_row) * kRowBytes;
     std::uint32_t label = testing_support::row_label(row);
-    std::uint32_t start = article_table.start_row[article - 1];
-    if (label < start || label >= start + article_table.row_count[article - 1]) return -1;
+    std::uint32_t start = article_table().start_row[article - 1];
+    if (label < start || label >= start + article_table().row_count[article - 1]) return -1;
     for (std::uint32_t i = 2; i < kRowBytes; ++i)
         if (row[i] != (label & 0xFF)) return -1;
     return static_cast<long>(label - start);

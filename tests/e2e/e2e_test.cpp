@@ -429,6 +429,61 @@ TEST(CommandLine, OptionsDoWhatTheVariablesDoAndWinOverThem)
     }
 }
 
+// The example issue of one's own (docs/examples/nightjar, packed by the build) read end to
+// end: its title, its menus in the bar, its prose, its art piece and its tall piece, each
+// found by the place the reader said it was at.
+TEST(WholeRun, AnIssueOfOnesOwnFromTitleToFarewell)
+{
+    RunOptions o = script(R"(
+wait:1000 Enter           # the title ends
+wait:1000 Enter           # NEWS, the editorial
+wait:1500 Esc
+wait:800 Right            # GALLERY
+wait:300 Enter            # SUNSET.ANS rolls in: 30 rows
+wait:2000 Esc
+wait:800 Down
+wait:300 Enter            # TOWER.ANS on 50 rows: 64 rows
+wait:3000 End
+wait:800 Esc
+wait:800 Esc              # goodbye
+)");
+    o.args = {"--data", std::string(std::getenv("QUORV_BUILD_DIR")) + "/nightjar.dat"};
+    RunResult r = run_quorv(o);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    expect_well_formed(r);
+
+    std::vector<std::string> places;
+    for (const RecordedFrame& f : r.frames) {
+        std::string p = platform::place_text(f.place);
+        if (places.empty() || places.back() != p) places.push_back(p);
+    }
+    const std::vector<std::string> road = {"title",         "menu 1 item 1", "article 1 row 0",
+                                           "menu 1 item 1", "menu 2 item 1", "article 2 row 0",
+                                           "menu 2 item 1", "menu 2 item 2", "article 3 row 0",
+                                           "menu 2 item 2", "farewell"};
+    EXPECT_EQ(places, road);
+
+    auto last_at = [&](const std::string& place) {
+        const RecordedFrame* found = nullptr;
+        for (const RecordedFrame& f : r.frames)
+            if (platform::place_text(f.place) == place) found = &f;
+        return found;
+    };
+    const RecordedFrame* title = last_at("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(10, 31, 15), "N I G H T J A R");
+    const RecordedFrame* menu = last_at("menu 2 item 2");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text(0, 0, 27), std::string("\x20NEWS") + std::string(13, ' ') + "\x10GALLERY\x11");
+    EXPECT_EQ(menu->text(3, 19, 9), "TOWER.ANS");
+    const RecordedFrame* prose = last_at("article 1 row 0");
+    ASSERT_NE(prose, nullptr);
+    EXPECT_EQ(prose->text(15, 2, 7), "Welcome");
+    const RecordedFrame* tall = last_at("article 3 row 0");
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->rows, 50);
+}
+
 TEST(CommandLine, DataOptionNamesTheDataFile)
 {
     const char* kFirstArticle = "wait:1000 Enter wait:1000 Enter wait:1500";

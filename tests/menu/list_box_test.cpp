@@ -103,11 +103,12 @@ TEST(Catalogue, ItemsOpenTheirArticles)
     const Case cases[] = {{0, 1, 1},   {0, 3, 3},   {0, 4, 99}, {1, 1, 4},  {1, 2, 5},
                           {1, 14, 17}, {1, 21, 24}, {2, 1, 25}, {3, 1, 26}, {3, 4, 29}};
     for (const Case& c : cases) EXPECT_EQ(menu_article_number(c.menu, c.item), c.article);
-    const int counts[10] = {4, 21, 1, 4, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(menu_item_count[i], counts[i]);
+    const int counts[4] = {4, 21, 1, 4};
+    ASSERT_EQ(menu_count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(menu_item_count(i), counts[i]);
     const int widths[4] = {13, 14, 19, 15};
     for (int m = 0; m < 4; ++m)
-        for (int i = 1; i <= menu_item_count[m]; ++i)
+        for (int i = 1; i <= menu_item_count(m); ++i)
             EXPECT_EQ(std::strlen(menu_label(m, i)), static_cast<std::size_t>(widths[m])) << m << " " << i;
     EXPECT_STREQ(menu_label(2, 1), " QUORV ZEMP's pick ");
 }

@@ -38,7 +38,7 @@ int current_menu()
 
 int highlighted_item(int menu)
 {
-    for (int item = 1; item <= menu_item_count[menu]; ++item)
+    for (int item = 1; item <= menu_item_count(menu); ++item)
         if (screen_attr(item + 1, kLabelCol[menu]) == 0x5F) return item;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "articles/article_table.h"
+#include "common/contents.h"
 #include "common/work_buffer.h"
 #include "menu/menu.h"
 #include "platform/pc/key_script.h"
@@ -44,6 +45,7 @@ void start_machine(const MachineOptions& options)
     config.script = script.keys;
     std::memset(&work_buffer, 0, sizeof work_buffer);
     background_index = 0;
+    show_magazine();
     platform::machine_start(config);
 }
 
@@ -78,8 +80,8 @@ std::uint8_t screen_attr(int row, int col) { return text_buffer[row * kRowBytes 
 
 std::vector<std::uint8_t> labelled_data_file()
 {
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(kDataFileRows) * kRowBytes);
-    for (std::uint32_t r = 0; r < kDataFileRows; ++r) {
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(data_file_rows()) * kRowBytes);
+    for (std::uint32_t r = 0; r < data_file_rows(); ++r) {
         std::uint8_t* row = data.data() + static_cast<std::size_t>(r) * kRowBytes;
         std::memset(row, r & 0xFF, kRowBytes);
         row[0] = static_cast<std::uint8_t>(r);

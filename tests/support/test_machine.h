@@ -30,8 +30,10 @@ public:
     bool real_time() const override { return false; }
     void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const platform::Frame& f) override;
+    void set_place(const platform::Place& p) override { places.push_back(p); }
 
     std::vector<CapturedFrame> frames;
+    std::vector<platform::Place> places;  // as the reader told them, in order
     bool closed = false;
     // Called after each frame is captured: lets a test act between two keys of a script.
     std::function<void(const CapturedFrame&)> on_present;
@@ -44,7 +46,8 @@ struct MachineOptions {
     std::map<std::string, std::string> files;  // names read from other paths, as --data sets
 };
 
-// Starts a fresh machine and resets the reader's globals (work buffer, background index).
+// Starts a fresh machine and resets the reader's globals (work buffer, background index, the
+// issue shown: the magazine's).
 void start_machine(const MachineOptions& options = {});
 
 // Runs fn; returns the exit code if it ended the program, or -1 if it returned.

@@ -1,27 +1,34 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // quorv-artgen: draws the twenty pieces of the top-20 list and writes each as raw text-mode
-// rows (OUTDIR/05.bin ... OUTDIR/24.bin), checking every one against the article table so
+// rows (OUTDIR/05.bin ... OUTDIR/24.bin, the sources the issue names), each drawn to the
+// rows the issue gives its article and checked against them so
 // the data file can be packed from them without surprises.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "articles/article_table.h"
+#include "issue/issue.h"
+#include "platform/pc/text_mode.h"
 #include "tools/artgen/pieces.h"
 
 using namespace artgen;
 
 namespace {
 
-// Returns an empty string when the piece is fit to pack, or what is wrong with it.
-std::string check(const Piece& p, const std::vector<std::uint8_t>& bytes)
+// The magazine's article whose source the piece is, or null.
+const issue::Article* article_of(const Piece& p)
 {
-    std::uint32_t want = article_table.row_count[p.article - 1];
-    if (static_cast<std::uint32_t>(p.rows) != want)
-        return "drawn for " + std::to_string(p.rows) + " rows, the article table has " + std::to_string(want);
+    for (const issue::Article& a : issue::magazine().articles)
+        if (a.source == p.source) return &a;
+    return nullptr;
+}
+
+// Returns an empty string when the piece is fit to pack, or what is wrong with it.
+std::string check(std::uint32_t want, const std::vector<std::uint8_t>& bytes)
+{
     if (bytes.size() != static_cast<std::size_t>(want) * kRowBytes)
-        return std::to_string(bytes.size()) + " bytes, the article table wants " +
+        return std::to_string(bytes.size()) + " bytes, the issue wants " +
                std::to_string(static_cast<std::size_t>(want) * kRowBytes);
     for (std::size_t i = 1; i < bytes.size(); i += 2)
         if (bytes[i] & 0x80) return "blinking attribute at byte " + std::to_string(i);
@@ -46,17 +53,22 @@ int main(int argc, char** argv)
     int failures = 0;
     for (int i = 0; i < kPieceCount; ++i) {
         const Piece& p = kPieces[i];
-        Canvas c = make_canvas(p.rows, Fold::kLikeness);
-        p.draw(c);
-        std::vector<std::uint8_t> bytes = to_bytes(c);
-        std::string problem = check(p, bytes);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "quorv-artgen: article %d (%s): %s\n", p.article, p.file, problem.c_str());
+        const issue::Article* a = article_of(p);
+        if (!a) {
+            std::fprintf(stderr, "quorv-artgen: %s: no article of the issue is made from it\n", p.source);
             ++failures;
             continue;
         }
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d.bin", p.article);
+        Canvas c = make_canvas(static_cast<int>(a->rows), Fold::kLikeness);
+        p.draw(c);
+        std::vector<std::uint8_t> bytes = to_bytes(c);
+        std::string problem = check(a->rows, bytes);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quorv-artgen: %s (%s): %s\n", p.source, a->label.c_str(), problem.c_str());
+            ++failures;
+            continue;
+        }
+        const char* name = p.source;
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The twenty pieces of the top-20 list, each drawn by its own function, and the list that
-// ties them to their article numbers.
+// ties them to the sources the magazine's issue names.
 #pragma once
 
 #include "tools/draw/draw.h"
@@ -10,9 +10,7 @@ namespace artgen {
 using namespace draw;
 
 struct Piece {
-    int article;
-    const char* file;  // the name the piece goes by in the list
-    int rows;          // the height the piece is composed for
+    const char* source;  // the issue's source of the article it is
     void (*draw)(Canvas& c);
 };
 

@@ -6,12 +6,14 @@
 #include "tools/quorv_pack/cli.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "articles/article_table.h"
 #include "tools/quorv_pack/args.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/fit.h"
+#include "tools/quorv_pack/issue_pack.h"
 #include "tools/quorv_pack/manifest.h"
 #include "tools/quorv_pack/read_file.h"
 #include "tools/quorv_pack/rows.h"
@@ -26,6 +28,8 @@ constexpr const char* kVersion = QUORV_VERSION;  // from VERSION, by the build
 constexpr const char* kHelp =
     R"(Usage: quorv-pack -o OUTPUT [--crop] SOURCE...   (29 sources, in article order)
        quorv-pack -o OUTPUT [--crop] -m MANIFEST
+       quorv-pack -o OUTPUT [--crop] --from DIR...
+       quorv-pack -o OUTPUT --issue MANIFEST
        quorv-pack --rows N --to-bin OUT.bin [--crop] SOURCE
        quorv-pack --help | --version
 
@@ -39,6 +43,11 @@ never left half-written.
   -m, --manifest FILE   read the 29 source paths from FILE: one a line; blank
                         lines and lines starting with # are skipped; relative
                         paths are taken from FILE's directory
+      --from DIR        take the magazine's sources by the names its issue gives
+                        them, each from the first DIR that has it (repeatable)
+      --issue MANIFEST  build an issue of one's own from its manifest: its
+                        menus, articles, viewers and screens (see quorv-pack(1));
+                        each article is as long as its source
       --crop            cut sources that are longer than their article
       --exact           fail on any source that is not exactly its article's
                         length (for builds: nothing is padded or cut)
@@ -134,9 +143,26 @@ int write_output(const std::string& path, const std::vector<std::uint8_t>& data,
     return kExitOk;
 }
 
+// The magazine's sources by their names in its issue, each from the first directory that
+// holds it (the last one named when none does, so the message names a place it was looked for).
+std::vector<std::string> magazine_sources(const std::vector<std::string>& dirs)
+{
+    std::vector<std::string> paths;
+    for (const issue::Article& a : issue::magazine().articles) {
+        if (a.viewer == issue::Viewer::kRoster) continue;
+        std::string path;
+        for (const std::string& d : dirs) {
+            path = d + "/" + a.source;
+            if (std::filesystem::exists(path)) break;
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 int run_pack(const Options& o, std::ostream& err)
 {
-    std::vector<std::string> sources = o.sources;
+    std::vector<std::string> sources = o.from.empty() ? o.sources : magazine_sources(o.from);
     if (!o.manifest.empty()) {
         std::vector<std::uint8_t> bytes;
         std::string why;
@@ -149,21 +175,21 @@ int run_pack(const Options& o, std::ostream& err)
             err << kProgram << ": " << describe(m.problem) << "\n";
             return kExitBadInput;
         }
-        if (m.sources.size() != static_cast<std::size_t>(kArticleCount)) {
+        if (m.sources.size() != static_cast<std::size_t>(article_count())) {
             err << kProgram << ": " << printable_name(o.manifest) << ": lists " << m.sources.size()
-                << " sources; the issue has " << kArticleCount << " articles\n";
+                << " sources; the issue has " << article_count() << " articles\n";
             return kExitBadInput;
         }
         sources = m.sources;
     }
 
     std::vector<std::uint8_t> data;
-    data.reserve(static_cast<std::size_t>(kDataFileRows) * kRowBytes);
+    data.reserve(static_cast<std::size_t>(data_file_rows()) * kRowBytes);
     int bad = 0;
-    for (int i = 0; i < kArticleCount; ++i) {
+    for (int i = 0; i < article_count(); ++i) {
         Rows rows;
         std::string label = " (article " + std::to_string(i + 1) + ")";
-        if (!load_fitted(sources[i], article_table.row_count[i], o.crop, o.exact, label, rows, err)) {
+        if (!load_fitted(sources[i], article_table().row_count[i], o.crop, o.exact, label, rows, err)) {
             ++bad;
             continue;
         }
@@ -172,6 +198,16 @@ int run_pack(const Options& o, std::ostream& err)
     if (bad > 0) {
         err << kProgram << ": " << bad << (bad == 1 ? " source" : " sources") << " failed; "
             << printable_name(o.output) << " not written\n";
+        return kExitBadInput;
+    }
+    return write_output(o.output, data, err);
+}
+
+int run_issue(const Options& o, std::ostream& err)
+{
+    std::vector<std::uint8_t> data;
+    if (!build_issue(o.issue, data, err)) {
+        err << kProgram << ": " << printable_name(o.output) << " not written\n";
         return kExitBadInput;
     }
     return write_output(o.output, data, err);
@@ -218,8 +254,14 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             o.exact = true;
         } else if (name == "-o" || name == "--output") {
             if (!take(o.output)) return usage_error(name + " needs one file name, given once");
+        } else if (name == "--issue") {
+            if (!take(o.issue)) return usage_error(name + " needs one file name, given once");
         } else if (name == "-m" || name == "--manifest") {
             if (!take(o.manifest)) return usage_error(name + " needs one file name, given once");
+        } else if (name == "--from") {
+            std::string dir;
+            if (!take(dir)) return usage_error("--from needs a directory");
+            o.from.push_back(dir);
         } else if (name == "--to-bin") {
             if (!take(o.to_bin)) return usage_error(name + " needs one file name, given once");
         } else if (name == "--rows") {
@@ -243,16 +285,18 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
         o.mode = Mode::to_bin;
         if (o.to_bin.empty()) return usage_error("--rows goes with --to-bin");
         if (!have_rows) return usage_error("--to-bin needs --rows N");
-        if (!o.output.empty() || !o.manifest.empty()) return usage_error("--to-bin takes no -o or -m");
+        if (!o.output.empty() || !o.manifest.empty() || !o.from.empty() || !o.issue.empty())
+            return usage_error("--to-bin takes no -o, -m or --from");
         if (o.sources.size() != 1)
             return usage_error("--to-bin converts exactly one source, not " +
                                std::to_string(o.sources.size()));
     } else {
         if (o.output.empty()) return usage_error("no output: give -o FILE");
-        if (!o.manifest.empty() && !o.sources.empty())
-            return usage_error("give either a manifest or sources, not both");
-        if (o.manifest.empty() && o.sources.size() != static_cast<std::size_t>(kArticleCount))
-            return usage_error("expected " + std::to_string(kArticleCount) +
+        if (!o.manifest.empty() + !o.sources.empty() + !o.from.empty() + !o.issue.empty() > 1)
+            return usage_error("give either a manifest or sources or --from, not two of them");
+        if (o.manifest.empty() && o.from.empty() && o.issue.empty() &&
+            o.sources.size() != static_cast<std::size_t>(article_count()))
+            return usage_error("expected " + std::to_string(article_count()) +
                                " sources, one per article, got " + std::to_string(o.sources.size()));
     }
     p.options = o;
@@ -272,7 +316,7 @@ int run_quorv_pack(const std::vector<std::string>& args, std::ostream& out, std:
     case Mode::to_bin: return run_to_bin(p.options, err);
     case Mode::pack: break;
     }
-    return run_pack(p.options, err);
+    return p.options.issue.empty() ? run_pack(p.options, err) : run_issue(p.options, err);
 }
 
 }  // namespace pack

@@ -19,11 +19,13 @@ struct Options {
     Mode mode = Mode::pack;
     std::string output;    // -o, for pack
     std::string manifest;  // -m, for pack
+    std::string issue;     // --issue: an issue's manifest, for pack
     std::string to_bin;    // --to-bin
     long rows = 0;         // --rows, for to_bin
     bool crop = false;
     bool exact = false;  // a source of another length is an error, never padded
     std::vector<std::string> sources;
+    std::vector<std::string> from;  // --from: where the magazine's sources are looked for, in order
 };
 
 struct ParsedArgs {

@@ -27,6 +27,9 @@ colours are its colour table, so a palette fade plays as it did on the VGA.
   -f, --frames RANGE   frames by index: N, N-M, N-, -M, or last
   -t, --time RANGE     frames by virtual time in seconds: A-B, A-, -B, or A
                        (the frame on screen at A); a GIF runs from A to B
+      --place PLACE    the frames of the first visit to a place the reader was
+                       at: title, menu N item M, article N row R, roster or
+                       farewell; a PNG is the last of them, the screen at rest
   -s, --scale 1|2      pixel size (default 1)
   -a, --aspect square|4:3
                        square pixels: 720x400 (1440x800 at scale 2);
@@ -245,7 +248,8 @@ Parsed parse_args(const std::vector<std::string>& args)
 {
     Options o;
     std::vector<std::string> operands;
-    bool have_frames = false, have_time = false, have_scale = false, have_aspect = false, have_hold = false;
+    bool have_frames = false, have_time = false, have_place = false, have_scale = false, have_aspect = false,
+         have_hold = false;
     pack::ArgWalker w(args);
     while (w.next()) {
         if (w.operand()) {
@@ -279,6 +283,12 @@ Parsed parse_args(const std::vector<std::string>& args)
             if (!once(have_time) || !take() || !parse_time_range(value, r))
                 return usage_error(name + " needs one range of seconds: A-B, A-, -B or A");
             o.range = r;
+        } else if (name == "--place") {
+            platform::Place place;
+            if (!once(have_place) || !take() || !platform::parse_place(value, place))
+                return usage_error(
+                    name + " needs one place: title, menu N item M, article N row R, roster or farewell");
+            o.place = place;
         } else if (name == "-s" || name == "--scale") {
             if (!once(have_scale) || !take() || (value != "1" && value != "2"))
                 return usage_error(name + " is 1 or 2");
@@ -301,7 +311,8 @@ Parsed parse_args(const std::vector<std::string>& args)
         p.options = o;
         return p;
     }
-    if (have_frames && have_time) return usage_error("give --frames or --time, not both");
+    if (have_frames + have_time + have_place > 1)
+        return usage_error("give one of --frames, --time or --place");
     if (o.list) {
         if (operands.size() != 1) return usage_error("--list takes the recording alone");
         o.recording = operands[0];

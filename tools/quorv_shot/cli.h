@@ -32,7 +32,8 @@ struct Options {
     bool help = false, version = false, list = false;
     std::string recording, output;
     Format format = Format::png;
-    std::optional<Range> range;  // none given: the last frame for a PNG, every frame for a GIF
+    std::optional<Range> range;            // none given: the last frame for a PNG, every frame for a GIF
+    std::optional<platform::Place> place;  // --place: the frames the reader showed there
     int scale = 1;
     Aspect aspect = Aspect::square;
     platform::Nanos hold = 2'000'000'000;  // how long a GIF shows a last frame that nothing follows

@@ -179,7 +179,19 @@ int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (o.list) return list_frames(rec, out, err);
     Range range;
-    if (o.range)
+    if (o.place) {
+        // The first run of frames at the place.
+        std::size_t first = 0;
+        while (first < rec.size() && rec.place(first) != *o.place) ++first;
+        if (first == rec.size()) {
+            err << kProgram << ": no frame of the recording is at " << platform::place_text(*o.place) << "\n";
+            return kExitUsage;
+        }
+        std::size_t last = first;
+        while (last + 1 < rec.size() && rec.place(last + 1) == *o.place) ++last;
+        range.first = o.format == Format::png ? last : first;
+        range.last = last;
+    } else if (o.range)
         range = *o.range;
     else if (o.format == Format::png)
         range.last_only = true;

@@ -4,29 +4,17 @@
 #include <cstring>
 
 #include "backdrops.h"
+#include "issue/issue.h"
 #include "screens.h"
 
 namespace {
 
-// Row 1 of every menu background: the four titles, first letter white, last dark grey,
-// the rest light grey; every other cell a blank on black, the marker columns included.
+// Row 1 of every menu background: the magazine's menu bar.
 void menu_bar(Canvas& s)
 {
-    struct Title {
-        const char* text;
-        int first_col;  // console column, from 1
-    };
-    static const Title kTitles[4] = {
-        {"INFO./MISC.", 2}, {"TOP 20 ANSIS", 20}, {"ARTIST OF THE MONTH", 41}, {"INTERVIEWS", 69}};
-    for (int c = 0; c < 80; ++c) put(s, c, 0, 0x20, 0x07);
-    for (const Title& t : kTitles) {
-        int n = static_cast<int>(std::strlen(t.text));
-        for (int i = 0; i < n; ++i)
-            put(s, t.first_col - 1 + i, 0, static_cast<std::uint8_t>(t.text[i]),
-                i == 0       ? 0x0F
-                : i == n - 1 ? 0x08
-                             : 0x07);
-    }
+    std::uint8_t row[issue::kBarColumns * 2];
+    issue::draw_menu_bar(issue::magazine(), row);
+    for (int c = 0; c < issue::kBarColumns; ++c) put(s, c, 0, row[c * 2], row[c * 2 + 1]);
 }
 
 // 5x5 pixel letters for the mark.

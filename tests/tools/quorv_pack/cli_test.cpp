@@ -5,6 +5,7 @@
 #include "tools/quorv_pack/cli.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -23,7 +24,7 @@ class PackTool : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < kArticleCount; ++i) {
+        for (int i = 0; i < article_count(); ++i) {
             std::string tag = "#" + std::to_string(i + 1);
             std::string name = "a" + std::to_string(i + 1);
             switch (i % 3) {
@@ -89,8 +90,8 @@ TEST_F(PackTool, PutsEveryArticleAtItsRow)
     std::vector<std::uint8_t> data = packtest::read_bytes(output);
     ASSERT_EQ(data.size(), kDataBytes);
     const std::uint8_t attr_of_format[3] = {0x0C, 0x12, 0x1E};  // bright red; green on blue; as is
-    for (int i = 0; i < kArticleCount; ++i) {
-        std::size_t at = article_table.start_row[i] * 160u;
+    for (int i = 0; i < article_count(); ++i) {
+        std::size_t at = article_table().start_row[i] * 160u;
         std::string tag = "#" + std::to_string(i + 1);
         for (std::size_t k = 0; k < tag.size(); ++k) {
             EXPECT_EQ(data[at + k * 2], tag[k]) << "article " << i + 1;
@@ -100,7 +101,7 @@ TEST_F(PackTool, PutsEveryArticleAtItsRow)
         EXPECT_EQ(data[at + kRowBytes], 0x20);
         EXPECT_EQ(data[at + 161], 0x07);
     }
-    EXPECT_EQ(lines_in(err.str(), "quorv-pack: warning: "), kArticleCount);
+    EXPECT_EQ(lines_in(err.str(), "quorv-pack: warning: "), article_count());
     EXPECT_NE(err.str().find("a1.ans: has 1 row; padded with blank rows to 50 (article 1)"),
               std::string::npos)
         << err.str();
@@ -122,10 +123,43 @@ TEST_F(PackTool, ManifestMakesTheSameFile)
     EXPECT_EQ(packtest::read_bytes(dir.file("from-manifest.dat")), from_list);
 }
 
+// --from finds each of the magazine's sources by the name its issue gives it, in the first
+// directory that has it; one found nowhere is named where it was last looked for.
+TEST_F(PackTool, FromTakesTheIssuesSourcesFromTheFirstDirectoryThatHasThem)
+{
+    ASSERT_EQ(::mkdir(dir.file("first").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("second").c_str(), 0755), 0);
+    int n = 0;
+    for (const issue::Article& a : issue::magazine().articles) {
+        if (a.viewer == issue::Viewer::kRoster) continue;
+        std::string tag = "#" + std::to_string(++n);
+        pack::Row row = pack::blank_row();
+        row[0] = a.source.ends_with(".txt") ? 'T' : 'B';
+        std::vector<std::uint8_t> bytes = a.source.ends_with(".txt")
+                                              ? std::vector<std::uint8_t>(tag.begin(), tag.end())
+                                              : packtest::flatten({row});
+        packtest::write_bytes(dir.file("second/" + a.source), bytes);
+    }
+    packtest::write_text(dir.file("first/02-the-scene.txt"), "first");
+    ASSERT_EQ(run({"-o", output, "--from", dir.file("first"), "--from", dir.file("second")}), 0) << err.str();
+    std::vector<std::uint8_t> data = packtest::read_bytes(output);
+    ASSERT_EQ(data.size(), kDataBytes);
+    EXPECT_EQ(data[0], '#');
+    EXPECT_EQ(data[article_table().start_row[1] * 160u], 'f');       // article 2 from the first
+    EXPECT_EQ(data[article_table().start_row[4] * 160u], 'B');       // article 5, drawn art
+    EXPECT_EQ(data[article_table().start_row[28] * 160u + 2], '2');  // "#29"
+
+    std::filesystem::remove(dir.file("second/17.bin"));
+    EXPECT_EQ(run({"-o", dir.file("other.dat"), "--from", dir.file("first"), "--from", dir.file("second")}),
+              1);
+    EXPECT_NE(err.str().find("second/17.bin: cannot read"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.dat")));
+}
+
 TEST_F(PackTool, ManifestWithTheWrongCountFails)
 {
     std::string manifest;
-    for (int i = 0; i < kArticleCount - 1; ++i) manifest += names[i] + "\n";
+    for (int i = 0; i < article_count() - 1; ++i) manifest += names[i] + "\n";
     packtest::write_text(dir.file("short.list"), manifest);
     EXPECT_EQ(run({"-o", output, "-m", dir.file("short.list")}), 1);
     EXPECT_NE(err.str().find("short.list: lists 28 sources; the issue has 29 articles"), std::string::npos)
@@ -231,8 +265,8 @@ TEST_F(PackTool, CropCutsALongSource)
         << err.str();
     std::vector<std::uint8_t> data = packtest::read_bytes(output);
     ASSERT_EQ(data.size(), kDataBytes);
-    EXPECT_EQ(data[article_table.start_row[24] * 160u], 'k');
-    EXPECT_EQ(data[article_table.start_row[25] * 160u], '#');  // article 26 right after
+    EXPECT_EQ(data[article_table().start_row[24] * 160u], 'k');
+    EXPECT_EQ(data[article_table().start_row[25] * 160u], '#');  // article 26 right after
 }
 
 TEST_F(PackTool, ExactRefusesAShortSourceInsteadOfPaddingIt)

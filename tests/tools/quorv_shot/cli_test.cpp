@@ -86,7 +86,7 @@ TEST(ShotCommandLine, MistakesAreNamedWithExitCode2)
         {{"rec", "out.gif", "--scale", "3"}, "--scale is 1 or 2"},
         {{"rec", "out.gif", "-a", "16:9"}, "-a is square or 4:3"},
         {{"rec", "out.gif", "-f", "2-1"}, "-f needs one range of frames"},
-        {{"rec", "out.gif", "-f", "1", "-t", "2"}, "not both"},
+        {{"rec", "out.gif", "-f", "1", "-t", "2"}, "give one of --frames, --time or --place"},
         {{"rec", "out-%d.gif"}, "a GIF is one file"},
         {{"rec", "out.gif", "--hold"}, "--hold needs milliseconds"},
         {{"rec", "out.gif", "--bogus"}, "unknown option '--bogus'"},

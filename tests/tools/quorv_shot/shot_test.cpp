@@ -118,7 +118,8 @@ bool read_gif(const std::string& path, Gif& out)
 }
 
 // A temporary directory with a recording of three frames: a screen with 'A' at the top
-// left in bright white on blue, the same screen a fade step darker, and an 80x50 screen.
+// left in bright white on blue at the title, the same screen a fade step darker, and an
+// 80x50 screen, both at the first menu's first item.
 class ShotTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,14 +131,17 @@ protected:
         platform::Recorder recorder;
         std::string error;
         ASSERT_TRUE(recorder.open(rec_, error)) << error;
-        record(recorder, 0, platform::kVsyncStartNs, 25, 63);
-        record(recorder, 1, platform::kVsyncStartNs + platform::kFrameNs, 25, 40);
-        record(recorder, 2, platform::kVsyncStartNs + 70 * platform::kFrameNs, 50, 40);
+        record(recorder, 0, platform::kVsyncStartNs, 25, 63, platform::Place::title());
+        record(recorder, 1, platform::kVsyncStartNs + platform::kFrameNs, 25, 40,
+               platform::Place::at_menu(1, 1));
+        record(recorder, 2, platform::kVsyncStartNs + 70 * platform::kFrameNs, 50, 40,
+               platform::Place::at_menu(1, 1));
         recorder.close();
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void record(platform::Recorder& r, std::uint64_t index, Nanos time, int rows, std::uint8_t white)
+    void record(platform::Recorder& r, std::uint64_t index, Nanos time, int rows, std::uint8_t white,
+                platform::Place place = {})
     {
         std::vector<std::uint8_t> cells(static_cast<std::size_t>(rows) * kRowBytes);
         for (std::size_t i = 0; i < cells.size(); i += 2) cells[i + 1] = 0x07;
@@ -152,6 +156,7 @@ protected:
         for (int c = 0; c < 16; ++c)
             for (int k = 0; k < 3; ++k) f.palette[c][k] = static_cast<std::uint8_t>(c * 3 + k);
         for (int k = 0; k < 3; ++k) f.palette[15][k] = white;
+        f.place = place;
         r.record(f);
     }
 
@@ -233,6 +238,24 @@ TEST_F(ShotTest, APngRangeWritesOneFilePerFrame)
     // A zero-padded index as wide as an index gets.
     ASSERT_EQ(shot({rec_, dir_ + "/z%020d.png", "-f", "1-2"}), 0) << err_.str();
     EXPECT_TRUE(fs::exists(dir_ + "/z00000000000000000002.png"));
+}
+
+// --place picks the frames of the first visit to a place: a PNG the last of them, a GIF all.
+TEST_F(ShotTest, APlacePicksTheFramesShownThere)
+{
+    ASSERT_EQ(shot({rec_, dir_ + "/p-%d.png", "--place", "menu 1 item 1"}), 0) << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ + "/p-1.png"));
+    EXPECT_TRUE(fs::exists(dir_ + "/p-2.png"));
+    ASSERT_EQ(shot({rec_, dir_ + "/t.png", "--place=title"}), 0) << err_.str();
+    Png png;
+    ASSERT_TRUE(read_png(dir_ + "/t.png", png));
+    EXPECT_EQ(png.palette[15][0], 255);  // frame 0, before the fade step
+
+    EXPECT_EQ(shot({rec_, dir_ + "/r.png", "--place", "roster"}), 2);
+    EXPECT_NE(err_.str().find("no frame of the recording is at roster"), std::string::npos) << err_.str();
+    EXPECT_EQ(shot({rec_, dir_ + "/r.png", "--place", "menu one"}), 2);
+    EXPECT_EQ(shot({rec_, dir_ + "/r.png", "--place", "title", "-f", "0"}), 2);
+    EXPECT_FALSE(fs::exists(dir_ + "/r.png"));
 }
 
 TEST_F(ShotTest, APngRangeWithoutAPlaceForTheIndexSaysWhy)

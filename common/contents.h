@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// The issue the reader shows: the magazine's own unless its data file brings one, and what
+// follows from it.  The menu reads its menus and items here, the viewers their articles, and
+// everyone the screens.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "issue/data_file.h"
+#include "issue/issue.h"
+
+const issue::Issue& shown_issue();
+const issue::Index& shown_index();
+
+// From now on the reader shows this issue (one check_issue passed), its rows from byte
+// `rows_at` of the data file, with the screens (issue::kScreensBytes, in the head's order).
+void show_issue(const issue::Issue& issue, std::uint32_t rows_at, std::vector<std::uint8_t> screens);
+// Back to the magazine's own, with the built-in screens.
+void show_magazine();
+
+// The screen of a role (issue::Screen): the issue's own, or the built-in one.
+const std::uint8_t* issue_screen(int role);
+
+// The article numbered n (1..., or the roster's 99), or null.
+const issue::Article* numbered_article(int n);
+// Where article n's rows start in the data file, in bytes (n must be an article with rows).
+std::uint32_t article_offset(int n);
