@@ -19,11 +19,14 @@
 extern "C" {
 void quorv_page_ended(int code);
 // The screen's text, what to announce, and where the reader is: place 0 title, 1 menu,
-// 2 article (with its number), 3 ended.
-void quorv_page_rest(const char* text, const char* say, int place, int article, int rows);
+// 2 article (with its number and name), 3 ended.
+void quorv_page_rest(const char* text, const char* say, int place, int article, int rows, const char* name);
 
 // The bytes of the data file that the reader's article table reaches: the page reads no further.
 EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes() { return static_cast<double>(kDataFileRows) * kRowBytes; }
+
+// Whether a link to article n leads anywhere: some menu item opens it.
+EMSCRIPTEN_KEEPALIVE int quorv_web_has_article(int n) { return keys_to_article(n).empty() ? 0 : 1; }
 }
 
 namespace {
@@ -42,7 +45,7 @@ void at_rest(const platform::Frame& frame, platform::WebRest rest)
     std::string say = page_announcement(told, tracked);
     told = tracked;
     quorv_page_rest(tracked.text.c_str(), say.c_str(), static_cast<int>(tracked.place), tracked.article,
-                    frame.rows);
+                    frame.rows, article_name(tracked).c_str());
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ std::string page_announcement(const PageView& before, const PageView& now)
                std::to_string(now.item) + " of " + std::to_string(menu_item_count[now.menu]);
     case PagePlace::kArticle: {
         if (before.place != PagePlace::kArticle || before.article != now.article) {
-            std::string name = trimmed(menu_label(now.menu, now.item));
+            std::string name = article_name(now);
             return now.words.empty() ? name : name + ".\n" + joined(now.words);
         }
         // The rows that came into view: those not on the screen before, in their order.
@@ -198,6 +198,11 @@ std::string page_announcement(const PageView& before, const PageView& now)
     case PagePlace::kEnded: return {};
     }
     return {};
+}
+
+std::string article_name(const PageView& view)
+{
+    return view.place == PagePlace::kArticle ? trimmed(menu_label(view.menu, view.item)) : std::string();
 }
 
 std::vector<std::string> keys_to_article(int n)

@@ -33,6 +33,9 @@ PageView read_page_view(const platform::Frame& frame, const PageView& before);
 // view when it moves; empty when nothing new is to be said.
 std::string page_announcement(const PageView& before, const PageView& now);
 
+// The name of the article a view is in, as its menu item reads; empty outside an article.
+std::string article_name(const PageView& view);
+
 // The keys (KeyboardEvent.key names) that take the reader from its title to article n by
 // the shortest way through the menu; empty when no menu item opens n.
 std::vector<std::string> keys_to_article(int n);
