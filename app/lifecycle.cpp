@@ -23,6 +23,7 @@ std::int16_t quorv_main()
     work_buffer.cursor = block;
     work_buffer.start = block;
 
+    set_place(platform::Place::title());
     // Title: the palette in use at start is saved and blacked out, the title comes up
     // through a fade, and any key fades it away to the first menu background.
     fade_out(0);
@@ -35,6 +36,7 @@ std::int16_t quorv_main()
     fade_in(2);
 
     run_menu();
+    set_place(platform::Place::farewell());
     con_cursor(0);
 
     // Farewell: the menu fades out, the line appears at once on a blank screen, and the

@@ -20,7 +20,7 @@ void redraw(const PagerWindow& w, std::uint32_t top)
 
 }  // namespace
 
-void page_article(const PagerWindow& w, std::uint32_t top, std::uint32_t rows)
+void page_article(const PagerWindow& w, int n, std::uint32_t top, std::uint32_t rows)
 {
     std::uint32_t last = rows - 1;
     auto bottom = static_cast<std::uint8_t>(w.first_row + w.rows - 1);  // the window's last screen row
@@ -29,6 +29,7 @@ void page_article(const PagerWindow& w, std::uint32_t top, std::uint32_t rows)
     std::uint32_t end = last >= w.rows - 1 ? last - (w.rows - 1) : 0;
 
     for (;;) {
+        set_place(platform::Place::in_article(n, top));
         redraw(w, top);
         for (;;) {
             std::uint8_t key = key_read();
@@ -46,12 +47,14 @@ void page_article(const PagerWindow& w, std::uint32_t top, std::uint32_t rows)
                 if (top > 0) --top;
             } else if (scan == kScanPgDn) {
                 for (std::uint32_t step = 0; step < w.rows && top < end; ++step) {
+                    set_place(platform::Place::in_article(n, top + 1));
                     vid_scroll_up(1, 0x00, w.first_row, 0, w.up_bottom, 79);
                     write_article_row(bottom, top + w.rows);
                     ++top;
                 }
             } else if (scan == kScanPgUp) {
                 for (std::uint32_t step = 0; step < w.rows && top > 0; ++step) {
+                    set_place(platform::Place::in_article(n, top - 1));
                     vid_scroll_down(1, 0x00, w.first_row, 0, w.down_bottom, 79);
                     write_article_row(w.first_row, top - 1);
                     --top;

@@ -14,5 +14,6 @@ struct PagerWindow {
 };
 
 // Redraws the window from article row `top` after a retrace wait, then handles keys until
-// Enter or Esc.  `rows` is the article's row count.
-void page_article(const PagerWindow& window, std::uint32_t top, std::uint32_t rows);
+// Enter or Esc.  `rows` is the article's row count; the reader's place is article n at the
+// row on top of the window, told at each step.
+void page_article(const PagerWindow& window, int n, std::uint32_t top, std::uint32_t rows);

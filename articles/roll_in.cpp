@@ -13,6 +13,7 @@ constexpr std::uint16_t kScrollInDelayMs = 25;
 
 void show_art(int n, const PagerWindow& w)
 {
+    set_place(platform::Place::in_article(n, 0));
     std::uint32_t rows = load_article(n);
     if (rows == 0) return;
     auto bottom = static_cast<std::uint8_t>(w.rows - 1);  // the window's last screen row
@@ -28,5 +29,5 @@ void show_art(int n, const PagerWindow& w)
         ++top;
     }
     top = top >= w.rows ? top - w.rows : 0;
-    page_article(w, top, rows);
+    page_article(w, n, top, rows);
 }

@@ -22,6 +22,7 @@ std::int16_t set_tall_mode()
 
 std::int16_t view_tall_art_article(int n)
 {
+    set_place(platform::Place::in_article(n, 0));
     set_tall_mode();
     show_art(n, kTallScreen);
     vid_set_mode(3);

@@ -15,6 +15,7 @@ constexpr PagerWindow kTextWindow = {13, 11, 24, 23, true};
 
 std::int16_t show_roster()
 {
+    set_place(platform::Place::roster());
     con_clear();
     fade_out(0);
     wait_retrace();
@@ -30,6 +31,7 @@ std::int16_t view_text_article(int n)
 {
     if (viewer_handed(kTextViewer, n) == kRosterScreen) return show_roster();
 
+    set_place(platform::Place::in_article(n, 0));
     std::uint32_t rows = load_article(n);
     if (rows == 0) return 0;
 
@@ -37,6 +39,6 @@ std::int16_t view_text_article(int n)
     wait_retrace();
     far_copy(text_buffer, viewer_header, kViewerHeaderBytes);
     fade_in(5);
-    page_article(kTextWindow, 0, rows);
+    page_article(kTextWindow, n, 0, rows);
     return 0;
 }

@@ -43,6 +43,9 @@ void background_refresh()
     far_copy(text_buffer, current_background(), kScreenBytes);
 }
 
+// The reader's place at a menu: menus count from 1 there, as items do.
+void at_menu(int menu, int item) { set_place(platform::Place::at_menu(menu + 1, item)); }
+
 void draw_overlay(int menu, int item)
 {
     con_set_attr(0x0F);
@@ -60,8 +63,10 @@ std::int16_t run_menu()
 {
     std::int16_t menu = 0;
     std::int16_t item = 1;
+    at_menu(menu, item);
     background_refresh();
     for (;;) {
+        at_menu(menu, item);
         draw_overlay(menu, item);
         std::uint8_t key = key_read();
         if (key == kKeyEsc) return 1;
@@ -73,6 +78,7 @@ std::int16_t run_menu()
                 else
                     view_text_article(article);
             }
+            at_menu(menu, item);
             background_refresh();
             continue;
         }
@@ -87,11 +93,13 @@ std::int16_t run_menu()
         case kScanRight:
             menu = menu < 3 ? static_cast<std::int16_t>(menu + 1) : 0;
             item = 1;
+            at_menu(menu, item);
             background_refresh();
             break;
         case kScanLeft:
             menu = menu > 0 ? static_cast<std::int16_t>(menu - 1) : 3;
             item = 1;
+            at_menu(menu, item);
             background_refresh();
             break;
         default: break;

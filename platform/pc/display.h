@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/pc/bios_keys.h"
+#include "platform/pc/place.h"
 #include "platform/pc/text_mode.h"
 #include "platform/pc/vga_timing.h"
 
@@ -41,6 +42,7 @@ struct Frame {
     int cursor_end = 7;
     int char_height = 16;
     bool blink_shown = true;  // phase of attribute bit 7: blinking text shown or hidden
+    Place place;              // where the reader said it was when the frame was presented
 };
 
 // Whether any visible cell has attribute bit 7, which blinks its text.
@@ -91,6 +93,11 @@ public:
     // while the program runs (the page fetches the data file beside it) holds the program
     // here until the file is in place or known not to come; the others have nothing to wait for.
     virtual void await_file(const char* /*name*/) {}
+
+    // The reader has said where it now is (at most once for each change of place, and
+    // before the frames that show it).  For what a display tells besides the picture (the
+    // page's text for screen readers); a display that shows only the picture ignores it.
+    virtual void set_place(const Place& /*place*/) {}
 
     // The program ends: the final frame has been presented; give the host its screen back.
     virtual void close(const Frame& last) = 0;

@@ -30,6 +30,7 @@ struct Machine {
     ConsoleState console;
     KeyboardState keyboard;
     Keystrokes typed;  // keys from the display, before they enter the buffer
+    Place place;       // where the reader said it is
 };
 
 Machine* the_machine = nullptr;
@@ -64,6 +65,7 @@ void build_frame(Frame& f)
     f.cursor_visible = !(v.cursor_start & 0x20) && f.cursor_start <= f.cursor_end &&
                        f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < kTextColumns;
     f.blink_shown = blink_shown_now();
+    f.place = mc.place;
 }
 
 bool differs_from_last(const Frame& f)
@@ -181,6 +183,8 @@ void machine_await_file(const char* name)
     if (m().config.display) m().config.display->await_file(name);
 }
 
+Place machine_place() { return m().place; }
+
 void machine_start(const MachineConfig& config)
 {
     Machine& mc = m();
@@ -193,6 +197,7 @@ void machine_start(const MachineConfig& config)
     mc.wall_start = HostClock::now();
     mc.presented_any = false;
     mc.keyboard = KeyboardState{};
+    mc.place = Place{};
     std::memset(&mc.video, 0, sizeof mc.video);
     mc.video.scan_lines = 400;
     mc.video.pending_scan_lines = 400;
@@ -303,3 +308,11 @@ void machine_wait_for_key()
 }
 
 }  // namespace platform
+
+void set_place(const platform::Place& place)
+{
+    platform::Machine& mc = platform::m();
+    if (place == mc.place) return;
+    mc.place = place;
+    if (mc.config.display) mc.config.display->set_place(place);
+}

@@ -81,6 +81,9 @@ bool machine_frame_pending();
 // until the file has come (Display::await_file).
 void machine_await_file(const char* name);
 
+// Where the reader last said it is (set_place); Place{} until it says.
+Place machine_place();
+
 // Virtual time since machine_start.
 Nanos machine_now();
 

@@ -2,7 +2,7 @@
 // frames.tsv holds one line per frame: index, virtual time in us, rows, cursor, the 16
 // visible colours as 96 hex digits, the name of the frame's raw screen file (NNNNNN.bin,
 // the visible rows as on screen, kRowBytes a row), then the cursor's scan lines, the
-// character height and the blink phase.  A frame's screen file is written before its line,
+// character height, the blink phase and the reader's place in words (place_text).  A frame's screen file is written before its line,
 // and each line goes to the file in one write, so a recording cut short by a kill or a
 // signal holds whole frames; one that cannot be written whole (a full disk) is cut back to
 // the last whole frame.
@@ -67,10 +67,11 @@ bool Recorder::record(const Frame& f)
     for (int c = 0; c < 16; ++c)
         std::snprintf(palette + c * 6, 7, "%02X%02X%02X", f.palette[c][0], f.palette[c][1], f.palette[c][2]);
     char line[256];
-    int n = std::snprintf(line, sizeof line, "%llu\t%lld\t%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%d\t%d\n",
-                          static_cast<unsigned long long>(f.index), static_cast<long long>(f.time / 1000),
-                          f.rows, f.cursor_row, f.cursor_col, f.cursor_visible ? 1 : 0, palette, name,
-                          f.cursor_start, f.cursor_end, f.char_height, f.blink_shown ? 1 : 0);
+    int n =
+        std::snprintf(line, sizeof line, "%llu\t%lld\t%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\n",
+                      static_cast<unsigned long long>(f.index), static_cast<long long>(f.time / 1000), f.rows,
+                      f.cursor_row, f.cursor_col, f.cursor_visible ? 1 : 0, palette, name, f.cursor_start,
+                      f.cursor_end, f.char_height, f.blink_shown ? 1 : 0, place_text(f.place).c_str());
     if (!write_all(index_, line, static_cast<std::size_t>(n))) {
         // Whatever part of the line did go in is taken out again.
         int saved = errno;

@@ -8,14 +8,15 @@
 
 namespace platform {
 
-// The columns of frames.tsv, in order.  Recordings made before the last four columns
-// existed have only the first eight; read_recording takes both.
+// The columns of frames.tsv, in order.  Recordings made before the last columns existed
+// have only the first eight, or the first twelve (no place); read_recording takes all three.
 constexpr const char* kRecordingColumns[] = {
-    "index",   "time_us", "rows",         "cursor_row", "cursor_col",  "cursor_visible",
-    "palette", "file",    "cursor_start", "cursor_end", "char_height", "blink_shown",
+    "index", "time_us",      "rows",       "cursor_row",  "cursor_col",  "cursor_visible", "palette",
+    "file",  "cursor_start", "cursor_end", "char_height", "blink_shown", "place",
 };
 constexpr int kRecordingColumnCount = sizeof kRecordingColumns / sizeof kRecordingColumns[0];
 constexpr int kRecordingFirstColumns = 8;
+constexpr int kRecordingPlacelessColumns = 12;
 
 class Recorder {
 public:

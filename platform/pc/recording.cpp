@@ -96,7 +96,7 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
         {11,      1,                    0},  // blink_shown
     };
     // clang-format on
-    bool extended = v.size() == static_cast<std::size_t>(kRecordingColumnCount);
+    bool extended = v.size() >= static_cast<std::size_t>(kRecordingPlacelessColumns);
     for (Field& c : fields) {
         if (c.column >= kRecordingFirstColumns && !extended) continue;
         if (!number(v[static_cast<std::size_t>(c.column)], c.max, c.value))
@@ -124,6 +124,11 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
         f.cursor_end = 7;
         f.char_height = f.rows == 50 ? 8 : 16;
         f.blink_shown = blink_shown_at(fields[1].value);
+    }
+    f.place = {};
+    if (v.size() > static_cast<std::size_t>(kRecordingPlacelessColumns)) {
+        std::string_view place = v[static_cast<std::size_t>(kRecordingPlacelessColumns)];
+        if (!parse_place(place, f.place)) return "place is '" + std::string(place) + "'";
     }
 
     std::string_view palette = v[6];
@@ -165,6 +170,7 @@ bool RecordingReader::open(const std::string& dir, std::string& error)
         if (lines.empty()) return fail(at_line(0, "no header"));
         std::vector<std::string_view> header = split(lines[0], '\t');
         bool header_ok = header.size() == static_cast<std::size_t>(kRecordingFirstColumns) ||
+                         header.size() == static_cast<std::size_t>(kRecordingPlacelessColumns) ||
                          header.size() == static_cast<std::size_t>(kRecordingColumnCount);
         for (std::size_t i = 0; header_ok && i < header.size(); ++i)
             header_ok = header[i] == kRecordingColumns[i];
@@ -196,6 +202,7 @@ bool RecordingReader::open(const std::string& dir, std::string& error)
             l.char_height = static_cast<std::uint8_t>(f->char_height);
             l.cursor_visible = f->cursor_visible;
             l.blink_shown = f->blink_shown;
+            l.place = f->place;
             lines_.push_back(l);
         }
     }
@@ -253,6 +260,7 @@ bool RecordingReader::read(std::size_t i, Frame& f, std::string& error) const
     f.cursor_end = l.cursor_end;
     f.char_height = l.char_height;
     f.blink_shown = l.blink_shown;
+    f.place = l.place;
     return true;
 }
 

@@ -19,12 +19,14 @@ namespace platform {
 // refused (a recording may come from elsewhere, and a link could point at any file).  Times
 // come back to the microsecond, as recorded.  A recording of the older eight columns has no
 // cursor shape, character height or blink phase: they come back as after a mode set (lines
-// 6-7; 16, or 8 in 50 rows) and the blink phase from the frame's vertical sync.
+// 6-7; 16, or 8 in 50 rows) and the blink phase from the frame's vertical sync; one of
+// twelve columns has no place: Place{} ("none").
 class RecordingReader {
 public:
     bool open(const std::string& dir, std::string& error);
     std::size_t size() const { return lines_.size(); }
     Nanos time(std::size_t i) const { return lines_[i].time; }
+    const Place& place(std::size_t i) const { return lines_[i].place; }
     std::vector<Nanos> times() const;
     // Frame i whole, its screen file read now.  False with the reason when that file is no
     // longer what open() found.
@@ -38,6 +40,7 @@ private:
         std::uint8_t palette[16][3];
         std::uint8_t rows, cursor_row, cursor_col, cursor_start, cursor_end, char_height;
         bool cursor_visible, blink_shown;
+        Place place;
     };
     std::string screen_path(std::size_t i) const;
 

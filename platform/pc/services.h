@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/pc/place.h"
 #include "platform/pc/text_mode.h"
 
 // ---- Video hardware -------------------------------------------------------------------
@@ -75,6 +76,13 @@ DosFile* file_open_read(const char* name, const char* mode);  // null on failure
 void file_seek(DosFile* file, std::uint32_t offset, int whence);
 int file_getc(DosFile* file);  // 0-255, or -1 at end of file or on error
 void file_close(DosFile* file);
+
+// ---- Where the reader is -------------------------------------------------------------------
+
+// The reader tells the host where it is whenever that changes; it costs no time.  The PC
+// had nothing of the kind: it is the host's, for displays that say more than the picture
+// and for recordings.
+void set_place(const platform::Place& place);
 
 // ---- Exit ----------------------------------------------------------------------------------------
 

@@ -30,8 +30,10 @@ public:
     bool real_time() const override { return false; }
     void wait(std::optional<platform::HostClock::time_point>, bool, platform::Keystrokes&) override {}
     void close(const platform::Frame& f) override;
+    void set_place(const platform::Place& p) override { places.push_back(p); }
 
     std::vector<CapturedFrame> frames;
+    std::vector<platform::Place> places;  // as the reader told them, in order
     bool closed = false;
     // Called after each frame is captured: lets a test act between two keys of a script.
     std::function<void(const CapturedFrame&)> on_present;

@@ -73,6 +73,8 @@ Frame sample(std::uint64_t index, int rows)
     f.cursor_end = 13;
     f.char_height = rows == 50 ? 8 : 16;
     f.blink_shown = index % 2 == 1;
+    f.place = index == 0 ? platform::Place::at_menu(2, 15)
+                         : platform::Place::in_article(8, static_cast<int>(index));
     return f;
 }
 
@@ -99,7 +101,32 @@ TEST_F(RecordingDir, GivesBackEveryFieldRecorderWrote)
         EXPECT_EQ(b.cursor_end, a.cursor_end);
         EXPECT_EQ(b.char_height, a.char_height);
         EXPECT_EQ(b.blink_shown, a.blink_shown);
+        EXPECT_EQ(b.place, a.place);
     }
+}
+
+// Recordings made before the place was written: every frame's place is "none".
+TEST_F(RecordingDir, RecordingsWithoutThePlaceColumnReadWithNone)
+{
+    record({sample(0, 25), sample(1, 25)});
+    std::string tsv = read_text("frames.tsv"), cut;
+    for (std::size_t at = 0; at < tsv.size();) {
+        std::size_t end = tsv.find('\n', at);
+        std::string line = tsv.substr(at, end - at);
+        cut += line.substr(0, line.rfind('\t')) + "\n";
+        at = end + 1;
+    }
+    write_text("frames.tsv", cut);
+    platform::RecordingReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(dir(), error)) << error;
+    ASSERT_EQ(reader.size(), 2u);
+    EXPECT_EQ(reader.place(1), platform::Place{});
+    Frame f;
+    f.place = platform::Place::title();
+    ASSERT_TRUE(reader.read(0, f, error)) << error;
+    EXPECT_EQ(f.place, platform::Place{});
+    EXPECT_EQ(f.cursor_end, 13);  // the twelve columns before it still read
 }
 
 TEST_F(RecordingDir, AnEmptyRecordingHasNoFrames)
@@ -171,7 +198,8 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
         {"an index out of order",   "frames.tsv", "\n1\t", "\n2\t"},
         {"a row count of 30",       "frames.tsv", "\t25\t", "\t30\t"},
         {"a negative cursor row",   "frames.tsv", "\t49\t79\t", "\t-1\t79\t"},
-        {"a flag of 2",             "frames.tsv", "\t16\t1\n", "\t16\t2\n"},
+        {"a flag of 2",             "frames.tsv", "\t16\t1\t", "\t16\t2\t"},
+        {"a place not in words",    "frames.tsv", "\tarticle 8 row 1\n", "\tarticle 8 row one\n", -1, "place is 'article 8 row one'"},
         {"a palette not in hex",    "frames.tsv", "\t010203", "\t0102G3"},
         {"a colour beyond 6 bits",  "frames.tsv", "\t010203", "\t010240"},
         {"a palette too short",     "frames.tsv", "\t010203", "\t0102"},
