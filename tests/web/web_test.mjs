@@ -454,10 +454,12 @@ for (const c of LAYOUT_CASES) {
   });
 }
 
-// The screen's text: a copy over the picture, selectable, in the accessibility tree; the
-// live region says the menu's item as it moves and an article's words as it opens and
-// pages, and the copy changes only when the text does.  axe-core finds nothing at the
-// title, the menu and in an article.
+// The screen's text: a copy over the picture, selectable, but out of the accessibility
+// tree, which has the screen's words instead: the menu as a list with its current item
+// (at least 80 % letters and digits), an article's words once, without the logo's blocks;
+// the live region says the menu's item as it moves and an article's words as it opens and
+// pages, and empties a while later; the copy changes only when the text does.  axe-core
+// finds nothing at the title, the menu and in an article.
 const AXE = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules/axe-core/axe.min.js'), 'utf8');
 test('the screen as text: selectable, announced, in the accessibility tree, and axe-core clean', async () => {
   const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
@@ -468,7 +470,8 @@ test('the screen as text: selectable, announced, in the accessibility tree, and 
   };
   const tree = async () => {
     const texts = [];
-    const walk = (n) => { if (n.name) texts.push(n.name); (n.children || []).forEach(walk); };
+    // The text once: a static text's inline boxes repeat it.
+    const walk = (n) => { if (n.name && n.role !== 'InlineTextBox') texts.push(n.name); (n.children || []).forEach(walk); };
     walk(await page.accessibility.snapshot({interestingOnly: false}));
     return texts.join('\n');
   };
@@ -478,8 +481,16 @@ test('the screen as text: selectable, announced, in the accessibility tree, and 
   assert.match(await live(), /press a key/);
   await page.keyboard.press('Enter');
   await idle(page);
-  assert.equal(await live(), 'INFO./MISC. menu: E-Mags, 1 of 4');
+  assert.equal(await live(), 'INFO./MISC. menu: E-Mags, 1 of 4. F1 changes the backdrop.');
   await axe('the menu');
+  const atMenu = await tree();
+  assert.ok(!/[\u2580-\u259F\u2500-\u257F]/.test(atMenu), 'no blocks or box lines in the tree');
+  const marks = atMenu.replace(/\s/g, '');
+  const share = marks.replace(/[^\p{L}\p{N}]/gu, '').length / marks.length;
+  console.log(`# letters and digits at the menu: ${(100 * share).toFixed(1)} % of ${marks.length} characters`);
+  assert.ok(share >= 0.8, `letters and digits: ${share}`);
+  const list = await page.$$eval('#words li', (li) => li.map((e) => [e.textContent, e.getAttribute('aria-current')]));
+  assert.deepEqual(list, [['E-Mags', 'true'], ['The Scene', null], ['Scene dorks', null], ['Member List', null]]);
   // The copy is the screen's text cell for cell, as the frame holds it.
   const shown = await capture(page);
   const copy = await page.$eval('#copy', (e) => e.textContent);
@@ -500,7 +511,13 @@ test('the screen as text: selectable, announced, in the accessibility tree, and 
   await idle(page);
   const opened = await live();
   assert.match(opened, /^The Scene\.\n/);
-  assert.match(await tree(), /THE SCENE/, 'the article in the accessibility tree');
+  // Once the live region has emptied, each of the article's rows is in the tree once.
+  await page.waitForFunction(() => document.getElementById('say').textContent === '', {timeout: 8000, polling: 100});
+  const inArticle = await tree();
+  const heading = opened.split('\n').find((r) => /THE SCENE/.test(r));
+  assert.ok(heading, 'the article\'s own heading said');
+  assert.equal(inArticle.split(heading).length - 1, 1, `${heading} once in the tree`);
+  assert.equal(await page.title(), 'The Scene \u2013 QUORV');
   await axe('an article');
   await page.keyboard.press('PageDown');
   await idle(page);
