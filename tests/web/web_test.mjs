@@ -291,26 +291,40 @@ async function gesture(page, dx, dy) {
   await idle(page);
 }
 
-test('on a phone: the on-screen keys, a tap, swipes, and the keys the page keeps from the browser', async () => {
+// A tap at the picture's middle column, fy of its height down (below 0: above it, beside the picture).
+async function tap(page, fy) {
+  const r = await page.$eval('#box', (e) => { const b = e.getBoundingClientRect(); return {x: b.x, y: b.y, w: b.width, h: b.height}; });
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h * fy);
+  await idle(page);
+}
+
+test('on a phone: the on-screen keys, taps, swipes, and the keys the page keeps from the browser', async () => {
   const page = await open('', {width: 400, height: 700, hasTouch: true, isMobile: true});
   await idle(page);
   // Each key the machine took, as key_read delivers it: its code, or 0 and an extended code.
   const codes = async () => (await page.evaluate(() => quorv.keys)).map(codesOf);
-  // A tap is Enter; a swipe to the left is Right, to the right Left.
+  // A tap on the picture is Enter, beside it nothing; a swipe to the left is Right, to the right Left.
+  await tap(page, -0.1);
   await gesture(page, 0, 0);
   await gesture(page, -120, 5);
   await gesture(page, 120, -5);
   await page.click('#keys button[data-key="Enter"]');
   await idle(page);
   assert.deepEqual(await codes(), [[13], [0, 77], [0, 75], [13]]);
-  // In the first article: a swipe up pages on, a swipe down back.
+  // In the first article a tap pages, never leaves: the lower half on, the upper half back.
+  await tap(page, 0.8);
+  await tap(page, 0.2);
+  await tap(page, -0.1);
+  assert.deepEqual((await codes()).slice(4), [[0, 81], [0, 73]]);
+  assert.equal(await page.evaluate(() => quorv.place), 'article');
+  // A swipe up pages on, a swipe down back.
   await gesture(page, 5, -120);
   await gesture(page, 5, 120);
   for (const key of ['PageUp', 'PageDown', 'ArrowUp', 'ArrowDown', 'Escape', 'F1']) {
     await page.click(`#keys button[data-key="${key}"]`);
     await idle(page);
   }
-  assert.deepEqual((await codes()).slice(4), [[0, 81], [0, 73], [0, 73], [0, 81], [0, 72], [0, 80], [27], [0, 59]]);
+  assert.deepEqual((await codes()).slice(6), [[0, 81], [0, 73], [0, 73], [0, 81], [0, 72], [0, 80], [27], [0, 59]]);
   // Every on-screen key and button is at least 44 x 44 CSS pixels.
   const small = await page.$$eval('#bar button:not([hidden])', (bs) => bs.map((b) => b.getBoundingClientRect())
     .filter((r) => r.width < 44 || r.height < 44).length);
@@ -386,6 +400,42 @@ test('keys respect the focus: a focused button takes its Enter and Space, the on
   await page.close();
 });
 
+// The stage's focus: Tab reaches it and goes on from it (the reader never takes Tab), it is
+// an application to screen readers while it has the focus, and its ring shows over the
+// picture at 3:1 or more against black.
+test('the stage\'s focus: Tab in and out, an application while focused, a ring over the picture', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
+  await idle(page);
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => ({active: document.activeElement.id, role: document.activeElement.getAttribute('role')}));
+  assert.deepEqual(focused, {active: 'stage', role: 'application'});
+  const r = await page.$eval('#box', (e) => { const b = e.getBoundingClientRect(); return {x: b.x, y: b.y, w: b.width, h: b.height}; });
+  assert.ok(r.y < 1, 'the picture reaches the stage\'s top edge, where the ring is');
+  const file = path.join(work, 'ring.png');
+  await page.screenshot({path: file, clip: {x: Math.round(r.x + r.w / 2), y: 0, width: 1, height: 8}});
+  const {pixels} = await decodePng(page, file);
+  const lum = (i) => {
+    const c = [0, 1, 2].map((k) => pixels[i * 4 + k] / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  };
+  const contrast = (lum(1) + 0.05) / 0.05;
+  assert.ok(contrast >= 3, `the ring against black: ${contrast.toFixed(2)}:1`);
+  await page.keyboard.press('Tab');
+  const after = await page.evaluate(() => ({active: document.activeElement.id, role: document.getElementById('stage').getAttribute('role'),
+                                            keys: quorv.keys.length, place: quorv.place}));
+  assert.deepEqual(after, {active: 'show-keys', role: 'group', keys: 0, place: 'title'});
+  await page.close();
+});
+
+// With no JavaScript the page says that the reader needs it, and not that it is loading.
+test('with no JavaScript the page says what the reader needs', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: (p) => p.setJavaScriptEnabled(false)});
+  const shown = await page.evaluate(() => ({noscript: document.getElementById('noscript')?.getBoundingClientRect().height > 0,
+                                            status: getComputedStyle(document.getElementById('status')).display}));
+  assert.deepEqual(shown, {noscript: true, status: 'none'});
+  await page.close();
+});
+
 // The picture stands as large as fits, centred, 4:3, in a box laid out before the first
 // frame (nothing shifts when it comes); the canvas holds it at the smallest whole multiple
 // of the box's device pixels on each axis, which the browser scales down.  With ?square the
@@ -423,10 +473,13 @@ for (const c of LAYOUT_CASES) {
       const s = document.getElementById('stage').getBoundingClientRect();
       const k = document.getElementById('keys').getBoundingClientRect();
       const screen = document.getElementById('screen');
+      // Each key and button can be brought into the window (the bar scrolls where they do not fit).
       const outside = [...document.querySelectorAll('#bar button:not([hidden])')].filter((b) => {
+        b.scrollIntoView({block: 'nearest', inline: 'nearest'});
         const br = b.getBoundingClientRect();
-        return br.width && (br.left < 0 || br.top < 0 || br.right > innerWidth + 0.5 || br.bottom > innerHeight + 0.5);
+        return br.width && (br.left < -0.5 || br.top < -0.5 || br.right > innerWidth + 0.5 || br.bottom > innerHeight + 0.5);
       }).map((b) => b.textContent);
+      document.getElementById('bar').scrollTo(0, 0);
       const ratio = devicePixelRatio;
       return {w: r.width, h: r.height, right: r.right, outside, sw: s.width, sh: s.height, ratio,
               offset: [r.left * ratio, r.top * ratio], dx: r.left + r.width / 2 - (s.left + s.width / 2),
@@ -444,7 +497,7 @@ for (const c of LAYOUT_CASES) {
     } else {
       assert.ok(box.fills, 'as large as fits');
     }
-    assert.deepEqual(box.outside, [], 'every key and button in the window');
+    assert.deepEqual(box.outside, [], 'every key and button can be brought into the window');
     assert.ok(box.w * box.h >= (v.width * v.height) / 4, `at least a quarter of the window: ${box.w}x${box.h}`);
     assert.deepEqual(box.canvas, c.canvas);
     assert.equal(box.keysShown, !c.desktop, 'on-screen keys only without a fine pointer');

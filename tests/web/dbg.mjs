@@ -1,0 +1,12 @@
+import {launch} from './browser.mjs';
+import {serve} from './server.mjs';
+const server = await serve('/work/wt/page/build-web/site');
+const browser = await launch();
+const page = await browser.newPage();
+const [w, h, touch, out, q] = process.argv.slice(2);
+await page.setViewport({width: +w, height: +h, hasTouch: touch === '1', isMobile: touch === '1'});
+await page.goto(server.url + (q || ''));
+await page.waitForFunction(() => quorv.state === 'running' && quorv.sleep && quorv.sleep.still, {polling: 20});
+console.log(JSON.stringify(await page.evaluate(() => [...document.querySelectorAll('#bar button:not([hidden]), #stage, #bar')].map((b) => { const r = b.getBoundingClientRect(); return [b.id || b.textContent, Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)]; }))));
+await page.screenshot({path: out});
+await browser.close(); await server.close();
