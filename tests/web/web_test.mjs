@@ -507,6 +507,36 @@ for (const c of LAYOUT_CASES) {
   });
 }
 
+// As sharp as the mode allows: the share of the picture's pixels on the screen that are no
+// colour of the picture (mixed by scaling), from a screenshot of the box.  With square
+// pixels at an exact whole multiple there are none; at 4:3 the mix stays along the
+// picture's pixel edges (scaled up from the largest whole multiple, as the page did
+// before, these were 9.5 %, 16.4 % and 59.4 %).
+const BLEND_CASES = [
+  {name: 'the title, square pixels', query: '?square', viewport: {width: 1920, height: 1080}, most: 0},
+  {name: 'the title, 4:3', query: '', viewport: {width: 1280, height: 800}, most: 0.13},
+  {name: 'an art piece, 4:3', query: '#article-8', viewport: {width: 1280, height: 800}, most: 0.4},
+];
+for (const c of BLEND_CASES) {
+  test(`pixels mixed by scaling: ${c.name} at ${c.viewport.width}x${c.viewport.height}`, async () => {
+    const page = await open(c.query, c.viewport, {prepare: desktopPointer});
+    await idle(page);
+    const colours = new Set();
+    const {pixels} = await capture(page);
+    for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.readUIntBE(i, 3));
+    const r = await page.$eval('#box', (e) => { const b = e.getBoundingClientRect(); return {x: b.x, y: b.y, width: b.width, height: b.height}; });
+    const file = path.join(work, 'blend.png');
+    await page.screenshot({path: file, clip: {x: Math.ceil(r.x), y: Math.ceil(r.y), width: Math.floor(r.width) - 1, height: Math.floor(r.height) - 1}});
+    const shot = (await decodePng(page, file)).pixels;
+    let mixed = 0;
+    for (let i = 0; i < shot.length; i += 4) if (!colours.has(shot.readUIntBE(i, 3))) ++mixed;
+    const share = mixed / (shot.length / 4);
+    console.log(`# mixed pixels, ${c.name}: ${(100 * share).toFixed(1)} %`);
+    assert.ok(share <= c.most, `${(100 * share).toFixed(1)} % mixed`);
+    await page.close();
+  });
+}
+
 // The screen's text: a copy over the picture, selectable, but out of the accessibility
 // tree, which has the screen's words instead: the menu as a list with its current item
 // (at least 80 % letters and digits), an article's words once, without the logo's blocks;
@@ -699,7 +729,12 @@ test('on a slow link: the picture before the data, the download shown when an ar
   const page = await open('', {width: 1000, height: 700}, {prepare: async (p) => {
     await slowLink(p);
     await p.evaluateOnNewDocument(() => {
-      document.addEventListener('DOMContentLoaded', () => { window.loadingSaid = document.getElementById('status').textContent; });
+      document.addEventListener('DOMContentLoaded', () => {
+        const status = document.getElementById('status');
+        window.loadingSaid = status.textContent;
+        window.statusSaid = 0;
+        new MutationObserver(() => { window.statusSaid++; }).observe(status, {childList: true, characterData: true, subtree: true});
+      });
     });
   }});
   assert.match(await page.evaluate(() => window.loadingSaid), /Loading/);
@@ -714,6 +749,11 @@ test('on a slow link: the picture before the data, the download shown when an ar
   const end = await page.evaluate(() => ({place: quorv.place, article: quorv.article, status: document.getElementById('status').textContent,
                                           data: quorv.data}));
   assert.deepEqual(end, {place: 'article', article: 1, status: '', data: {state: 'done', bytes: 559520, limit: 559520}});
+  // The status line, a live region, says how far the download has come every tenth of the
+  // way (or 2 s), not with every piece that comes (278 times before).
+  const said = await page.evaluate(() => window.statusSaid);
+  console.log(`# status line updates while fetching: ${said}`);
+  assert.ok(said <= 14, `${said} updates`);
   await page.close();
 });
 
