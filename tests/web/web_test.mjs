@@ -264,6 +264,7 @@ test('a road through the reader, each picture as the native rasteriser draws it'
                                           again: !document.getElementById('again').hidden}));
   assert.deepEqual(end, {state: 'ended', code: 0, status: 'The program has ended.', again: true});
   assert.ok(text(checkpoints[checkpoints.length - 1].cells).includes('SHUT UP, QUORV!'), 'the farewell line');
+  assert.equal(await page.$eval('#say', (e) => e.textContent), 'SHUT UP, QUORV!', 'the farewell said');
 
   const taken = await page.evaluate(() => quorv.keys);
   const run = nativeRun('road', keyScript(taken, pressed), path.join(SITE, 'quorv.dat'));
