@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "menu/menu.h"
 #include "platform/pc/cp437.h"
@@ -87,10 +86,10 @@ std::vector<std::string> words_of(const platform::Frame& f)
     return rows;
 }
 
-std::string joined(const std::vector<std::string>& lines, const char* between = "\n")
+std::string joined(const std::vector<std::string>& lines)
 {
     std::string s;
-    for (const std::string& l : lines) s += (s.empty() ? "" : between) + l;
+    for (const std::string& l : lines) s += (s.empty() ? "" : "\n") + l;
     return s;
 }
 
