@@ -702,6 +702,11 @@ test('the address and the reader in step: Back, Forward, fragments edited, Esc w
     location.hash = '#article-3';
   }));
   assert.deepEqual(await inStep(), {hash: '#article-3', place: 'article', article: 3, state: 'running'});
+  // A fragment that names no article is said and taken back; the reader stays.
+  await page.evaluate(() => { location.hash = '#article-77'; });
+  await page.waitForFunction(() => location.hash === '#article-3', {timeout: 5000, polling: 20});
+  assert.match(await page.$eval('#say', (e) => e.textContent), /^There is no #article-77 in this issue/);
+  assert.deepEqual(await inStep(), {hash: '#article-3', place: 'article', article: 3, state: 'running'});
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -712,14 +717,16 @@ for (const fragment of ['#article-0', '#article-abc', '#article-30']) {
   test(`a link to ${fragment} says there is no such article`, async () => {
     const page = await open(fragment);
     await idle(page);
-    const first = await page.evaluate(() => ({hash: location.hash, place: quorv.place, hint: document.getElementById('hint').textContent}));
-    assert.equal(first.hash, '');
-    assert.equal(first.place, 'title');
-    assert.ok(first.hint.startsWith(`There is no ${fragment} in this issue`), first.hint);
-    assert.match(first.hint, /Keys: Enter opens, the arrows choose, PgUp and PgDn page, Esc goes back/);
+    const said = () => page.evaluate(() => ({hash: location.hash, place: quorv.place, hint: document.getElementById('hint').textContent,
+                                             status: document.getElementById('status').textContent}));
+    const first = await said();
+    assert.deepEqual([first.hash, first.place], ['', 'title']);
+    assert.ok(first.status.startsWith(`There is no ${fragment} in this issue`), first.status);
+    assert.match(first.hint, /^Keys: Enter opens, the arrows choose, PgUp and PgDn page, Esc goes back/);
     await page.keyboard.press('Enter');
     await idle(page);
-    assert.equal(await page.$eval('#hint', (e) => e.textContent), '');
+    const then = await said();
+    assert.deepEqual([then.place, then.hint, then.status], ['menu', '', '']);
     await page.close();
   });
 }
