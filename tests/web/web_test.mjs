@@ -464,7 +464,12 @@ for (const c of LAYOUT_CASES) {
       if (c.desktop) await desktopPointer(p);
       await p.evaluateOnNewDocument(() => {
         window.shifts = 0;
-        new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.shifts += e.value; }))
+        window.shifted = [];
+        new PerformanceObserver((l) => l.getEntries().forEach((e) => {
+          window.shifts += e.value;
+          window.shifted.push(...e.sources.map((s) => `${s.node && (s.node.id || s.node.nodeName)} ` +
+                                                    `${JSON.stringify(s.previousRect)} -> ${JSON.stringify(s.currentRect)}`));
+        }))
           .observe({type: 'layout-shift', buffered: true});
       });
     }});
@@ -486,7 +491,7 @@ for (const c of LAYOUT_CASES) {
               offset: [r.left * ratio, r.top * ratio], dx: r.left + r.width / 2 - (s.left + s.width / 2),
               dy: r.top + r.height / 2 - (s.top + s.height / 2), fills: r.width >= s.width - 1 || r.height >= s.height - 1,
               canvas: [screen.width, screen.height], keysLeft: k.left, keysShown: !document.getElementById('keys').hidden,
-              shifts: window.shifts};
+              shifts: window.shifts, shifted: window.shifted};
     });
     assert.ok(Math.abs(box.w / box.h - c.aspect) < 0.02, `aspect ${box.w}x${box.h}`);
     assert.ok(Math.abs(box.dx) <= 1 && Math.abs(box.dy) <= 1, 'centred');
@@ -503,7 +508,7 @@ for (const c of LAYOUT_CASES) {
     assert.deepEqual(box.canvas, c.canvas);
     assert.equal(box.keysShown, !c.desktop, 'on-screen keys only without a fine pointer');
     if (c.beside) assert.ok(box.keysLeft >= box.right - 1, 'the keys beside the picture');
-    assert.equal(box.shifts, 0, 'no layout shift');
+    assert.equal(box.shifts, 0, `no layout shift: ${box.shifted.join('; ')}`);
     await page.close();
   });
 }
