@@ -19,9 +19,11 @@
 
 extern "C" {
 void quorv_page_ended(int code);
-// The screen's text, what to announce, and where the reader is: place 0 title, 1 menu,
-// 2 article (with its number), 3 ended.
-void quorv_page_rest(const char* text, const char* say, int place, int article, int rows);
+// The screen's text, what to announce, where the reader is (place 0 title, 1 menu, 2 article
+// with its number and name, 3 ended), and the text layer: its heading, its note, its lines
+// and its items, each group a line apiece after a count, and the highlighted item.
+void quorv_page_rest(const char* text, const char* say, int place, int article, int rows, const char* name,
+                     const char* layer, int current);
 
 #ifdef QUORV_WEB_OWN_ISSUE
 // The head of the data file, built in (platform/web/CMakeLists.txt).
@@ -37,6 +39,9 @@ EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes()
     return static_cast<double>(shown_index().rows) * kRowBytes;
 }
 #endif
+
+// Whether a link to article n leads anywhere: some menu item opens it.
+EMSCRIPTEN_KEEPALIVE int quorv_web_has_article(int n) { return keys_to_article(n).empty() ? 0 : 1; }
 }
 
 namespace {
@@ -44,18 +49,28 @@ namespace {
 PageView tracked;  // the reader's place, followed through every screen at rest
 PageView told;     // what the page was told last
 
+// The text layer as lines: heading, note, the number of lines, the lines, the items.
+std::string layer_lines(const PageLayer& layer)
+{
+    std::string s = layer.heading + '\n' + layer.note + '\n' + std::to_string(layer.lines.size());
+    for (const std::string& l : layer.lines) s += '\n' + l;
+    for (const std::string& i : layer.items) s += '\n' + i;
+    return s;
+}
+
 void at_rest(const platform::Frame& frame, platform::WebRest rest)
 {
     tracked = read_page_view(frame, tracked);
-    if (rest == platform::WebRest::kEnded) tracked.place = PagePlace::kEnded;
+    if (rest == platform::WebRest::kEnded) tracked.place = PagePlace::kEnded;  // farewell or not
     if (rest == platform::WebRest::kFlying) return;
     if (tracked.text == told.text && tracked.place == told.place && tracked.article == told.article &&
         tracked.menu == told.menu && tracked.item == told.item)
         return;
     std::string say = page_announcement(told, tracked);
     told = tracked;
+    PageLayer layer = page_layer(tracked);
     quorv_page_rest(tracked.text.c_str(), say.c_str(), static_cast<int>(tracked.place), tracked.article,
-                    frame.rows);
+                    frame.rows, article_name(tracked).c_str(), layer_lines(layer).c_str(), layer.current);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The page's reading of the screen.  It knows the menu only as the reader draws it: the
-// markers around the current menu's title in the top row and the item labels of the
-// catalogue in the list box under it, so the menu's own code stays as it is.
+// What the page says of the reader.  Where the reader is comes from the reader itself (the
+// place each frame carries); the menus' titles and labels come from the issue's descriptor; the
+// screen gives only its words: an article's rows, with the art around them left out.
 #include "app/web_view.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "common/contents.h"
 #include "menu/menu.h"
@@ -14,14 +13,7 @@
 
 namespace {
 
-constexpr std::uint8_t kMarkerLeft = 0x10;   // ► before the current menu's title
-constexpr std::uint8_t kMarkerRight = 0x11;  // ◄ after it
-
 std::uint8_t ch(const platform::Frame& f, int row, int col) { return f.cells[row * kRowBytes + col * 2]; }
-std::uint8_t attr(const platform::Frame& f, int row, int col)
-{
-    return f.cells[row * kRowBytes + col * 2 + 1];
-}
 
 std::string trimmed(std::string s)
 {
@@ -29,88 +21,29 @@ std::string trimmed(std::string s)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// The menu whose title stands between the markers in the top row, and the title: the
-// titles are the top row's groups of words, two blanks or more apart.  -1 when the row is
-// no menu bar.
-int marked_menu(const platform::Frame& f, std::string& title)
+// The code page's characters that are words: letters, digits and punctuation, the accented
+// letters and their punctuation (80h-A8h), the guillemets and fractions, the Greek letters
+// and the signs of arithmetic, the degree and the square.  The blocks, shades, lines, dots
+// and the PC's little pictures are art.
+bool is_word_char(std::uint8_t b)
 {
-    int left = -1, right = -1;
-    for (int c = 0; c < kTextColumns; ++c) {
-        if (ch(f, 0, c) == kMarkerLeft && left < 0) left = c;
-        if (ch(f, 0, c) == kMarkerRight && left >= 0 && right < 0) right = c;
-    }
-    if (left < 0 || right < 0) return -1;
-    int groups = 0, menu = -1, blanks = 2;
-    for (int c = 0; c < kTextColumns; ++c) {
-        std::uint8_t b = ch(f, 0, c);
-        bool blank = b == ' ' || b == 0 || b == kMarkerLeft || b == kMarkerRight;
-        if (blank) {
-            ++blanks;
-            continue;
-        }
-        if (b < 0x20 || b > 0x7E) return -1;
-        if (blanks >= 2) {
-            if (c > left && c < right && menu < 0) menu = groups;
-            ++groups;
-        }
-        if (c > left && c < right) {
-            if (blanks > 0 && !title.empty()) title += ' ';
-            title += static_cast<char>(b);
-        }
-        blanks = 0;
-    }
-    return groups == menu_count() ? menu : -1;
+    return (b > 0x20 && b < 0x7F) || (b >= 0x80 && b <= 0xA8) || (b >= 0xAB && b <= 0xAF) ||
+           (b >= 0xE0 && b <= 0xF3) || b == 0xF6 || b == 0xF7 || b == 0xF8 || b == 0xFD;
 }
 
-// The column where a label stands in a row, or -1.
-int find_label(const platform::Frame& f, int row, const char* label)
-{
-    int n = static_cast<int>(std::strlen(label));
-    for (int c = 0; c + n <= kTextColumns; ++c) {
-        int i = 0;
-        while (i < n && ch(f, row, c + i) == static_cast<std::uint8_t>(label[i])) ++i;
-        if (i == n) return c;
-    }
-    return -1;
-}
-
-// The highlighted item of a menu's list box: item n's label is on screen row n + 1, and the
-// highlighted one is drawn in a colour of its own.  0 when the box is not all there.
-int highlighted_item(const platform::Frame& f, int menu)
-{
-    int count = menu_item_count(menu);
-    if (count + 1 >= f.rows) return 0;
-    std::vector<std::uint8_t> colours;
-    for (int n = 1; n <= count; ++n) {
-        int col = find_label(f, n + 1, menu_label(menu, n));
-        if (col < 0) return 0;
-        colours.push_back(attr(f, n + 1, col + 1));
-    }
-    if (count == 1) return 1;
-    for (int n = 0; n < count; ++n) {
-        int same = 0;
-        for (int k = 0; k < count; ++k) same += colours[k] == colours[n];
-        if (same == 1) return n + 1;
-    }
-    return 0;
-}
-
-// A row with the art taken out: letters, digits and punctuation stay, every other glyph
-// (blocks, lines, shades, the PC's pictures) becomes a blank, blanks run together; a row
-// with fewer than two letters or digits holds no words.
+// A row with the art taken out: every glyph that is no word becomes a blank, blanks run
+// together; a row with fewer than two letters or digits holds no words.
 std::string words_of_row(const platform::Frame& f, int row)
 {
     std::string out;
     int alnum = 0;
     for (int c = 0; c < kTextColumns; ++c) {
         std::uint8_t b = ch(f, row, c);
-        // 80h-A8h are the code page's accented letters and their punctuation.
-        bool word = (b > 0x20 && b < 0x7F) || (b >= 0x80 && b <= 0xA8);
-        if (!word) {
+        if (!is_word_char(b)) {
             if (!out.empty() && out.back() != ' ') out += ' ';
             continue;
         }
-        if (b < 0x80 ? std::isalnum(b) : true) ++alnum;
+        if (b < 0x80 ? std::isalnum(b) != 0 : b <= 0xA5) ++alnum;
         char utf8[4];
         out.append(utf8, static_cast<std::size_t>(platform::cp437_to_utf8(b, utf8)));
     }
@@ -134,6 +67,20 @@ std::string joined(const std::vector<std::string>& lines)
     return s;
 }
 
+// The menu and item that open article n, or false.
+bool item_of_article(int n, int& menu, int& item)
+{
+    for (menu = 0; menu < menu_count(); ++menu)
+        for (item = 1; item <= menu_item_count(menu); ++item)
+            if (menu_article_number(menu, item) == n) return true;
+    return false;
+}
+
+std::string menu_name(const PageView& v)
+{
+    return v.menu_title.empty() ? "Menu " + std::to_string(v.menu + 1) : v.menu_title;
+}
+
 }  // namespace
 
 std::string screen_text(const platform::Frame& f)
@@ -152,35 +99,60 @@ std::string screen_text(const platform::Frame& f)
 
 PageView read_page_view(const platform::Frame& frame, const PageView& before)
 {
+    using Kind = platform::Place::Kind;
     PageView now = before;
     now.text = screen_text(frame);
     now.words = words_of(frame);
-    std::string title;
-    int menu = marked_menu(frame, title);
-    int item = menu >= 0 ? highlighted_item(frame, menu) : 0;
-    if (menu >= 0 && item > 0) {
+    // Mostly art: fewer than a quarter of the rows hold words.
+    now.picture = 4 * static_cast<int>(now.words.size()) < frame.rows;
+    const platform::Place& p = frame.place;
+    switch (p.kind) {
+    case Kind::kNone: break;
+    case Kind::kTitle: now.place = PagePlace::kTitle; break;
+    case Kind::kMenu: {
         now.place = PagePlace::kMenu;
-        now.menu = menu;
-        now.menu_title = shown_issue().menus[static_cast<std::size_t>(menu)].title;
-        now.item = item;
+        now.menu = p.menu - 1;
+        now.item = p.item;
         now.article = 0;
-    } else if (before.place == PagePlace::kMenu) {
+        now.menu_title = now.menu >= 0 && now.menu < menu_count()
+                             ? shown_issue().menus[static_cast<std::size_t>(now.menu)].title
+                             : "";
+        break;
+    }
+    case Kind::kArticle:
+    case Kind::kRoster:
         now.place = PagePlace::kArticle;
-        now.article = menu_article_number(before.menu, before.item);
+        now.article = p.kind == Kind::kRoster ? 99 : p.article;
+        now.row = static_cast<int>(p.row);
+        if (!item_of_article(now.article, now.menu, now.item)) now.menu = now.item = 0;
+        if (now.menu != before.menu) now.menu_title.clear();
+        break;
+    case Kind::kFarewell: now.place = PagePlace::kEnded; break;
     }
     return now;
+}
+
+std::string article_name(const PageView& view)
+{
+    if (view.place != PagePlace::kArticle) return {};
+    if (view.item > 0 && view.menu >= 0 && view.menu < menu_count())
+        return trimmed(menu_label(view.menu, view.item));
+    return "Article " + std::to_string(view.article);
 }
 
 std::string page_announcement(const PageView& before, const PageView& now)
 {
     switch (now.place) {
-    case PagePlace::kMenu:
+    case PagePlace::kMenu: {
         if (before.place == PagePlace::kMenu && before.menu == now.menu && before.item == now.item) return {};
-        return now.menu_title + " menu: " + trimmed(menu_label(now.menu, now.item)) + ", " +
-               std::to_string(now.item) + " of " + std::to_string(menu_item_count(now.menu));
+        std::string said = menu_name(now) + " menu: " + trimmed(menu_label(now.menu, now.item)) + ", " +
+                           std::to_string(now.item) + " of " + std::to_string(menu_item_count(now.menu));
+        if (before.place == PagePlace::kTitle) said += ". F1 changes the backdrop.";
+        return said;
+    }
     case PagePlace::kArticle: {
         if (before.place != PagePlace::kArticle || before.article != now.article) {
-            std::string name = trimmed(menu_label(now.menu, now.item));
+            std::string name = article_name(now) + (now.picture ? ", a picture in ANSI art" : "");
             return now.words.empty() ? name : name + ".\n" + joined(now.words);
         }
         // The rows that came into view: those not on the screen before, in their order.
@@ -196,9 +168,43 @@ std::string page_announcement(const PageView& before, const PageView& now)
     }
     case PagePlace::kTitle:
         return before.words == now.words && !before.text.empty() ? std::string() : joined(now.words);
-    case PagePlace::kEnded: return {};
+    case PagePlace::kEnded: return before.place == PagePlace::kEnded ? std::string() : joined(now.words);
     }
     return {};
+}
+
+PageLayer page_layer(const PageView& view)
+{
+    PageLayer layer;
+    switch (view.place) {
+    case PagePlace::kTitle:
+        layer.heading = "The title";
+        layer.lines.push_back("The magazine's title, a picture in ANSI art. Its words:");
+        for (const std::string& w : view.words) layer.lines.push_back(w);
+        layer.note = "Press a key for the menus.";
+        break;
+    case PagePlace::kMenu:
+        layer.heading = menu_name(view) + " menu, " + std::to_string(view.menu + 1) + " of " +
+                        std::to_string(menu_count());
+        for (int n = 1; n <= menu_item_count(view.menu); ++n)
+            layer.items.push_back(trimmed(menu_label(view.menu, n)));
+        layer.current = view.item;
+        layer.note =
+            "Up and Down choose, Enter opens, Left and Right change the menu, F1 changes the backdrop, Esc "
+            "leaves.";
+        break;
+    case PagePlace::kArticle:
+        layer.heading = article_name(view);
+        if (view.picture) layer.lines.push_back("A picture in ANSI art. Its words:");
+        for (const std::string& w : view.words) layer.lines.push_back(w);
+        layer.note = "PgUp and PgDn page, Esc goes back to the menu.";
+        break;
+    case PagePlace::kEnded:
+        layer.heading = "The end";
+        layer.lines = view.words;
+        break;
+    }
+    return layer;
 }
 
 std::vector<std::string> keys_to_article(int n)

@@ -4,7 +4,7 @@
 // moment it was last resumed; jump(toMs)), sleep(untilMs, wakeOnKey, still, resume), the data file's
 // state (dataPending(), awaitData(resume)), show(pixels, index, time), keyTaken(time, code) (the BIOS code of a key
 // the machine took),
-// rest(text, say, place, article, rows) and ended(code); this connects the program's imports
+// rest(text, say, place, article, rows, name, layer, current) and ended(code); this connects the program's imports
 // to it and gives the page a way to pass keys in while the program sleeps.
 mergeInto(LibraryManager.library, {
   // Sleeps until the program's clock reads untilMs (negative: no timer; 0: only a turn for
@@ -56,8 +56,9 @@ mergeInto(LibraryManager.library, {
     Module.page.keyTaken(time, code);
   },
 
-  quorv_page_rest: function(text, say, place, article, rows) {
-    Module.page.rest(UTF8ToString(text), UTF8ToString(say), place, article, rows);
+  quorv_page_rest: function(text, say, place, article, rows, name, layer, current) {
+    Module.page.rest(UTF8ToString(text), UTF8ToString(say), place, article, rows, UTF8ToString(name),
+                     UTF8ToString(layer), current);
   },
 
   quorv_page_ended: function(code) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The page's reading of the screen, held against the reader's own screens: a session run
-// headless, each screen at rest (the last frame before a key) read in turn; the keys that
-// lead from the title to each article, replayed on the reader; the announcements.
+// What the page says of the reader, held against the reader's own screens: a session run
+// headless, each screen at rest (the last frame before a key) read in turn, its place as the
+// reader told it; the keys that lead from the title to each article, replayed on the
+// reader; the announcements and the text layer; the words of a row without its art.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -70,6 +71,8 @@ TEST(WebView, FollowsTheReaderFromTheTitleThroughTheMenuIntoAnArticleAndBack)
 
     // Announcements: the menu as its highlight moves, nothing for a new backdrop; an
     // article's name and words when it opens, then only the rows that came into view.
+    EXPECT_EQ(page_announcement(views[0], views[1]),
+              "INFO./MISC. menu: E-Mags, 1 of 4. F1 changes the backdrop.");
     EXPECT_EQ(page_announcement(views[1], views[2]), "INFO./MISC. menu: The Scene, 2 of 4");
     EXPECT_EQ(page_announcement(views[8], views[9]), "");
     EXPECT_EQ(page_announcement(views[7], views[8]), "TOP 20 ANSIS menu: Top 20 Notes, 1 of 21");
@@ -80,6 +83,71 @@ TEST(WebView, FollowsTheReaderFromTheTitleThroughTheMenuIntoAnArticleAndBack)
     for (const std::string& row : views[5].words)
         EXPECT_EQ(("\n" + paged + "\n").find("\n" + row + "\n"), std::string::npos)
             << row << " was said before";
+
+    // The text layer: a menu as a list with its highlighted item; an article's words, the
+    // logo's blocks left out.
+    PageLayer menu = page_layer(views[3]);
+    EXPECT_EQ(menu.heading, "INFO./MISC. menu, 1 of 4");
+    EXPECT_EQ(menu.items, (std::vector<std::string>{"E-Mags", "The Scene", "Scene dorks", "Member List"}));
+    EXPECT_EQ(menu.current, 3);
+    PageLayer article = page_layer(views[5]);
+    EXPECT_EQ(article.heading, "The Scene");
+    ASSERT_FALSE(article.lines.empty());
+    for (const std::string& line : article.lines) EXPECT_EQ(line.find("\u2588"), std::string::npos) << line;
+    EXPECT_FALSE(views[5].picture);
+}
+
+// The place is the one the reader told, whatever the screen holds: a blank screen told a
+// menu is that menu (its title from the issue's descriptor, not from a bar on the screen),
+// and a screen of menu bar told an article is the article.
+TEST(WebView, ThePlaceIsTheOneTheReaderTold)
+{
+    platform::Frame blank;
+    blank.rows = 25;
+    for (int i = 0; i < 25 * kRowBytes; i += 2) blank.cells[i] = ' ';
+    blank.place = platform::Place::at_menu(2, 3);
+    PageView menu = read_page_view(blank, PageView{});
+    EXPECT_EQ(menu.place, PagePlace::kMenu);
+    EXPECT_EQ(menu.menu, 1);
+    EXPECT_EQ(menu.item, 3);
+    EXPECT_EQ(page_layer(menu).heading, "TOP 20 ANSIS menu, 2 of 4");
+
+    blank.place = platform::Place::roster();
+    PageView roster = read_page_view(blank, menu);
+    EXPECT_EQ(roster.place, PagePlace::kArticle);
+    EXPECT_EQ(roster.article, 99);
+    EXPECT_EQ(article_name(roster), "Member List");
+
+    blank.place = platform::Place{};  // told nothing: the place before stays
+    EXPECT_EQ(read_page_view(blank, roster).article, 99);
+}
+
+// A row's words: letters, digits, punctuation and the code page's letters and signs stay;
+// blocks, shades, lines, dots and the PC's pictures go, and blanks run together.
+TEST(WebView, TheWordsOfARowLeaveTheArtOut)
+{
+    struct Case {
+        std::vector<std::uint8_t> row;
+        const char* words;
+    };
+    auto bytes = [](std::initializer_list<int> v) { return std::vector<std::uint8_t>(v.begin(), v.end()); };
+    const Case cases[] = {
+        {bytes({0xB0, 0xB1, 0xB2, 0xDB, ' ', 'E', '-', 'M', 'A', 'G', 'S', ' ', 0xDB, 0xC4, 0xC4, 'q', '#',
+                '7'}),
+         "E-MAGS q#7"},
+        {bytes({'i', 's', 's', 'u', 'e', ' ', '7', ' ', 0xFE, ' ', 'j', 'u', 'n', 'e'}), "issue 7 june"},
+        {bytes({'c', 'a', 'f', 0x82, ' ', 0xAB, ' ', '2', '0', 0xF8, 'C', ' ', 0xE3, 'r', 0xFD}),
+         "caf\u00E9 \u00BD 20\u00B0C \u03C0r\u00B2"},
+        {bytes({0xDB, 0xDF, 0xFA, 0x01, 0x10, 'x', 0xDC}), ""},  // one letter among art holds no words
+    };
+    for (const Case& c : cases) {
+        platform::Frame f;
+        f.rows = 1;
+        for (int i = 0; i < kTextColumns; ++i)
+            f.cells[i * 2] = i < static_cast<int>(c.row.size()) ? c.row[i] : ' ';
+        PageView v = read_page_view(f, PageView{});
+        EXPECT_EQ(v.words.empty() ? std::string() : v.words[0], c.words);
+    }
 }
 
 // The keys of a link into the magazine lead the reader to that article, by the shorter

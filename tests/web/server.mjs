@@ -3,7 +3,10 @@
 // folder as it is (no special headers), any number of extra folders under a prefix, and
 // counts what it sends.  With {compress: true} it is a compressing static host: a file's .br
 // or .gz copy beside it when the browser takes that encoding (as nginx's gzip_static and
-// brotli_static send them), else the file gzipped on the fly.
+// brotli_static send them), else the file gzipped on the fly.  With {plain: true} it answers
+// as python's http.server does: Last-Modified from the file's date and no Cache-Control (so
+// a browser keeps old files by its own guess), and 304 to a revalidation.  A hook(req, res)
+// may answer a request itself (true when it has).
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -16,11 +19,15 @@ const TYPES = {
 
 // Starts serving root (and each mounts[prefix] folder under /prefix/); resolves to
 // {url, close(), sent} once listening on a free port.
-export function serve(root, mounts = {}, {compress = false} = {}) {
+export function serve(root, mounts = {}, {compress = false, plain = false, hook = null} = {}) {
   const sent = {requests: [], bytes: 0};
   const sockets = new Set();
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (hook && hook(req, res)) {
+      sent.requests.push({path: url.pathname, host: req.headers.host, status: res.statusCode});
+      return;
+    }
     let base = path.resolve(root), rel = decodeURIComponent(url.pathname);
     for (const [prefix, dir] of Object.entries(mounts)) {
       if (rel.startsWith('/' + prefix + '/')) {
@@ -36,6 +43,14 @@ export function serve(root, mounts = {}, {compress = false} = {}) {
       sent.requests.push({path: url.pathname, status: 404});
       return;
     }
+    const modified = fs.statSync(file).mtime;
+    modified.setMilliseconds(0);
+    if (plain && req.headers['if-modified-since'] && new Date(req.headers['if-modified-since']) >= modified) {
+      res.writeHead(304, {'Last-Modified': modified.toUTCString()});
+      res.end();
+      sent.requests.push({path: url.pathname, host: req.headers.host, status: 304});
+      return;
+    }
     let body = fs.readFileSync(file), encoding = null;
     const accepts = (req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
     if (compress && accepts.includes('br') && fs.existsSync(file + '.br')) {
@@ -46,11 +61,13 @@ export function serve(root, mounts = {}, {compress = false} = {}) {
       encoding = 'gzip';
     }
     const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                     'Content-Length': body.length, 'Cache-Control': 'no-store'};
+                     'Content-Length': body.length};
+    if (plain) headers['Last-Modified'] = modified.toUTCString();
+    else headers['Cache-Control'] = 'no-store';
     if (encoding) Object.assign(headers, {'Content-Encoding': encoding, 'Vary': 'Accept-Encoding'});
     res.writeHead(200, headers);
     res.end(body);
-    sent.requests.push({path: url.pathname, status: 200, encoding});
+    sent.requests.push({path: url.pathname, host: req.headers.host, status: 200, encoding});
     sent.bytes += body.length;
   });
   server.on('connection', (s) => {

@@ -16,6 +16,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import crypto from 'node:crypto';
 import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
 
@@ -51,7 +52,22 @@ before(async () => {
   // A data file longer than the reader's table reaches: its first 559,520 bytes and 2 MB more.
   fs.writeFileSync(path.join(work, 'long.dat'), Buffer.concat([fs.readFileSync(path.join(SITE, 'quorv.dat')),
                                                                Buffer.alloc(2 << 20, 0x41)]));
-  server = await serve(SITE, {extra: work});
+  // extra/redir.dat answers with a redirect to this server under another name (another
+  // origin, which allows every origin); extra/stall.dat sends a first piece and then nothing.
+  server = await serve(SITE, {extra: work}, {hook: (req, res) => {
+    if (req.url === '/extra/redir.dat') {
+      res.writeHead(302, {'Location': server.url.replace('127.0.0.1', 'localhost') + 'quorv.dat',
+                          'Access-Control-Allow-Origin': '*'});
+      res.end();
+      return true;
+    }
+    if (req.url === '/extra/stall.dat') {
+      res.writeHead(200, {'Content-Type': 'application/octet-stream', 'Content-Length': 559520});
+      res.write(Buffer.alloc(1000));
+      return true;
+    }
+    return false;
+  }});
   browser = await launch();
 });
 
@@ -248,6 +264,7 @@ test('a road through the reader, each picture as the native rasteriser draws it'
                                           again: !document.getElementById('again').hidden}));
   assert.deepEqual(end, {state: 'ended', code: 0, status: 'The program has ended.', again: true});
   assert.ok(text(checkpoints[checkpoints.length - 1].cells).includes('SHUT UP, QUORV!'), 'the farewell line');
+  assert.equal(await page.$eval('#say', (e) => e.textContent), 'SHUT UP, QUORV!', 'the farewell said');
 
   const taken = await page.evaluate(() => quorv.keys);
   const run = nativeRun('road', keyScript(taken, pressed), path.join(SITE, 'quorv.dat'));
@@ -275,26 +292,40 @@ async function gesture(page, dx, dy) {
   await idle(page);
 }
 
-test('on a phone: the on-screen keys, a tap, swipes, and the keys the page keeps from the browser', async () => {
+// A tap at the picture's middle column, fy of its height down (below 0: above it, beside the picture).
+async function tap(page, fy) {
+  const r = await page.$eval('#box', (e) => { const b = e.getBoundingClientRect(); return {x: b.x, y: b.y, w: b.width, h: b.height}; });
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h * fy);
+  await idle(page);
+}
+
+test('on a phone: the on-screen keys, taps, swipes, and the keys the page keeps from the browser', async () => {
   const page = await open('', {width: 400, height: 700, hasTouch: true, isMobile: true});
   await idle(page);
   // Each key the machine took, as key_read delivers it: its code, or 0 and an extended code.
   const codes = async () => (await page.evaluate(() => quorv.keys)).map(codesOf);
-  // A tap is Enter; a swipe to the left is Right, to the right Left.
+  // A tap on the picture is Enter, beside it nothing; a swipe to the left is Right, to the right Left.
+  await tap(page, -0.1);
   await gesture(page, 0, 0);
   await gesture(page, -120, 5);
   await gesture(page, 120, -5);
   await page.click('#keys button[data-key="Enter"]');
   await idle(page);
   assert.deepEqual(await codes(), [[13], [0, 77], [0, 75], [13]]);
-  // In the first article: a swipe up pages on, a swipe down back.
+  // In the first article a tap pages, never leaves: the lower half on, the upper half back.
+  await tap(page, 0.8);
+  await tap(page, 0.2);
+  await tap(page, -0.1);
+  assert.deepEqual((await codes()).slice(4), [[0, 81], [0, 73]]);
+  assert.equal(await page.evaluate(() => quorv.place), 'article');
+  // A swipe up pages on, a swipe down back.
   await gesture(page, 5, -120);
   await gesture(page, 5, 120);
   for (const key of ['PageUp', 'PageDown', 'ArrowUp', 'ArrowDown', 'Escape', 'F1']) {
     await page.click(`#keys button[data-key="${key}"]`);
     await idle(page);
   }
-  assert.deepEqual((await codes()).slice(4), [[0, 81], [0, 73], [0, 73], [0, 81], [0, 72], [0, 80], [27], [0, 59]]);
+  assert.deepEqual((await codes()).slice(6), [[0, 81], [0, 73], [0, 73], [0, 81], [0, 72], [0, 80], [27], [0, 59]]);
   // Every on-screen key and button is at least 44 x 44 CSS pixels.
   const small = await page.$$eval('#bar button:not([hidden])', (bs) => bs.map((b) => b.getBoundingClientRect())
     .filter((r) => r.width < 44 || r.height < 44).length);
@@ -370,20 +401,61 @@ test('keys respect the focus: a focused button takes its Enter and Space, the on
   await page.close();
 });
 
-// The picture stands as large as fits, centred, 4:3 (or square pixels with ?square), in a box
-// laid out before the first frame (nothing shifts when it comes); the canvas holds it at the
-// largest whole multiple of the device's pixels on each axis; it keeps at least a quarter of
-// the window; in landscape the on-screen keys stand beside it.
+// The stage's focus: Tab reaches it and goes on from it (the reader never takes Tab), it is
+// an application to screen readers while it has the focus, and its ring shows over the
+// picture at 3:1 or more against black.
+test('the stage\'s focus: Tab in and out, an application while focused, a ring over the picture', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
+  await idle(page);
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => ({active: document.activeElement.id, role: document.activeElement.getAttribute('role')}));
+  assert.deepEqual(focused, {active: 'stage', role: 'application'});
+  const r = await page.$eval('#box', (e) => { const b = e.getBoundingClientRect(); return {x: b.x, y: b.y, w: b.width, h: b.height}; });
+  assert.ok(r.y < 1, 'the picture reaches the stage\'s top edge, where the ring is');
+  const file = path.join(work, 'ring.png');
+  await page.screenshot({path: file, clip: {x: Math.round(r.x + r.w / 2), y: 0, width: 1, height: 8}});
+  const {pixels} = await decodePng(page, file);
+  const lum = (i) => {
+    const c = [0, 1, 2].map((k) => pixels[i * 4 + k] / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  };
+  const contrast = (lum(1) + 0.05) / 0.05;
+  assert.ok(contrast >= 3, `the ring against black: ${contrast.toFixed(2)}:1`);
+  await page.keyboard.press('Tab');
+  const after = await page.evaluate(() => ({active: document.activeElement.id, role: document.getElementById('stage').getAttribute('role'),
+                                            keys: quorv.keys.length, place: quorv.place}));
+  assert.deepEqual(after, {active: 'show-keys', role: 'group', keys: 0, place: 'title'});
+  await page.close();
+});
+
+// With no JavaScript the page says that the reader needs it, and not that it is loading.
+test('with no JavaScript the page says what the reader needs', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: (p) => p.setJavaScriptEnabled(false)});
+  const shown = await page.evaluate(() => ({noscript: document.getElementById('noscript')?.getBoundingClientRect().height > 0,
+                                            status: getComputedStyle(document.getElementById('status')).display}));
+  assert.deepEqual(shown, {noscript: true, status: 'none'});
+  await page.close();
+});
+
+// The picture stands as large as fits, centred, 4:3, in a box laid out before the first
+// frame (nothing shifts when it comes); the canvas holds it at the smallest whole multiple
+// of the box's device pixels on each axis, which the browser scales down.  With ?square the
+// box is the largest whole multiple that fits, on whole device pixels.  It keeps at least a
+// quarter of the window; in landscape the on-screen keys stand beside it, and they stay in
+// the window however small it is.
 const LAYOUT_CASES = [
-  {query: '', viewport: {width: 1000, height: 700}, aspect: 4 / 3, canvas: [720, 400], desktop: true},
-  {query: '', viewport: {width: 1000, height: 700, deviceScaleFactor: 2}, aspect: 4 / 3, canvas: [1440, 1200], desktop: true},
-  {query: '', viewport: {width: 1920, height: 960}, aspect: 4 / 3, canvas: [720, 800], desktop: true},
-  {query: '?square', viewport: {width: 1600, height: 1000}, aspect: 720 / 400, canvas: [1440, 800], desktop: true},
+  {query: '', viewport: {width: 1000, height: 700}, aspect: 4 / 3, canvas: [1440, 800], desktop: true},
+  {query: '', viewport: {width: 1000, height: 700, deviceScaleFactor: 2}, aspect: 4 / 3, canvas: [2160, 1600], desktop: true},
+  {query: '', viewport: {width: 1920, height: 960}, aspect: 4 / 3, canvas: [1440, 1200], desktop: true},
+  {query: '?square', viewport: {width: 1600, height: 1000}, aspect: 720 / 400, canvas: [1440, 800], desktop: true, exact: true},
+  {query: '?square', viewport: {width: 1920, height: 1080}, aspect: 720 / 400, canvas: [1440, 800], desktop: true, exact: true},
+  {query: '?square', viewport: {width: 1000, height: 700, deviceScaleFactor: 1.5}, aspect: 720 / 400, canvas: [1440, 800], desktop: true,
+   exact: true},
   {query: '', viewport: {width: 200, height: 150}, aspect: 4 / 3, canvas: [720, 400], desktop: true},
   {query: '', viewport: {width: 200, height: 150, hasTouch: true, isMobile: true}, aspect: 4 / 3, canvas: [720, 400]},
-  {query: '', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, aspect: 4 / 3, canvas: [720, 800]},
+  {query: '', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, aspect: 4 / 3, canvas: [1440, 1200]},
   {query: '', viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true},
-   aspect: 4 / 3, canvas: [1440, 800], beside: true},
+   aspect: 4 / 3, canvas: [2160, 1200], beside: true},
 ];
 for (const c of LAYOUT_CASES) {
   const v = c.viewport;
@@ -392,7 +464,12 @@ for (const c of LAYOUT_CASES) {
       if (c.desktop) await desktopPointer(p);
       await p.evaluateOnNewDocument(() => {
         window.shifts = 0;
-        new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.shifts += e.value; }))
+        window.shifted = [];
+        new PerformanceObserver((l) => l.getEntries().forEach((e) => {
+          window.shifts += e.value;
+          window.shifted.push(...e.sources.map((s) => `${s.node && (s.node.id || s.node.nodeName)} ` +
+                                                    `${JSON.stringify(s.previousRect)} -> ${JSON.stringify(s.currentRect)}`));
+        }))
           .observe({type: 'layout-shift', buffered: true});
       });
     }});
@@ -402,27 +479,76 @@ for (const c of LAYOUT_CASES) {
       const s = document.getElementById('stage').getBoundingClientRect();
       const k = document.getElementById('keys').getBoundingClientRect();
       const screen = document.getElementById('screen');
-      return {w: r.width, h: r.height, right: r.right, dx: r.left + r.width / 2 - (s.left + s.width / 2),
+      // Each key and button can be brought into the window (the bar scrolls where they do not fit).
+      const outside = [...document.querySelectorAll('#bar button:not([hidden])')].filter((b) => {
+        b.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        const br = b.getBoundingClientRect();
+        return br.width && (br.left < -0.5 || br.top < -0.5 || br.right > innerWidth + 0.5 || br.bottom > innerHeight + 0.5);
+      }).map((b) => b.textContent);
+      document.getElementById('bar').scrollTo(0, 0);
+      const ratio = devicePixelRatio;
+      return {w: r.width, h: r.height, right: r.right, outside, sw: s.width, sh: s.height, ratio,
+              offset: [r.left * ratio, r.top * ratio], dx: r.left + r.width / 2 - (s.left + s.width / 2),
               dy: r.top + r.height / 2 - (s.top + s.height / 2), fills: r.width >= s.width - 1 || r.height >= s.height - 1,
               canvas: [screen.width, screen.height], keysLeft: k.left, keysShown: !document.getElementById('keys').hidden,
-              shifts: window.shifts};
+              shifts: window.shifts, shifted: window.shifted};
     });
     assert.ok(Math.abs(box.w / box.h - c.aspect) < 0.02, `aspect ${box.w}x${box.h}`);
     assert.ok(Math.abs(box.dx) <= 1 && Math.abs(box.dy) <= 1, 'centred');
-    assert.ok(box.fills, 'as large as fits');
+    if (c.exact) {
+      assert.ok(Math.abs(box.w * box.ratio - c.canvas[0]) < 0.05 && Math.abs(box.h * box.ratio - c.canvas[1]) < 0.05,
+                `a whole multiple: ${box.w}x${box.h}`);
+      assert.ok((box.w + 720 / box.ratio) > box.sw || (box.h + 400 / box.ratio) > box.sh, 'the largest that fits');
+      assert.ok(box.offset.every((o) => Math.abs(o - Math.round(o)) < 0.01), `on whole device pixels: ${box.offset}`);
+    } else {
+      assert.ok(box.fills, 'as large as fits');
+    }
+    assert.deepEqual(box.outside, [], 'every key and button can be brought into the window');
     assert.ok(box.w * box.h >= (v.width * v.height) / 4, `at least a quarter of the window: ${box.w}x${box.h}`);
     assert.deepEqual(box.canvas, c.canvas);
     assert.equal(box.keysShown, !c.desktop, 'on-screen keys only without a fine pointer');
     if (c.beside) assert.ok(box.keysLeft >= box.right - 1, 'the keys beside the picture');
-    assert.equal(box.shifts, 0, 'no layout shift');
+    assert.equal(box.shifts, 0, `no layout shift: ${box.shifted.join('; ')}`);
     await page.close();
   });
 }
 
-// The screen's text: a copy over the picture, selectable, in the accessibility tree; the
-// live region says the menu's item as it moves and an article's words as it opens and
-// pages, and the copy changes only when the text does.  axe-core finds nothing at the
-// title, the menu and in an article.
+// As sharp as the mode allows: the share of the picture's pixels on the screen that are no
+// colour of the picture (mixed by scaling), from a screenshot of the box.  With square
+// pixels at an exact whole multiple there are none; at 4:3 the mix stays along the
+// picture's pixel edges (scaled up from the largest whole multiple, as the page did
+// before, these were 9.5 %, 16.4 % and 59.4 %).
+const BLEND_CASES = [
+  {name: 'the title, square pixels', query: '?square', viewport: {width: 1920, height: 1080}, most: 0},
+  {name: 'the title, 4:3', query: '', viewport: {width: 1280, height: 800}, most: 0.13},
+  {name: 'an art piece, 4:3', query: '#article-8', viewport: {width: 1280, height: 800}, most: 0.4},
+];
+for (const c of BLEND_CASES) {
+  test(`pixels mixed by scaling: ${c.name} at ${c.viewport.width}x${c.viewport.height}`, async () => {
+    const page = await open(c.query, c.viewport, {prepare: desktopPointer});
+    await idle(page);
+    const colours = new Set();
+    const {pixels} = await capture(page);
+    for (let i = 0; i < pixels.length; i += 4) colours.add(pixels.readUIntBE(i, 3));
+    const r = await page.$eval('#box', (e) => { const b = e.getBoundingClientRect(); return {x: b.x, y: b.y, width: b.width, height: b.height}; });
+    const file = path.join(work, 'blend.png');
+    await page.screenshot({path: file, clip: {x: Math.ceil(r.x), y: Math.ceil(r.y), width: Math.floor(r.width) - 1, height: Math.floor(r.height) - 1}});
+    const shot = (await decodePng(page, file)).pixels;
+    let mixed = 0;
+    for (let i = 0; i < shot.length; i += 4) if (!colours.has(shot.readUIntBE(i, 3))) ++mixed;
+    const share = mixed / (shot.length / 4);
+    console.log(`# mixed pixels, ${c.name}: ${(100 * share).toFixed(1)} %`);
+    assert.ok(share <= c.most, `${(100 * share).toFixed(1)} % mixed`);
+    await page.close();
+  });
+}
+
+// The screen's text: a copy over the picture, selectable, but out of the accessibility
+// tree, which has the screen's words instead: the menu as a list with its current item
+// (at least 80 % letters and digits), an article's words once, without the logo's blocks;
+// the live region says the menu's item as it moves and an article's words as it opens and
+// pages, and empties a while later; the copy changes only when the text does.  axe-core
+// finds nothing at the title, the menu and in an article.
 const AXE = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), 'node_modules/axe-core/axe.min.js'), 'utf8');
 test('the screen as text: selectable, announced, in the accessibility tree, and axe-core clean', async () => {
   const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
@@ -433,7 +559,8 @@ test('the screen as text: selectable, announced, in the accessibility tree, and 
   };
   const tree = async () => {
     const texts = [];
-    const walk = (n) => { if (n.name) texts.push(n.name); (n.children || []).forEach(walk); };
+    // The text once: a static text's inline boxes repeat it.
+    const walk = (n) => { if (n.name && n.role !== 'InlineTextBox') texts.push(n.name); (n.children || []).forEach(walk); };
     walk(await page.accessibility.snapshot({interestingOnly: false}));
     return texts.join('\n');
   };
@@ -443,8 +570,16 @@ test('the screen as text: selectable, announced, in the accessibility tree, and 
   assert.match(await live(), /press a key/);
   await page.keyboard.press('Enter');
   await idle(page);
-  assert.equal(await live(), 'INFO./MISC. menu: E-Mags, 1 of 4');
+  assert.equal(await live(), 'INFO./MISC. menu: E-Mags, 1 of 4. F1 changes the backdrop.');
   await axe('the menu');
+  const atMenu = await tree();
+  assert.ok(!/[\u2580-\u259F\u2500-\u257F]/.test(atMenu), 'no blocks or box lines in the tree');
+  const marks = atMenu.replace(/\s/g, '');
+  const share = marks.replace(/[^\p{L}\p{N}]/gu, '').length / marks.length;
+  console.log(`# letters and digits at the menu: ${(100 * share).toFixed(1)} % of ${marks.length} characters`);
+  assert.ok(share >= 0.8, `letters and digits: ${share}`);
+  const list = await page.$$eval('#words li', (li) => li.map((e) => [e.textContent, e.getAttribute('aria-current')]));
+  assert.deepEqual(list, [['E-Mags', 'true'], ['The Scene', null], ['Scene dorks', null], ['Member List', null]]);
   // The copy is the screen's text cell for cell, as the frame holds it.
   const shown = await capture(page);
   const copy = await page.$eval('#copy', (e) => e.textContent);
@@ -465,7 +600,13 @@ test('the screen as text: selectable, announced, in the accessibility tree, and 
   await idle(page);
   const opened = await live();
   assert.match(opened, /^The Scene\.\n/);
-  assert.match(await tree(), /THE SCENE/, 'the article in the accessibility tree');
+  // Once the live region has emptied, each of the article's rows is in the tree once.
+  await page.waitForFunction(() => document.getElementById('say').textContent === '', {timeout: 8000, polling: 100});
+  const inArticle = await tree();
+  const heading = opened.split('\n').find((r) => /THE SCENE/.test(r));
+  assert.ok(heading, 'the article\'s own heading said');
+  assert.equal(inArticle.split(heading).length - 1, 1, `${heading} once in the tree`);
+  assert.equal(await page.title(), 'The Scene \u2013 QUORV');
   await axe('an article');
   await page.keyboard.press('PageDown');
   await idle(page);
@@ -506,13 +647,107 @@ test('#article-8 opens the piece on the frame the keys give, and Back leaves it'
   await page.close();
 });
 
+// Does what moves the address, and waits until the page has loaded anew and is at rest.
+async function loadedAgain(page, action) {
+  await page.evaluate(() => { window.before = true; });
+  await action();
+  await page.waitForFunction(() => !window.before && window.quorv && quorv.state === 'running', {timeout: 20000, polling: 50});
+  await idle(page);
+}
+
+// The address and the reader stay in step: the address names the article open (and the
+// history entry its name), Back leaves it, Forward opens it again, a fragment edited is a
+// navigation, Esc and Back at once leave only the article, and a flood of fragments ends
+// where the last one points.
+test('the address and the reader in step: Back, Forward, fragments edited, Esc with Back', async () => {
+  const page = await open();
+  const where = () => page.evaluate(() => ({hash: location.hash, place: quorv.place, article: quorv.article, state: quorv.state}));
+  const inStep = async () => {
+    const w = await where();
+    assert.equal(w.hash, w.place === 'article' ? '#article-' + w.article : '', JSON.stringify(w));
+    return w;
+  };
+  const keys = async (...ks) => {
+    for (const k of ks) {
+      await page.keyboard.press(k);
+      await idle(page);
+    }
+  };
+  await idle(page);
+  await keys('Enter', 'Enter');
+  assert.deepEqual(await inStep(), {hash: '#article-1', place: 'article', article: 1, state: 'running'});
+  assert.equal(await page.title(), 'E-Mags \u2013 QUORV');
+  // Back, then Forward: the article again, as the address says.
+  await page.goBack();
+  await idle(page);
+  assert.equal((await inStep()).place, 'menu');
+  assert.equal(await page.title(), 'QUORV');
+  await loadedAgain(page, () => page.goForward());
+  assert.deepEqual(await inStep(), {hash: '#article-1', place: 'article', article: 1, state: 'running'});
+  // Esc, another article, Back: the menu with no fragment.
+  await keys('Escape', 'ArrowDown', 'Enter');
+  assert.equal((await inStep()).article, 2);
+  await page.goBack();
+  await idle(page);
+  assert.equal((await inStep()).place, 'menu');
+  // Esc and Back at once: one Esc reaches the reader.
+  await keys('Enter');
+  await page.evaluate(() => {
+    document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', code: 'Escape', bubbles: true}));
+    history.back();
+  });
+  await new Promise((r) => setTimeout(r, 300));
+  await idle(page);
+  assert.deepEqual(await inStep(), {hash: '', place: 'menu', article: 0, state: 'running'});
+  // A fragment edited is a navigation; a flood of them ends at the last.
+  await loadedAgain(page, () => page.evaluate(() => { location.hash = '#article-8'; }));
+  assert.deepEqual(await inStep(), {hash: '#article-8', place: 'article', article: 8, state: 'running'});
+  await loadedAgain(page, () => page.evaluate(() => {
+    for (let i = 0; i < 300; ++i) location.hash = i % 2 ? '' : '#article-' + (i % 9 + 1);
+    location.hash = '#article-3';
+  }));
+  assert.deepEqual(await inStep(), {hash: '#article-3', place: 'article', article: 3, state: 'running'});
+  // A fragment that names no article is said and taken back; the reader stays.
+  await page.evaluate(() => { location.hash = '#article-77'; });
+  await page.waitForFunction(() => location.hash === '#article-3', {timeout: 5000, polling: 20});
+  assert.match(await page.$eval('#say', (e) => e.textContent), /^There is no #article-77 in this issue/);
+  assert.deepEqual(await inStep(), {hash: '#article-3', place: 'article', article: 3, state: 'running'});
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// A link that names no article says so, and the reader starts at its title; the first
+// screen names the keys, and says no more once a key is pressed.
+for (const fragment of ['#article-0', '#article-abc', '#article-30']) {
+  test(`a link to ${fragment} says there is no such article`, async () => {
+    const page = await open(fragment);
+    await idle(page);
+    const said = () => page.evaluate(() => ({hash: location.hash, place: quorv.place, hint: document.getElementById('hint').textContent,
+                                             status: document.getElementById('status').textContent}));
+    const first = await said();
+    assert.deepEqual([first.hash, first.place], ['', 'title']);
+    assert.ok(first.status.startsWith(`There is no ${fragment} in this issue`), first.status);
+    assert.match(first.hint, /^Keys: Enter opens, the arrows choose, PgUp and PgDn page, Esc goes back/);
+    await page.keyboard.press('Enter');
+    await idle(page);
+    const then = await said();
+    assert.deepEqual([then.place, then.hint, then.status], ['menu', '', '']);
+    await page.close();
+  });
+}
+
 // On a slow link (1.6 Mbit/s, 150 ms) the title comes before the data file, which the reader
 // waits for only when it opens an article, the status line showing how far it has come.
 test('on a slow link: the picture before the data, the download shown when an article waits for it', async () => {
   const page = await open('', {width: 1000, height: 700}, {prepare: async (p) => {
     await slowLink(p);
     await p.evaluateOnNewDocument(() => {
-      document.addEventListener('DOMContentLoaded', () => { window.loadingSaid = document.getElementById('status').textContent; });
+      document.addEventListener('DOMContentLoaded', () => {
+        const status = document.getElementById('status');
+        window.loadingSaid = status.textContent;
+        window.statusSaid = 0;
+        new MutationObserver(() => { window.statusSaid++; }).observe(status, {childList: true, characterData: true, subtree: true});
+      });
     });
   }});
   assert.match(await page.evaluate(() => window.loadingSaid), /Loading/);
@@ -527,6 +762,11 @@ test('on a slow link: the picture before the data, the download shown when an ar
   const end = await page.evaluate(() => ({place: quorv.place, article: quorv.article, status: document.getElementById('status').textContent,
                                           data: quorv.data}));
   assert.deepEqual(end, {place: 'article', article: 1, status: '', data: {state: 'done', bytes: 559520, limit: 559520}});
+  // The status line, a live region, says how far the download has come every tenth of the
+  // way (or 2 s), not with every piece that comes (278 times before).
+  const said = await page.evaluate(() => window.statusSaid);
+  console.log(`# status line updates while fetching: ${said}`);
+  assert.ok(said <= 14, `${said} updates`);
   await page.close();
 });
 
@@ -535,6 +775,8 @@ test('on a slow link: the picture before the data, the download shown when an ar
 const DATA_CASES = [
   {name: 'missing', query: '?data=extra/none.dat', code: 1, text: "Fuckin' QUORV data file is missing, ya dope."},
   {name: 'damaged', query: '?data=extra/short.dat', code: 1, text: "Fuckin' QUORV data file is damaged, ya dope."},
+  {name: 'redirected to another site', query: '?data=extra/redir.dat', code: 1, text: "Fuckin' QUORV data file is missing, ya dope.",
+   elsewhere: true},
   {name: 'second', query: '?data=extra/placeholder.dat', code: null, native: 'placeholder.dat'},
   {name: 'longer than the table reaches, read no further', query: '?data=extra/long.dat', code: null, native: 'long.dat', bytes: 559520},
 ];
@@ -550,6 +792,7 @@ for (const c of DATA_CASES) {
     const shown = await capture(page);
     const state = await page.evaluate(() => ({state: quorv.state, code: quorv.exitCode,
                                               status: document.getElementById('status').textContent}));
+    if (c.elsewhere) assert.ok(!server.sent.requests.some((r) => /^localhost/.test(r.host)), 'nothing asked of the other site');
     if (c.text) {
       assert.equal(state.state, 'ended');
       assert.equal(state.code, c.code);
@@ -576,32 +819,89 @@ test('data file from another site: refused with a message, nothing fetched', asy
   await page.close();
 });
 
+// A data file that stops coming: a while with no byte gives it up, and so does Esc while an
+// article waits for it (the Esc goes no further); the reader then says its own "missing".
+const STALL_CASES = [
+  {name: 'no byte for a while', stallMs: 400, why: /no byte came for 0 s/},
+  {name: 'Esc while waiting', key: 'Escape', why: /given up/},
+];
+for (const c of STALL_CASES) {
+  test(`a stalled data file: ${c.name}`, async () => {
+    const page = await open('?data=extra/stall.dat', {width: 1000, height: 700}, {prepare: (p) => p.evaluateOnNewDocument((ms) => {
+      if (ms) Object.defineProperty(window, 'quorv', {configurable: true, set(v) {
+        v.stallMs = ms;
+        Object.defineProperty(window, 'quorv', {value: v, writable: true});
+      }});
+    }, c.stallMs || 0)});
+    await idle(page);
+    await page.keyboard.press('Enter');
+    await idle(page);
+    await page.keyboard.press('Enter');
+    if (c.key) {
+      await page.waitForFunction(() => quorv.sleep && quorv.sleep.data, {timeout: 20000, polling: 20});
+      await page.keyboard.press(c.key);
+    }
+    await idle(page);
+    const shown = await capture(page);
+    const end = await page.evaluate(() => ({state: quorv.state, code: quorv.exitCode, keys: quorv.keys.map((k) => k.code),
+                                            status: document.getElementById('status').textContent}));
+    assert.deepEqual([end.state, end.code, end.keys], ['ended', 1, [13, 13]]);
+    assert.match(end.status, c.why);
+    assert.ok(text(shown.cells).includes("Fuckin' QUORV data file is missing, ya dope."));
+    await page.close();
+  });
+}
+
+// A deploy as a build makes it: the page and sw.js carry the build's version, and sw.js the
+// page's hash; edit(html) changes the page.
+function deploy(dir, edit, version) {
+  const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const old = /const VERSION = '([^']*)'/.exec(sw)[1];
+  const html = edit(fs.readFileSync(path.join(dir, 'index.html'), 'utf8')).replaceAll(old, version);
+  fs.writeFileSync(path.join(dir, 'index.html'), html);
+  const sri = 'sha256-' + crypto.createHash('sha256').update(html).digest('base64');
+  fs.writeFileSync(path.join(dir, 'sw.js'), sw.replaceAll(old, version)
+    .replace(/('(?:\.\/|index\.html)': )'[^']*'/g, `$1'${sri}'`));
+}
+
+// Until the service worker controls the page with the site kept.
+function workerReady(page) {
+  return page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return quorv.data.state === 'done' && r && r.active && r.active.state === 'activated' &&
+           navigator.serviceWorker.controller && (await caches.keys()).length === 1;
+  }, {timeout: 20000, polling: 100});
+}
+
 // Offline after one visit: the service worker keeps the site, and the page runs with no
-// server at all; a new build (a new sw.js) replaces the kept files.
-test('offline after one visit, and a new build replaces what was kept', async () => {
+// server at all.  From a plain server whose files are a month old (which the browser's own
+// cache would keep for days), a new build is seen on the next load, and kept; so is a page
+// changed without a new build.
+test('offline after one visit, and a deploy reaches a returning reader on the next load', async () => {
   const copy = path.join(work, 'site-copy');
   fs.cpSync(SITE, copy, {recursive: true});
-  const own = await serve(copy);
+  const old = new Date(Date.now() - 30 * 86400e3);
+  for (const f of fs.readdirSync(copy)) fs.utimesSync(path.join(copy, f), old, old);
+  const own = await serve(copy, {}, {plain: true});
   const page = await open('', {width: 1000, height: 700}, {at: own});
   await idle(page);
-  const ready = () => page.waitForFunction(async () => {
-    const r = await navigator.serviceWorker.getRegistration();
-    return r && r.active && r.active.state === 'activated' && navigator.serviceWorker.controller;
-  }, {timeout: 20000, polling: 100});
-  await page.evaluate(() => new Promise((r) => { if (quorv.data.state === 'done') r(); }));
-  await ready();
-  const kept = await page.evaluate(async () => (await caches.keys()));
-  assert.equal(kept.length, 1);
-  // A new build: another version in sw.js, and a page that says so.
-  const sw = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
-  fs.writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
-  fs.writeFileSync(path.join(copy, 'index.html'), fs.readFileSync(path.join(copy, 'index.html'), 'utf8').replace('<title>QUORV</title>', '<title>QUORV next</title>'));
+  await workerReady(page);
+  deploy(copy, (html) => html.replace('<title>QUORV</title>', '<title>QUORV next</title>'), 'next000000000000');
   await page.reload();
-  await page.waitForFunction(async () => (await caches.keys()).join() === 'quorv-next', {timeout: 20000, polling: 100});
+  await idle(page);
+  assert.equal(await page.title(), 'QUORV next', 'the new build at the first load after the deploy');
+  await page.waitForFunction(async () => (await caches.keys()).join() === 'quorv-next000000000000' &&
+                                         (await (await caches.match('./')).text()).includes('QUORV next'),
+                             {timeout: 20000, polling: 100});
+  fs.writeFileSync(path.join(copy, 'index.html'), fs.readFileSync(path.join(copy, 'index.html'), 'utf8')
+    .replace('<title>QUORV next</title>', '<title>QUORV edited</title>'));
+  await page.reload();
+  await idle(page);
+  assert.equal(await page.title(), 'QUORV edited', 'a page changed without a new build');
   await own.close();
   await page.reload();
   await idle(page);
-  assert.equal(await page.title(), 'QUORV next');
+  assert.equal(await page.title(), 'QUORV next', 'offline: the build kept');
   for (const k of ['Enter', 'Enter']) {
     await page.keyboard.press(k);
     await idle(page);
@@ -609,6 +909,46 @@ test('offline after one visit, and a new build replaces what was kept', async ()
   assert.deepEqual(await page.evaluate(() => ({place: quorv.place, article: quorv.article})), {place: 'article', article: 1});
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+// A wrong answer (a captive portal's page) to the worker's fetch is never kept: the install
+// fails and the next visit tries again.  A page whose program does not load (a wrong file
+// kept all the same) drops the worker and its cache and loads once more from the network.
+test('a wrong answer is never kept, and a program that does not load is fetched again', async () => {
+  let portal = true;
+  const own = await serve(SITE, {}, {hook: (req, res) => {
+    if (!portal || req.url !== '/quorv.js') return false;  // the page's own asks carry ?v=
+    res.writeHead(200, {'Content-Type': 'text/html'});
+    res.end('<html>Log in to the network</html>');
+    return true;
+  }});
+  const page = await open('', {width: 1000, height: 700}, {at: own});
+  await idle(page);
+  await page.waitForFunction(() => quorv.data.state === 'done', {timeout: 20000, polling: 50});
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !r || (!r.installing && !r.active);
+  }, {timeout: 20000, polling: 100});
+  assert.ok(own.sent.requests.some((r) => r.path === '/quorv.js' && r.status === 200), 'the worker was answered wrongly');
+  assert.deepEqual(await page.evaluate(() => caches.keys()), [], 'nothing kept');
+  portal = false;
+  await page.reload();
+  await idle(page);
+  await workerReady(page);
+  // A wrong program in the cache all the same: the next load recovers from the network.
+  await page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    await cache.put('quorv.js', new Response('<html>Log in to the network</html>', {headers: {'Content-Type': 'text/html'}}));
+  });
+  await page.reload();
+  await page.waitForFunction(() => quorv.state === 'running', {timeout: 20000, polling: 50});
+  await idle(page);
+  assert.ok(page.errors.some((e) => /Unexpected token/.test(e)), 'the wrong program was tried');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.equal(await page.evaluate(() => quorv.place), 'menu');
+  await page.close();
+  await own.close();
 });
 
 // For static hosts: a .gz and a .br beside each file, the same bytes once unpacked, and a
