@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "platform/terminal/term_sequences.h"
+
 namespace platform {
 namespace {
 
-constexpr char kEsc = 0x1B;
+using seq::kEsc;
 
 // A DECRQSS answer for SGR, "1$r" and the parameters: whether the 24-bit background set
 // before came back as it was sent, in either the semicolon or the colon form.
@@ -78,7 +80,7 @@ void string_reply(char kind, std::string_view body, TermReplies& replies)
     }
     if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm')
         replies.direct_colour = direct_colour_answer(body.substr(3));
-    else if (body.substr(0, 9) == "1+r524742")  // "RGB" in hex, known
+    else if (body.substr(0, 3) == "1+r" && body.substr(3, seq::kRgbName.size()) == seq::kRgbName)  // known
         replies.rgb_capability = true;
 }
 
@@ -92,7 +94,7 @@ bool control_answer(const ControlSequence& c, TermReplies& replies)
             replies.device_class = c.params[0];
         }
         int first = c.params[0] < 0 ? 1 : c.params[0];
-        if (c.final_byte == 'y' && c.dollar && first == 2026)
+        if (c.final_byte == 'y' && c.dollar && first == seq::kSyncMode)
             replies.sync_mode = c.params[1] < 0 ? 0 : c.params[1];
         return true;
     }

@@ -18,6 +18,7 @@
 #include "platform/terminal/term_caps.h"
 #include "platform/terminal/term_keys.h"
 #include "platform/terminal/term_render.h"
+#include "platform/terminal/term_sequences.h"
 #include "platform/terminal/term_tmux.h"
 #include "platform/terminal/term_tty.h"
 
@@ -25,9 +26,6 @@ namespace platform {
 namespace {
 
 constexpr int kHangUpExit = 129;
-
-// A status query ("are you OK?"), answered with CSI 0 n.
-constexpr char kStatusQuery[] = "\x1b[5n";
 
 // How far the terminal may be behind, beyond its round trip, before frames are held back:
 // three and a half vertical syncs, so a terminal that reads in bursts loses nothing.
@@ -259,7 +257,7 @@ private:
         if (out_.empty()) return;
         bool update = renderer_.sync();
         if (pings_) {
-            out_ += kStatusQuery;
+            out_ += seq::kStatusQuery;
             ping_sent_.push_back(HostClock::now());
             if (ping_sent_.size() > kMaxPings) ping_sent_.pop_front();
             tty::set_answers_due(static_cast<int>(ping_sent_.size()));
