@@ -44,10 +44,10 @@ int direct_colour_answer(std::string_view sgr)
 
 // A colour as OSC 4 gives it back, kept to be sent again when the display ends: only the
 // plain forms (rgb:, rgbi:, #), nothing that could act as a control.
-bool plain_colour_spec(std::string_view spec)
+bool is_plain_colour(std::string_view colour)
 {
-    if (spec.empty() || spec.size() > 40 || spec == "?") return false;
-    for (char c : spec)
+    if (colour.empty() || colour.size() > 40 || colour == "?") return false;
+    for (char c : colour)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
               c == '/' || c == '#' || c == '.'))
             return false;
@@ -65,10 +65,10 @@ void palette_answer(std::string_view body, TermReplies& replies)
         if (c < '0' || c > '9') return;
         index = index * 10 + (c - '0');
     }
-    std::string_view spec = body.substr(semi + 1);
-    if (index >= 16 || !plain_colour_spec(spec)) return;
+    std::string_view colour = body.substr(semi + 1);
+    if (index >= 16 || !is_plain_colour(colour)) return;
     if (replies.palette[index].empty()) ++replies.palette_answers;
-    replies.palette[index] = std::string(spec);
+    replies.palette[index] = std::string(colour);
 }
 
 // What an OSC or DCS string (without its introducer and terminator) answers.
