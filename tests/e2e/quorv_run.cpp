@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/pc/recording.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -68,25 +69,6 @@ void read_recording(const fs::path& dir, RunResult& r)
     }
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/quorv-e2e-XXXXXX";
-        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 }  // namespace
 
 std::string palette_hex(const platform::Frame& f)
@@ -104,7 +86,7 @@ std::string palette_hex(const platform::Frame& f)
 RunResult run_quorv(const RunOptions& options)
 {
     RunResult result;
-    TempDir tmp;
+    testing_support::TempDir tmp("quorv-e2e");
     fs::path work = tmp.path() / "work";
     fs::path empty = tmp.path() / "installed";
     fs::path record = options.record_dir.empty() ? tmp.path() / "record" : fs::path(options.record_dir);

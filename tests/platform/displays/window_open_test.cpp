@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/displays/module_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -43,14 +44,6 @@ fs::path whole_module()
 
 class ModuleFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/quorv-module-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The module whole, cut to `size` bytes (-1: whole), a FIFO, a directory or text.
     fs::path make(const std::string& what, std::intmax_t size = -1)
     {
@@ -69,7 +62,8 @@ protected:
         return p;
     }
 
-    fs::path dir_;
+    testing_support::TempDir folder_{"quorv-module-test"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ModuleFile, OnlyAWholeSharedObjectPasses)

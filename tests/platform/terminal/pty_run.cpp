@@ -68,13 +68,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     return p;
 }
 
-std::string make_temp_dir()
-{
-    char tmpl[] = "/tmp/quorv-term-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return d ? d : "";
-}
-
 }  // namespace
 
 std::string build_dir()
@@ -88,7 +81,6 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
     vt_->answer_palette(options.answer_palette);
     vt_->linux_console(options.linux_console);
-    dir_ = make_temp_dir();
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(options.said_rows ? options.said_rows : options.rows);
     ws.ws_col = static_cast<unsigned short>(options.said_cols ? options.said_cols : options.cols);
@@ -183,7 +175,6 @@ PtyRun::~PtyRun()
     }
     for (int fd : {master_, slave_, status_pipe_})
         if (fd >= 0) ::close(fd);
-    if (!dir_.empty()) remove_dir(dir_);
 }
 
 void PtyRun::send(std::string_view bytes)
@@ -458,9 +449,10 @@ int count_frames(const std::string& dir)
     return static_cast<int>(frames.size());
 }
 
-std::string run_headless(const std::string& script, int& exit_code)
+testing_support::TempDir run_headless(const std::string& script, int& exit_code)
 {
-    std::string dir = make_temp_dir();
+    testing_support::TempDir folder("quorv-term");
+    std::string dir = folder.path();
     std::string keys = dir + "/keys.txt";
     std::ofstream(keys) << script;
     std::vector<std::string> env =
@@ -481,19 +473,7 @@ std::string run_headless(const std::string& script, int& exit_code)
     int st = 0;
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    return dir;
-}
-
-void remove_dir(const std::string& dir)
-{
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") ::unlink((dir + "/" + name).c_str());
-        }
-        ::closedir(d);
-    }
-    ::rmdir(dir.c_str());
+    return folder;
 }
 
 }  // namespace quorv_test

@@ -17,15 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(WindowInstall, TheModuleArrivesWholeByARename)
 {
-    char tmpl[] = "/tmp/quorv-install-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path prefix = tmpl;
+    const testing_support::TempDir folder("quorv-install-test");
+    const fs::path& prefix = folder.path();
     const fs::path dir = prefix / QUORV_MODULE_DIR;
     fs::create_directories(dir);
     std::ofstream(dir / "quorv-window.so") << "an older module\n";
@@ -70,7 +71,6 @@ TEST(WindowInstall, TheModuleArrivesWholeByARename)
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"quorv-window.so"});
-    fs::remove_all(prefix);
 }
 
 }  // namespace
