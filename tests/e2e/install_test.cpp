@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/quorv_run.h"
+#include "tests/support/launch.h"
 #include "tests/support/temp_dir.h"
 
 namespace e2e {
@@ -25,10 +26,12 @@ protected:
         prefix_ = folder_->path();
         const char* build = std::getenv("QUORV_BUILD_DIR");
         ASSERT_NE(build, nullptr);
-        std::string log = (prefix_ / "install.log").string();
-        std::string command = std::string("'" QUORV_CMAKE_COMMAND "' --install '") + build + "' --prefix '" +
-                              prefix_.string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "cmake --install failed; see " << log;
+        testing_support::Launch install;
+        install.program = QUORV_CMAKE_COMMAND;
+        install.args = {"--install", build, "--prefix", prefix_.string()};
+        install.stdout_path = install.stderr_path = (prefix_ / "install.log").string();
+        ASSERT_EQ(testing_support::launch(install).code(), 0)
+            << "cmake --install failed; see " << install.stdout_path;
     }
     static void TearDownTestSuite() { folder_.reset(); }
     static std::unique_ptr<testing_support::TempDir> folder_;

@@ -3,9 +3,6 @@
 // loaded: a file cut short would kill the reader with SIGBUS inside dlopen, a FIFO would hang
 // it there; the reader with a damaged module beside it says so and ends with code 2.  And
 // with no desktop to reach, the reader's own line is all that is said.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,15 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/displays/module_file.h"
+#include "tests/support/launch.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -104,41 +103,17 @@ struct Ended {
 // variable), at most 30 s.
 Ended run_window(const std::string& exe, const std::vector<std::pair<std::string, std::string>>& env)
 {
-    Ended e;
-    int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) return e;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(err[1], 2);
-        for (const auto& [name, value] : env) {
-            if (value.empty())
-                ::unsetenv(name.c_str());
-            else
-                ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::string data = (fs::path(build_dir()) / "placeholder.dat").string();
-        ::execl(exe.c_str(), exe.c_str(), "--display", "window", "--data", data.c_str(), nullptr);
-        ::_exit(127);
-    }
-    ::close(err[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        pollfd p{err[0], POLLIN, 0};
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            ::kill(pid, SIGKILL);
-            ADD_FAILURE() << "the reader did not end";
-            break;
-        }
-        char buf[4096];
-        ssize_t n = ::read(err[0], buf, sizeof buf);
-        if (n <= 0) break;
-        e.said.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(err[0]);
-    ::waitpid(pid, &e.status, 0);
-    return e;
+    testing_support::TempDir folder("quorv-window-run");
+    testing_support::Launch l;
+    l.program = exe;
+    l.args = {"--display", "window", "--data", (fs::path(build_dir()) / "placeholder.dat").string()};
+    for (const auto& [name, value] : env) l.env[name] = value.empty() ? std::nullopt : std::optional(value);
+    l.stderr_path = folder / "stderr.txt";
+    l.give_up_ms = 30'000;
+    testing_support::Ended ended = testing_support::launch(l);
+    if (ended.gave_up) ADD_FAILURE() << "the reader did not end";
+    std::ifstream said(l.stderr_path);
+    return Ended{ended.status, std::string(std::istreambuf_iterator<char>(said), {})};
 }
 
 // The reader, copied beside a damaged module (it looks beside itself first), asked for its
