@@ -4,6 +4,8 @@
 BUILD      ?= build
 PREFIX     ?= /usr/local
 TEST_BUILD ?= build-test
+# The inner loop (make check): a plain Debug build of its own, no sanitizers, no apt, no browser.
+CHECK_BUILD ?= build-check
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time (the
 # 8x16 from fonts-pc, the 8x8 from vgabios's ROM image), libpng and giflib for the pictures.
@@ -68,26 +70,38 @@ DEB_TOOLS  := dpkg-dev debhelper fakeroot lintian appstream binutils xvfb xauth
 DEB_UNMET   = dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' | sed 's/([^)]*)//g; s/debhelper-compat//g'
 DEB_SOURCE  = $(DEB_BUILD)/quorv-$(QUORV_VERSION)
 
-.PHONY: all run run-window window-deps test build test-deps clean install format bench bench-deps bench-smoke \
+.PHONY: all help check run run-window window-deps test build test-deps clean install format bench bench-deps bench-smoke \
 	gallery picture-deps web web-deps web-test web-test-deps fuzz fuzz-deps fuzz-build fuzz-merge \
 	site site-test deb deb-deps deb-test
 
-all: build
+all: build ## the same as make build
 
-build:
+# Each target with its line: the text after `##` on the target's own line.
+help: ## this list
+	@sed -n 's/^\([a-z-]*\):[^#]*## \(.*\)/\1\t\2/p' $(MAKEFILE_LIST) | expand -t 16
+
+build: ## the reader and its tools, Release, in $(BUILD)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The reader looks for quorv.dat in the current directory; the build leaves one beside the binary.
-run: build
+run: build ## build, then start the reader in this terminal
 	cd $(BUILD) && ./quorv
 
 # The reader in a window of its own (installs SDL2 and the picture's libraries if missing).
-window-deps:
+window-deps: ## install SDL2 and the picture's libraries if missing
 	$(call install_missing,$(WINDOW_DEBS))
 
-run-window: window-deps build
+run-window: window-deps build ## build, then start the reader in a window of its own
 	cd $(BUILD) && ./quorv --display window
+
+# The inner loop: builds what changed and runs the fast tests, leaving out those labelled slow
+# (the reader driven in a pseudo-terminal and in a window in real time); `make test` runs all.
+# Installs nothing: the first `make test` (or test-deps) brings the libraries.
+check: ## build in $(CHECK_BUILD) (Debug, no sanitizers) and run the fast tests
+	cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=OFF -DQUORV_TESTS=ON >/dev/null
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 
 # Installs those of the Debian packages $(1) that are missing.
 define install_missing
@@ -114,11 +128,11 @@ define install_missing_quietly
 	fi
 endef
 
-test-deps:
+test-deps: ## install what the tests need (apt-get)
 	$(call install_missing,$(TEST_DEBS))
 	$(call install_missing_quietly,$(TEST_QUIET_DEBS))
 
-test: test-deps
+test: test-deps ## everything: apt, the sanitizer build in $(TEST_BUILD), every test, the page in Chromium
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORV_SANITIZE=ON -DQUORV_TESTS=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -127,38 +141,38 @@ test: test-deps
 # The page in Debian's Chromium (tests/web): the site built with the test build's font table,
 # screens and data file, held against that build's headless reader and quorv-shot.  npm
 # installs the pinned test tools (puppeteer-core, which brings no browser of its own).
-web-test-deps: web-deps
+web-test-deps: web-deps ## install Chromium and the pinned browser-test tools
 	$(call install_missing,$(WEB_TEST_DEBS))
 	@command -v npm >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm; }
 	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
 		(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
-web-test: web-test-deps web
+web-test: web-test-deps web ## the page in headless Chromium against the native reader
 	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv quorv_shot placeholder_dat
 	QUORV_WEB_SITE=$(abspath $(WEB_BUILD))/site QUORV_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) \
 		node --test tests/web/web_test.mjs
 
 # The static site as one archive, with the compressed copies make web leaves beside each file.
 # DATA=FILE makes the site of another data file, an issue of one's own (quorv-pack --issue).
-site: web
+site: web ## the static site as one archive (DATA=FILE for an issue of one's own)
 	tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+w,go-w,a+rX \
 		--transform 's,^site,quorv,' -C $(WEB_BUILD) -cf - site | gzip -9n > $(SITE_ARCHIVE)
 	@echo "the site is $(SITE_ARCHIVE): unpack it under a web server's root (it makes quorv/)"
 
 # The archive unpacked under a plain static server, and the road through the reader in Chromium.
-site-test: web-test-deps site
+site-test: web-test-deps site ## the site's archive unpacked, served and read in Chromium
 	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv quorv_shot placeholder_dat
 	rm -rf $(WEB_BUILD)/unpacked && mkdir -p $(WEB_BUILD)/unpacked
 	tar -xzf $(SITE_ARCHIVE) -C $(WEB_BUILD)/unpacked
 	QUORV_WEB_SITE=$(abspath $(WEB_BUILD))/unpacked/quorv QUORV_NATIVE_BUILD=$(abspath $(WEB_NATIVE)) \
 		node --test --test-name-pattern='a road' tests/web/web_test.mjs
 
-deb-deps:
+deb-deps: ## install the Debian packaging tools and build dependencies
 	$(call install_missing,$(DEB_TOOLS))
 	$(call install_missing,$$($(DEB_UNMET)))
 
 # The packages from the tree as it is, committed or not (what git ignores is left out).
-deb: deb-deps
+deb: deb-deps ## the Debian packages, checked by lintian, in $(DEB_BUILD)
 	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)
 	git ls-files -z --cached --others --exclude-standard | \
 		tar --null --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_SOURCE)
@@ -168,22 +182,22 @@ deb: deb-deps
 
 # What can go wrong in the packages: their split, their dependencies, and the reader run from
 # them (tests/release/deb_test.sh).
-deb-test: deb
+deb-test: deb ## the Debian packages installed and the reader run from them
 	sh tests/release/deb_test.sh $(DEB_BUILD) $(QUORV_VERSION)
 
 # The pictures of docs/gallery and the README's animations, made again from the reader's own
 # runs: tools/gallery holds the key scripts, quorv-shot draws the frames.
-picture-deps:
+picture-deps: ## install FreeType, the VGA fonts, libpng and giflib if missing
 	$(call install_missing,$(PICTURE_DEBS))
 
-gallery: picture-deps build
+gallery: picture-deps build ## draw docs/gallery and the README's animations again
 	sh tools/gallery/make_gallery.sh $(BUILD) docs/gallery
 
-web-deps:
+web-deps: ## install emscripten and the site's compressors
 	$(call install_missing,$(WEB_DEBS))
 	@command -v node >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs; }
 
-web: web-deps
+web: web-deps ## the browser build, the static site in $(WEB_BUILD)/site
 	@[ -f $(WEB_NATIVE)/CMakeCache.txt ] || \
 		cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat quorv_make_icon
@@ -200,17 +214,17 @@ web: web-deps
 FORMAT_FILES = $(shell find app articles bench common effects fuzz issue menu platform tests tools \
 	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
-format:
+format: ## lay out the C++ sources as .clang-format says
 	@command -v clang-format-14 >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang-format-14; }
 	clang-format-14 -i $(FORMAT_FILES)
 
 # The prefix is compiled in (where the data file is found), so the build follows PREFIX.
-install: build
+install: build ## build, then install under $(PREFIX)
 	cmake --install $(BUILD)
 
 # `make bench` prints the table of figures (about 14 minutes); `make bench QUICK=1` or
 # `make bench-smoke` runs everything once and briefly, with no thresholds, for CI.
-bench-deps:
+bench-deps: ## install what the benchmarks need
 	$(call install_missing,$(BENCH_DEBS))
 	@for p in $(BENCH_EXTRA); do dpkg -s $$p >/dev/null 2>&1 || { \
 		echo "installing $$p (for comparison; skipped if it cannot be installed)"; \
@@ -218,24 +232,24 @@ bench-deps:
 		{ apt-get update -qq >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$p >/dev/null 2>&1; } || \
 		echo "$$p could not be installed: its comparison will be skipped"; }; done
 
-bench: bench-deps
+bench: bench-deps ## the table of figures (about 14 minutes; QUICK=1 for a short run)
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DQUORV_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
 	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
 	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
 
-bench-smoke:
+bench-smoke: ## every benchmark once and briefly, no thresholds
 	$(MAKE) bench QUICK=1
 
-fuzz-deps:
+fuzz-deps: ## install clang and libFuzzer
 	$(call install_missing,$(FUZZ_DEBS))
 
-fuzz-build: fuzz-deps
+fuzz-build: fuzz-deps ## the fuzz harnesses in $(FUZZ_BUILD)
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DQUORV_FUZZ=ON -DQUORV_TESTS=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
-fuzz: fuzz-build
+fuzz: fuzz-build ## each harness for FUZZ_SECONDS on its corpus
 	@failed=""; for f in $(FUZZERS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/found/$$f; \
 		log=$(FUZZ_BUILD)/fuzz-$$f.log; \
@@ -257,10 +271,10 @@ fuzz: fuzz-build
 		exit 1; \
 	fi
 
-fuzz-merge: fuzz-build
+fuzz-merge: fuzz-build ## add the new inputs that reach new code to the committed corpus
 	@for f in $(FUZZERS); do \
 		fuzz/merge.sh $(FUZZ_BUILD)/fuzz/fuzz-$$f $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
 	done
 
-clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+clean: ## remove every build folder
+	rm -rf $(BUILD) $(TEST_BUILD) $(CHECK_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "platform/terminal/term_sequences.h"
+
 namespace platform {
 namespace {
 
-constexpr char kEsc = 0x1B;
+using seq::kEsc;
 
 // A DECRQSS answer for SGR, "1$r" and the parameters: whether the 24-bit background set
 // before came back as it was sent, in either the semicolon or the colon form.
@@ -42,10 +44,10 @@ int direct_colour_answer(std::string_view sgr)
 
 // A colour as OSC 4 gives it back, kept to be sent again when the display ends: only the
 // plain forms (rgb:, rgbi:, #), nothing that could act as a control.
-bool plain_colour_spec(std::string_view spec)
+bool is_plain_colour(std::string_view colour)
 {
-    if (spec.empty() || spec.size() > 40 || spec == "?") return false;
-    for (char c : spec)
+    if (colour.empty() || colour.size() > 40 || colour == "?") return false;
+    for (char c : colour)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
               c == '/' || c == '#' || c == '.'))
             return false;
@@ -63,10 +65,10 @@ void palette_answer(std::string_view body, TermReplies& replies)
         if (c < '0' || c > '9') return;
         index = index * 10 + (c - '0');
     }
-    std::string_view spec = body.substr(semi + 1);
-    if (index >= 16 || !plain_colour_spec(spec)) return;
+    std::string_view colour = body.substr(semi + 1);
+    if (index >= 16 || !is_plain_colour(colour)) return;
     if (replies.palette[index].empty()) ++replies.palette_answers;
-    replies.palette[index] = std::string(spec);
+    replies.palette[index] = std::string(colour);
 }
 
 // What an OSC or DCS string (without its introducer and terminator) answers.
@@ -78,7 +80,7 @@ void string_reply(char kind, std::string_view body, TermReplies& replies)
     }
     if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm')
         replies.direct_colour = direct_colour_answer(body.substr(3));
-    else if (body.substr(0, 9) == "1+r524742")  // "RGB" in hex, known
+    else if (body.substr(0, 3) == "1+r" && body.substr(3, seq::kRgbName.size()) == seq::kRgbName)  // known
         replies.rgb_capability = true;
 }
 
@@ -92,7 +94,7 @@ bool control_answer(const ControlSequence& c, TermReplies& replies)
             replies.device_class = c.params[0];
         }
         int first = c.params[0] < 0 ? 1 : c.params[0];
-        if (c.final_byte == 'y' && c.dollar && first == 2026)
+        if (c.final_byte == 'y' && c.dollar && first == seq::kSyncMode)
             replies.sync_mode = c.params[1] < 0 ? 0 : c.params[1];
         return true;
     }

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "platform/terminal/term_sequences.h"
+
 namespace platform {
 namespace {
 
@@ -89,17 +91,26 @@ bool is_linux_console(const char* term)
 std::string capability_query(const char* term, const char* colorterm)
 {
     const TermFamily* f = family(term);
-    std::string q = f && !f->mode_query ? "" : "\x1b[?2026$p";
+    std::string q;
+    if (!f || f->mode_query) q += seq::kSyncQuery;
     if (!is_console(term)) {
         if (colour_mode_for(term, colorterm) == ColourMode::k256) {
             // Set a 24-bit background, read it back, and put the pen back as it was.
-            q += "\x1b[48;2;" + std::to_string(kProbeColour[0]) + ";" + std::to_string(kProbeColour[1]) +
-                 ";" + std::to_string(kProbeColour[2]) + "m\x1bP$qm\x1b\\\x1b[0m";
-            q += "\x1bP+q524742\x1b\\";
+            q += seq::kCsi;
+            q += "48;2;" + std::to_string(kProbeColour[0]) + ";" + std::to_string(kProbeColour[1]) + ";" +
+                 std::to_string(kProbeColour[2]) + "m";
+            q += seq::kPenQuery;
+            q += seq::kPenReset;
+            q += seq::kRgbQuery;
         }
-        for (int i = 0; i < 16; ++i) q += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
+        for (int i = 0; i < 16; ++i) {
+            q += seq::kPaletteEntry;
+            q += std::to_string(i) + ";?";
+            q += seq::kSt;
+        }
     }
-    q += "\x1b[5n\x1b[c";
+    q += seq::kStatusQuery;
+    q += seq::kDeviceAttributes;
     return q;
 }
 
@@ -136,13 +147,17 @@ std::string palette_restore(PaletteControl palette, const TermReplies& replies)
 {
     switch (palette) {
     case PaletteControl::kNone: return {};
-    case PaletteControl::kLinuxConsole: return "\x1b]R";
+    case PaletteControl::kLinuxConsole: return std::string(seq::kLinuxPaletteReset);
     case PaletteControl::kOsc4: break;
     }
-    if (replies.palette_answers < 16) return "\x1b]104\x1b\\";
+    if (replies.palette_answers < 16) return std::string(seq::kPaletteReset);
     // One colour to a sequence: some terminals (st) take only the first of several.
     std::string out;
-    for (int i = 0; i < 16; ++i) out += "\x1b]4;" + std::to_string(i) + ";" + replies.palette[i] + "\x1b\\";
+    for (int i = 0; i < 16; ++i) {
+        out += seq::kPaletteEntry;
+        out += std::to_string(i) + ";" + replies.palette[i];
+        out += seq::kSt;
+    }
     return out;
 }
 

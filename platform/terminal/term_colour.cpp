@@ -9,6 +9,7 @@
 
 #include "platform/pc/dac.h"
 #include "platform/pc/vga_palette.h"
+#include "platform/terminal/term_sequences.h"
 
 namespace platform {
 
@@ -111,7 +112,7 @@ void append_pen(ColourMode mode, TermColour fg, TermColour bg, TermPen& pen, std
     bool need_fg = fg != kNoColour && fg != pen.fg;
     bool need_bg = bg != pen.bg;
     if (!need_fg && !need_bg) return;
-    out += "\x1b[";
+    out += seq::kCsi;
     if (need_fg) append_sgr_colour(mode, fg, false, out);
     if (need_fg && need_bg) out += ';';
     if (need_bg && bg == plain)

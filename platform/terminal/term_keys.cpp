@@ -11,11 +11,12 @@
 #include "platform/pc/bios_keys.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/utf8.h"
+#include "platform/terminal/term_sequences.h"
 
 namespace platform {
 namespace {
 
-constexpr char kEsc = 0x1B;
+using seq::kEsc;
 
 // A key of the BIOS table, found by name as this file is compiled.
 consteval const BiosKey* key(std::string_view name)

@@ -9,6 +9,7 @@
 #include "platform/pc/dac.h"
 #include "platform/pc/utf8.h"
 #include "platform/pc/vga_palette.h"
+#include "platform/terminal/term_sequences.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,7 @@ void append_hex2(int v, std::string& out)
 // A control sequence: CSI, an optional number, a final byte.
 void append_csi(int n, bool with_number, char final_byte, std::string& out)
 {
-    out += "\x1b[";
+    out += seq::kCsi;
     if (with_number) append_decimal(n, out);
     out += final_byte;
 }
@@ -36,9 +37,9 @@ void append_cursor_move(int from_x, int from_y, int to_x, int to_y, std::string&
     if (known && from_x == to_x && from_y == to_y) return;
     std::string best;
     if (to_y == 0 && to_x == 0) {
-        best = "\x1b[H";
+        best = seq::kCursorHome;
     } else {
-        best = "\x1b[";
+        best = seq::kCsi;
         append_decimal(to_y + 1, best);
         if (to_x > 0) {
             best += ';';
@@ -114,9 +115,10 @@ void TermRenderer::move(int from_x, int from_y, int to_x, int to_y, std::string&
 // renderer's idea of it starts over.
 void TermRenderer::repaint_start(std::string& out)
 {
-    out += "\x1b[0;";
+    out += seq::kPenResetThen;
     append_sgr_colour(use_.mode, black_, true, out);
-    out += "m\x1b[2J";
+    out += 'm';
+    out += seq::kClearScreen;
     pen_ = TermPen{kNoColour, black_};
     shown_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
                   TermCell{U' ', kNoColour, black_});
@@ -142,18 +144,18 @@ void TermRenderer::emit_palette(const Frame& f, std::string& out)
         if (term_palette_known_ && std::equal(rgb, rgb + 3, term_palette_[s])) continue;
         std::copy(rgb, rgb + 3, term_palette_[s]);
         if (use_.palette == PaletteControl::kLinuxConsole) {
-            out += "\x1b]P";
+            out += seq::kLinuxPaletteEntry;
             out += "0123456789abcdef"[s];
             for (int k = 0; k < 3; ++k) append_hex2(rgb[k], out);
         } else {
-            out += "\x1b]4;";
+            out += seq::kPaletteEntry;
             append_decimal(s, out);
             out += ";rgb:";
             for (int k = 0; k < 3; ++k) {
                 if (k) out += '/';
                 append_hex2(rgb[k], out);
             }
-            out += "\x1b\\";
+            out += seq::kSt;
         }
     }
     term_palette_known_ = true;
@@ -256,15 +258,15 @@ void TermRenderer::scroll_moved_rows(std::string& out)
     int n = best_k > 0 ? best_k : -best_k;
     int top = best_k > 0 ? best_a : best_a - n;
     int bottom = best_k > 0 ? best_b + n : best_b;
-    out += "\x1b[";
+    out += seq::kCsi;
     append_decimal(origin_y_ + top + 1, out);
     out += ';';
     append_decimal(origin_y_ + bottom + 1, out);
     out += 'r';
     // Setting the region put the cursor home, and so does resetting it.
     append_cursor_move(0, 0, 0, origin_y_ + (best_k > 0 ? bottom : top), out);
-    for (int i = 0; i < n; ++i) out += best_k > 0 ? "\n" : "\x1bM";
-    out += "\x1b[r";
+    for (int i = 0; i < n; ++i) out += best_k > 0 ? std::string_view("\n") : seq::kReverseIndex;
+    out += seq::kScrollRegionReset;
     cur_x_ = cur_y_ = origin_y_ == 0 ? 0 : -1;
     const TermCell unknown{U'\0', kNoColour, kNoColour};
     auto row = [&](int y) { return shown_.begin() + static_cast<std::ptrdiff_t>(y) * cols_; };
@@ -392,10 +394,7 @@ void TermRenderer::render(const Frame& f, std::string& out)
     emit_palette(f, out);
     for (int y = 0; y < rows_; ++y) emit_row(y, out);
     emit_cursor(f, out);
-    if (sync_ && out.size() > start) {
-        out.insert(start, "\x1b[?2026h");
-        out += "\x1b[?2026l";
-    }
+    if (sync_ && out.size() > start) seq::enclose_in_update(out, start);
 }
 
 void TermRenderer::emit_cursor(const Frame& f, std::string& out)
@@ -410,9 +409,9 @@ void TermRenderer::emit_cursor(const Frame& f, std::string& out)
             cur_x_ = tx;
             cur_y_ = ty;
         }
-        if (cursor_shown_ != 1) out += "\x1b[?25h";
+        if (cursor_shown_ != 1) out += seq::kCursorShow;
     } else if (cursor_shown_ != 0) {
-        out += "\x1b[?25l";
+        out += seq::kCursorHide;
     }
     cursor_shown_ = want_cursor ? 1 : 0;
 }
@@ -437,7 +436,8 @@ void render_final_rows(const Frame& f, ColourMode mode, std::string& out)
             append_pen(mode, cells[x].fg, cells[x].bg, pen, out, black);
             append_utf8(cells[x].ch, out);
         }
-        out += "\x1b[0m\r\n";
+        out += seq::kPenReset;
+        out += "\r\n";
     }
 }
 

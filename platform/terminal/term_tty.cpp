@@ -28,19 +28,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/terminal/term_sequences.h"
+
 namespace platform::tty {
 namespace {
 
 // Terminals without an alternate screen (the Linux console) are cleared on the way out
 // instead, since what the shell showed before is gone either way.
-constexpr char kEnterAlt[] = "\x1b[?1049h\x1b[?25l";
-constexpr char kEnterPlain[] = "\x1b[?25l";
+constexpr auto kEnterAlt = seq::join(seq::kAltScreenEnter, seq::kCursorHide);
+constexpr auto kEnterPlain = seq::kCursorHide;
 // Attributes are reset on both sides of leaving the alternate screen: leaving restores the
 // cursor state saved on entering, which some terminals take to include the colours.
-constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?1049l\x1b[0m\x1b[?25h";
-constexpr char kLeavePlain[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+constexpr auto kLeaveAlt = seq::join(seq::kPenReset, seq::kAltScreenLeave, seq::kPenReset, seq::kCursorShow);
+constexpr auto kLeavePlain = seq::join(seq::kPenReset, seq::kClearScreen, seq::kCursorHome, seq::kCursorShow);
 // Only an update that is open is ended: terminals note an end without a start (kitty logs it).
-constexpr char kEndUpdate[] = "\x1b[?2026l";
+constexpr auto kEndUpdate = seq::kSyncEnd;
 
 // Room for the palette restore: 16 colours as OSC 4 gives them back.
 constexpr std::size_t kRestoreRoom = 1024;
@@ -144,10 +146,10 @@ void poke()
 bool leave(long long deadline)
 {
     bool ok = true;
-    if (st.update_open) ok = put(kEndUpdate, sizeof kEndUpdate - 1, deadline);
+    if (st.update_open) ok = put(kEndUpdate.data(), kEndUpdate.size(), deadline);
     if (ok && st.restore_len > 0) ok = put(st.restore, static_cast<std::size_t>(st.restore_len), deadline);
-    if (ok && st.alt_screen) ok = put(kLeaveAlt, sizeof kLeaveAlt - 1, deadline);
-    if (ok && !st.alt_screen) ok = put(kLeavePlain, sizeof kLeavePlain - 1, deadline);
+    if (ok && st.alt_screen) ok = put(kLeaveAlt.data(), kLeaveAlt.size(), deadline);
+    if (ok && !st.alt_screen) ok = put(kLeavePlain.data(), kLeavePlain.size(), deadline);
     return ok;
 }
 
@@ -194,9 +196,9 @@ void give_back(long long deadline)
 void enter(long long deadline)
 {
     if (st.alt_screen)
-        put(kEnterAlt, sizeof kEnterAlt - 1, deadline);
+        put(kEnterAlt.data(), kEnterAlt.size(), deadline);
     else
-        put(kEnterPlain, sizeof kEnterPlain - 1, deadline);
+        put(kEnterPlain.data(), kEnterPlain.size(), deadline);
 }
 
 [[noreturn]] void end_with(int sig, long long deadline)

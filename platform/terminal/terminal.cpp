@@ -18,6 +18,7 @@
 #include "platform/terminal/term_caps.h"
 #include "platform/terminal/term_keys.h"
 #include "platform/terminal/term_render.h"
+#include "platform/terminal/term_sequences.h"
 #include "platform/terminal/term_tmux.h"
 #include "platform/terminal/term_tty.h"
 
@@ -25,9 +26,6 @@ namespace platform {
 namespace {
 
 constexpr int kHangUpExit = 129;
-
-// A status query ("are you OK?"), answered with CSI 0 n.
-constexpr char kStatusQuery[] = "\x1b[5n";
 
 // How far the terminal may be behind, beyond its round trip, before frames are held back:
 // three and a half vertical syncs, so a terminal that reads in bursts loses nothing.
@@ -85,8 +83,7 @@ public:
     void present(const Frame& frame) override
     {
         last_ = frame;
-        have_frame_ = true;
-        pending_ = true;
+        on(Event::kFrame);
         attend_signals();
         show();
     }
@@ -98,12 +95,12 @@ public:
         keys.insert(keys.end(), early_keys_.begin(), early_keys_.end());
         early_keys_.clear();
         for (;;) {
-            if (hung_up_) hang_up();
+            if (state_.hung_up) hang_up();
             attend_signals();
             if (wake_on_key && !keys.empty()) return;
             if (until && HostClock::now() >= *until) return;
             int timeout = until ? ms_until(*until) : -1;
-            if (pending_ && !ping_sent_.empty()) {
+            if (state_.frame == Latest::kPending && !ping_sent_.empty()) {
                 // A frame held back waits for the terminal to catch up, or for the time
                 // after which it is sent whatever the terminal says.
                 int give_up = ms_until(ping_sent_.front() + std::chrono::milliseconds(kPingGiveUpMs));
@@ -115,7 +112,13 @@ public:
                 if (timeout < 0 || esc_wait < timeout) timeout = esc_wait;
             }
             read_input(timeout, keys);
-            if (pending_) show();
+            // Answers that come after the start-up wait (a slow link) still count: once the
+            // fencing one is in, they are used and the screen painted again.
+            if (state_.link == Link::kAsking && !state_.hung_up && decoder_.replies().device_attributes) {
+                base_rtt_ = HostClock::now() - queried_;
+                on(Event::kAnswers);
+            }
+            if (state_.frame == Latest::kPending) show();
         }
     }
 
@@ -130,6 +133,54 @@ public:
     }
 
 private:
+    // The display's state.  What it knows of the terminal (link):
+    //   kAsking    the start-up questions are out and their fencing answer (DA1) is not in;
+    //              frames are written as the environment and the answers so far say
+    //   kAnswered  the answers are in; the terminal answers no status query
+    //   kPinging   the answers are in, and each frame written ends with a status query
+    //              whose answer tells how far behind the terminal is (behind)
+    // Where the latest frame is (frame):
+    //   kNone      none was presented yet
+    //   kPending   it is not on the terminal yet: shown once the terminal has caught up
+    //   kShown     it is on the terminal
+    // And whether the terminal went away (hung_up): the next wait ends the program.
+    enum class Link { kAsking, kAnswered, kPinging };
+    enum class Latest { kNone, kPending, kShown };
+    struct State {
+        Link link = Link::kAsking;
+        Latest frame = Latest::kNone;
+        bool hung_up = false;
+    };
+    enum class Event {
+        kFrame,    // a frame was presented
+        kRepaint,  // the terminal was resized, or taken back after a stop: the frame again
+        kAnswers,  // the start-up answers are in, or their wait is over
+        kDrawn,    // the latest frame was written
+        kHangUp,   // nothing more will come from the terminal
+    };
+
+    // Every change of state_, and what goes with it.
+    void on(Event e)
+    {
+        switch (e) {
+        case Event::kFrame: state_.frame = Latest::kPending; break;
+        case Event::kRepaint:
+            if (state_.frame != Latest::kNone) state_.frame = Latest::kPending;
+            break;
+        case Event::kAnswers: {
+            const TermReplies& r = decoder_.replies();
+            use_answers(r);
+            if (r.device_attributes)
+                state_.link = status_reports_supported(r) ? Link::kPinging : Link::kAnswered;
+            answers_seen_ = r.status_reports;
+            if (state_.frame != Latest::kNone) state_.frame = Latest::kPending;
+            break;
+        }
+        case Event::kDrawn: state_.frame = Latest::kShown; break;
+        case Event::kHangUp: state_.hung_up = true; break;
+        }
+    }
+
     // Sends the capability queries and reads until the fencing answer comes or the time is
     // up; keys typed meanwhile are kept for the first wait.  The time the answers took is
     // the terminal's round trip with nothing queued: the measure of how far behind it is later.
@@ -141,26 +192,21 @@ private:
         bool asked_tmux = ask_tmux_for_rgb(term_.c_str(), colorterm_.c_str(), in_tmux_) && tmux.start();
         tty::write_out(capability_query(term_.c_str(), colorterm_.c_str()));
         auto until = queried_ + std::chrono::milliseconds(kQueryTimeoutMs);
-        while (!hung_up_ && !decoder_.replies().device_attributes && HostClock::now() < until)
+        while (!state_.hung_up && !decoder_.replies().device_attributes && HostClock::now() < until)
             read_input(ms_until(until), early_keys_);
         base_rtt_ = HostClock::now() - queried_;
         if (asked_tmux) outer_rgb_ = tmux_features_have_rgb(tmux.finish(ms_until(until)));
-        use_answers();
+        on(Event::kAnswers);
     }
 
-    // What the answers so far say.  Answers that come after the wait (a slow link) still
-    // count: once the fencing one is in, they are used and the screen painted again.
-    void use_answers()
+    // The renderer and the way out set as the answers so far say.
+    void use_answers(const TermReplies& r)
     {
-        const TermReplies& r = decoder_.replies();
-        fenced_ = r.device_attributes;
         renderer_.set_sync(sync_output_supported(r));
         ColourChoice colours = choose_colours(term_.c_str(), colorterm_.c_str(), r, in_tmux_, outer_rgb_);
         renderer_.set_mode(colours.mode);
         renderer_.set_palette(colours.palette);
         tty::set_palette_restore(palette_restore(colours.palette, r));
-        pings_ = r.device_attributes && status_reports_supported(r);
-        answers_seen_ = r.status_reports;
     }
 
     // Where the terminal answers status reports, each frame written ends with one.  The
@@ -168,7 +214,7 @@ private:
     // the oldest one not yet answered tells how far behind the terminal is.
     bool behind() const
     {
-        if (!pings_ || ping_sent_.empty()) return false;
+        if (state_.link != Link::kPinging || ping_sent_.empty()) return false;
         auto age = HostClock::now() - ping_sent_.front();
         // A terminal that stopped answering is written to now and then all the same.
         if (age >= std::chrono::milliseconds(kPingGiveUpMs)) return false;
@@ -191,8 +237,8 @@ private:
     // not delayed, so every effect keeps its time and a key is answered at once.
     void show()
     {
-        if (!have_frame_ || behind()) return;
-        pending_ = false;
+        if (state_.frame == Latest::kNone || behind()) return;
+        on(Event::kDrawn);
         draw();
     }
 
@@ -202,7 +248,7 @@ private:
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
         int r = ::poll(fds, 2, timeout_ms);
         if (r < 0 && errno != EINTR) {
-            hung_up_ = true;
+            on(Event::kHangUp);
             return;
         }
         if (r > 0 && (fds[1].revents & POLLIN)) tty::drain_wake();
@@ -210,17 +256,12 @@ private:
             char buf[4096];
             ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-                hung_up_ = true;  // nothing more will come from this terminal
+                on(Event::kHangUp);
                 return;
             }
             if (n > 0) decoder_.feed(buf, static_cast<std::size_t>(n), host_ms(), keys);
         }
         decoder_.expire(host_ms(), keys);
-        if (!fenced_ && decoder_.replies().device_attributes) {
-            base_rtt_ = HostClock::now() - queried_;
-            use_answers();
-            if (have_frame_) pending_ = true;
-        }
         note_answers();
     }
 
@@ -237,10 +278,9 @@ private:
         bool repaint = tty::take_repaint();
         if (resized) update_size();
         if (repaint) renderer_.invalidate();
-        if ((resized || repaint) && have_frame_) {
-            pending_ = true;
-            show();
-        }
+        if (!resized && !repaint) return;
+        on(Event::kRepaint);
+        if (state_.frame == Latest::kPending) show();
     }
 
     void update_size()
@@ -258,8 +298,8 @@ private:
         renderer_.render(last_, out_);
         if (out_.empty()) return;
         bool update = renderer_.sync();
-        if (pings_) {
-            out_ += kStatusQuery;
+        if (state_.link == Link::kPinging) {
+            out_ += seq::kStatusQuery;
             ping_sent_.push_back(HostClock::now());
             if (ping_sent_.size() > kMaxPings) ping_sent_.pop_front();
             tty::set_answers_due(static_cast<int>(ping_sent_.size()));
@@ -273,16 +313,12 @@ private:
     bool in_tmux_ = false;
     bool outer_rgb_ = false;  // tmux says the terminal it is attached to takes 24-bit colour
     HostClock::time_point queried_;
-    bool fenced_ = false;  // the answers to the start-up queries are in
-    bool pings_ = false;
+    State state_;
     std::deque<HostClock::time_point> ping_sent_;  // status queries not yet answered
     int answers_seen_ = 0;
     HostClock::duration base_rtt_{};  // the quickest round trip seen
-    bool pending_ = false;            // the latest frame is not on the terminal yet
     Keystrokes early_keys_;
-    bool hung_up_ = false;
     Frame last_;
-    bool have_frame_ = false;
     std::string out_;
 };
 

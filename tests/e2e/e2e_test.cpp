@@ -128,73 +128,55 @@ TEST(WholeRun, FromTitleToFarewell)
     EXPECT_EQ(last.cursor_col, 0);
 }
 
-TEST(FatalEnds, MissingDataFileIsReportedOnTheSecondRow)
-{
-    RunResult r = run_quorv(script("wait:1000 Enter wait:1000 Enter", DataFile::Missing));
-    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
-    EXPECT_EQ(r.stderr_text, "quorv: " + kMissing + "\n");
-    expect_well_formed(r);
-    ASSERT_FALSE(r.frames.empty());
-    const RecordedFrame& last = r.frames.back();
-    EXPECT_EQ(last.text(0, 0, 80), std::string(80, ' '));
-    EXPECT_EQ(last.text(1, 0, static_cast<int>(kMissing.size())), kMissing);
-    EXPECT_FALSE(last.cursor_visible);
-}
-
-TEST(FatalEnds, DataFileThatEndsEarlyIsReportedDamaged)
-{
-    RunOptions o = script("wait:1000 Enter wait:1000 Enter", DataFile::Truncated, 4000);
-    RunResult r = run_quorv(o);
-    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
-    EXPECT_EQ(r.stderr_text, "quorv: " + kDamaged + "\n");
-    expect_well_formed(r);
-    ASSERT_FALSE(r.frames.empty());
-    EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);
-}
-
+// A fatal end says its message on standard error and on the screen, and ends with code 1.
 // A data file that is no regular file is missing, and the reader never waits on it: a FIFO
 // would block the opening until a writer came.
-TEST(FatalEnds, ADataFileThatIsNoRegularFileIsMissing)
+TEST(FatalEnds, EachIsReportedOnStandardErrorAndOnTheScreen)
 {
+    const std::string keys = "wait:1000 Enter wait:1000 Enter";
+    RunOptions fifo_named = script(keys, DataFile::Fifo);
+    fifo_named.data_name = "pipe.dat";
+    fifo_named.args = {"--data", "pipe.dat"};
+    RunOptions device = script(keys, DataFile::Missing);
+    device.data_name = "";
+    device.args = {"--data", "/dev/zero"};
+    RunOptions low_memory = script("");  // it stops before the title, with no key read
+    low_memory.env["QUORV_FREE_MEMORY"] = "50000";
+    // What is checked beside the message: nothing, or no cursor and blank rows above or below it.
+    enum Check { kMessage, kBlankAbove, kBlankBelow };
     struct Case {
         const char* what;
-        DataFile data;
-        const char* name;
-        std::vector<std::string> args;
+        RunOptions options;
+        const std::string& message;
+        int row;  // the screen row that shows it
+        Check check;
     };
+    // clang-format off
     const Case cases[] = {
-        {"a FIFO named quorv.dat", DataFile::Fifo, "quorv.dat", {}},
-        {"a directory named quorv.dat", DataFile::Directory, "quorv.dat", {}},
-        {"--data naming a FIFO", DataFile::Fifo, "pipe.dat", {"--data", "pipe.dat"}},
-        {"--data naming a device", DataFile::Missing, "", {"--data", "/dev/zero"}},
+        {"no data file",                 script(keys, DataFile::Missing),         kMissing,  1, kBlankAbove},
+        {"a data file that ends early",  script(keys, DataFile::Truncated, 4000), kDamaged,  1, kMessage},
+        {"a FIFO named quorv.dat",       script(keys, DataFile::Fifo),            kMissing,  1, kMessage},
+        {"a directory named quorv.dat",  script(keys, DataFile::Directory),       kMissing,  1, kMessage},
+        {"--data naming a FIFO",         fifo_named,                              kMissing,  1, kMessage},
+        {"--data naming a device",       device,                                  kMissing,  1, kMessage},
+        {"too little memory",            low_memory,                              kNoMemory, 0, kBlankBelow},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunOptions o = script("wait:1000 Enter wait:1000 Enter", c.data);
-        o.data_name = c.name;
-        o.args = c.args;
-        RunResult r = run_quorv(o);
+        RunResult r = run_quorv(c.options);
         EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
-        EXPECT_EQ(r.stderr_text, "quorv: " + kMissing + "\n");
+        EXPECT_EQ(r.stderr_text, "quorv: " + c.message + "\n");
+        expect_well_formed(r);
         ASSERT_FALSE(r.frames.empty());
-        EXPECT_EQ(r.frames.back().text(1, 0, static_cast<int>(kMissing.size())), kMissing);
+        const RecordedFrame& last = r.frames.back();
+        EXPECT_EQ(last.text(c.row, 0, static_cast<int>(c.message.size())), c.message);
+        if (c.check == kMessage) continue;
+        EXPECT_FALSE(last.cursor_visible);
+        int from = c.check == kBlankAbove ? 0 : c.row + 1, to = c.check == kBlankAbove ? c.row : 25;
+        for (int row = from; row < to; ++row)
+            EXPECT_EQ(last.text(row, 0, 80), std::string(80, ' ')) << "row " << row;
     }
-}
-
-TEST(FatalEnds, TooLittleMemoryStopsBeforeTheTitle)
-{
-    RunOptions o = script("");
-    o.env["QUORV_FREE_MEMORY"] = "50000";
-    RunResult r = run_quorv(o);
-    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
-    EXPECT_EQ(r.stderr_text, "quorv: " + kNoMemory + "\n");
-    expect_well_formed(r);
-    ASSERT_FALSE(r.frames.empty());
-    const RecordedFrame& last = r.frames.back();
-    EXPECT_EQ(last.text(0, 0, static_cast<int>(kNoMemory.size())), kNoMemory);
-    for (int row = 1; row < 25; ++row)
-        EXPECT_EQ(last.text(row, 0, 80), std::string(80, ' ')) << "row " << row;
-    EXPECT_FALSE(last.cursor_visible);
 }
 
 TEST(ScriptEnd, RunEndsWithCodeThreeWhenTheKeysRunOut)

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tests/e2e/quorv_run.h"
+#include "tests/support/launch.h"
+#include "tests/support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -19,23 +22,22 @@ protected:
     // One install for the suite, into a fresh prefix under /tmp.
     static void SetUpTestSuite()
     {
-        char tmpl[] = "/tmp/quorv-install-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        prefix_ = tmpl;
+        folder_ = std::make_unique<testing_support::TempDir>("quorv-install");
+        prefix_ = folder_->path();
         const char* build = std::getenv("QUORV_BUILD_DIR");
         ASSERT_NE(build, nullptr);
-        std::string log = (prefix_ / "install.log").string();
-        std::string command = std::string("'" QUORV_CMAKE_COMMAND "' --install '") + build + "' --prefix '" +
-                              prefix_.string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "cmake --install failed; see " << log;
+        testing_support::Launch install;
+        install.program = QUORV_CMAKE_COMMAND;
+        install.args = {"--install", build, "--prefix", prefix_.string()};
+        install.stdout_path = install.stderr_path = (prefix_ / "install.log").string();
+        ASSERT_EQ(testing_support::launch(install).code(), 0)
+            << "cmake --install failed; see " << install.stdout_path;
     }
-    static void TearDownTestSuite()
-    {
-        std::error_code ec;
-        fs::remove_all(prefix_, ec);
-    }
+    static void TearDownTestSuite() { folder_.reset(); }
+    static std::unique_ptr<testing_support::TempDir> folder_;
     static fs::path prefix_;
 };
+std::unique_ptr<testing_support::TempDir> Installed::folder_;
 fs::path Installed::prefix_;
 
 TEST_F(Installed, FindsItsDataFileFromAnEmptyDirectory)

@@ -10,20 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/pc/recording.h"
-
-extern char** environ;
+#include "tests/support/launch.h"
+#include "tests/support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -68,25 +64,6 @@ void read_recording(const fs::path& dir, RunResult& r)
     }
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/quorv-e2e-XXXXXX";
-        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 }  // namespace
 
 std::string palette_hex(const platform::Frame& f)
@@ -104,7 +81,7 @@ std::string palette_hex(const platform::Frame& f)
 RunResult run_quorv(const RunOptions& options)
 {
     RunResult result;
-    TempDir tmp;
+    testing_support::TempDir tmp("quorv-e2e");
     fs::path work = tmp.path() / "work";
     fs::path empty = tmp.path() / "installed";
     fs::path record = options.record_dir.empty() ? tmp.path() / "record" : fs::path(options.record_dir);
@@ -125,90 +102,40 @@ RunResult run_quorv(const RunOptions& options)
     }
 
     // The caller's environment without any QUORV_ setting, then the headless run's own.
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        auto eq = kv.find('=');
-        if (eq == std::string::npos || kv.rfind("QUORV_", 0) == 0) continue;
-        env[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    env["QUORV_DISPLAY"] = "headless";
-    env["QUORV_KEYS"] = keys.string();
-    env["QUORV_RECORD"] = record.string();
-    env["QUORV_DATADIR"] = empty.string();
-    for (const auto& [name, value] : options.env) {
-        if (value)
-            env[name] = *value;
-        else
-            env.erase(name);
-    }
-    std::vector<std::string> env_strings;
-    for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : env_strings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    std::string binary = options.binary.empty() ? build_dir() + "/quorv" : options.binary;
-    std::string work_dir = work.string();
+    testing_support::Launch l;
+    l.program = options.binary.empty() ? build_dir() + "/quorv" : options.binary;
+    l.args = options.args;
+    l.drop = {"QUORV_"};
+    l.env = {{"QUORV_DISPLAY", "headless"},
+             {"QUORV_KEYS", keys.string()},
+             {"QUORV_RECORD", record.string()},
+             {"QUORV_DATADIR", empty.string()}};
+    for (const auto& [name, value] : options.env) l.env[name] = value;
+    l.dir = work.string();
     std::string err_path = (tmp.path() / "stderr.txt").string();
     std::string out_path = (tmp.path() / "stdout.txt").string();
-    std::vector<std::string> args = options.args;
-    std::vector<char*> argv = {binary.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    l.stdout_path = out_path;
+    l.stderr_path = err_path;
+    l.file_size_limit = options.file_size_limit;
+    l.terminate_after_ms = options.signal_after_ms;
+    l.give_up_ms = 120'000;
 
-    pid_t pid = ::fork();
-    if (pid < 0) {
+    testing_support::Ended e = testing_support::launch(l);
+    if (e.status < 0) {
         ADD_FAILURE() << "fork: " << std::strerror(errno);
         return result;
     }
-    if (pid == 0) {
-        int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int in = ::open("/dev/null", O_RDONLY);
-        if (err < 0 || out < 0 || in < 0 || ::chdir(work_dir.c_str()) != 0) ::_exit(126);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (options.file_size_limit >= 0) {
-            // A write past the limit fails as on a full disk, rather than killing.
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{static_cast<rlim_t>(options.file_size_limit),
-                         static_cast<rlim_t>(options.file_size_limit)};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::execve(binary.c_str(), argv.data(), envp.data());
-        ::_exit(127);
+    if (e.gave_up) {
+        ADD_FAILURE() << "the reader did not end within two minutes";
+        return result;
     }
-
-    int status = 0;
-    auto started = std::chrono::steady_clock::now();
-    auto deadline = started + std::chrono::minutes(2);
-    bool signalled = false;
-    for (;;) {
-        pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (options.signal_after_ms >= 0 && !signalled &&
-            std::chrono::steady_clock::now() >=
-                started + std::chrono::milliseconds(options.signal_after_ms)) {
-            ::kill(pid, SIGTERM);
-            signalled = true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the reader did not end within two minutes";
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status))
-        result.exit_code = WEXITSTATUS(status);
-    else if (signalled && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+    if (e.exited())
+        result.exit_code = e.code();
+    else if (e.terminated && e.code() == 128 + SIGTERM)
         result.exit_code = 128 + SIGTERM;
     else
-        ADD_FAILURE() << "the reader ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
-    EXPECT_NE(result.exit_code, 127) << "could not start " << binary;
+        ADD_FAILURE() << "the reader ended by signal " << e.code() - 128;
+    EXPECT_NE(result.exit_code, 127) << "could not start " << l.program;
     result.stderr_text = read_file(err_path);
     result.stdout_text = read_file(out_path);
     if (fs::exists(record)) read_recording(record, result);

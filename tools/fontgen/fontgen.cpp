@@ -24,7 +24,7 @@
 
 namespace {
 
-struct FontSpec {
+struct FontSource {
     const char* name;  // the table's name in the generated file
     const char* path;
     int height;  // cell height in pixels; the cell is 8 wide
@@ -74,16 +74,16 @@ bool fail(const std::string& what)
 
 // Renders one glyph into rows (height bytes, bit 7 leftmost).  Returns false with g_error
 // set when the glyph is missing or does not fall on whole pixels inside the cell.
-bool render_glyph(FT_Face face, const FontSpec& spec, int code, std::uint8_t* rows)
+bool render_glyph(FT_Face face, const FontSource& font, int code, std::uint8_t* rows)
 {
     char32_t cp = glyph_code_point(face, static_cast<std::uint8_t>(code));
     FT_UInt gi = FT_Get_Char_Index(face, cp);
     char where[96];
-    std::snprintf(where, sizeof where, "%s: code %02Xh (U+%04X)", spec.path, code, static_cast<unsigned>(cp));
+    std::snprintf(where, sizeof where, "%s: code %02Xh (U+%04X)", font.path, code, static_cast<unsigned>(cp));
     if (gi == 0) return fail(std::string(where) + " has no glyph");
     int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
 
-    std::vector<std::uint8_t> mono(static_cast<std::size_t>(spec.height), 0);
+    std::vector<std::uint8_t> mono(static_cast<std::size_t>(font.height), 0);
     if (FT_Load_Glyph(face, gi, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO) ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO))
         return fail(std::string(where) + ": FreeType cannot render it");
@@ -93,8 +93,8 @@ bool render_glyph(FT_Face face, const FontSpec& spec, int code, std::uint8_t* ro
         for (unsigned c = 0; c < m.width; ++c) {
             if (!((m.buffer[r * m.pitch + c / 8] >> (7 - c % 8)) & 1)) continue;
             int y = top + static_cast<int>(r), x = left + static_cast<int>(c);
-            if (y < 0 || y >= spec.height || x < 0 || x >= 8)
-                return fail(std::string(where) + " reaches outside its 8x" + std::to_string(spec.height) +
+            if (y < 0 || y >= font.height || x < 0 || x >= 8)
+                return fail(std::string(where) + " reaches outside its 8x" + std::to_string(font.height) +
                             " cell");
             mono[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
         }
@@ -106,49 +106,49 @@ bool render_glyph(FT_Face face, const FontSpec& spec, int code, std::uint8_t* ro
     const FT_Bitmap& g = face->glyph->bitmap;
     left = face->glyph->bitmap_left;
     top = ascender - face->glyph->bitmap_top;
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(spec.height), 0);
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(font.height), 0);
     for (unsigned r = 0; r < g.rows; ++r)
         for (unsigned c = 0; c < g.width; ++c) {
             int v = g.buffer[r * g.pitch + c];
             if (v == 0) continue;
             int y = top + static_cast<int>(r), x = left + static_cast<int>(c);
-            if (v != 255 || y < 0 || y >= spec.height || x < 0 || x >= 8)
+            if (v != 255 || y < 0 || y >= font.height || x < 0 || x >= 8)
                 return fail(std::string(where) + " does not lie on whole pixels at " +
-                            std::to_string(spec.height) + " pixels: is this the right font?");
+                            std::to_string(font.height) + " pixels: is this the right font?");
             grey[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
         }
     if (grey != mono) return fail(std::string(where) + ": its monochrome and grey renderings differ");
-    for (int y = 0; y < spec.height; ++y) rows[y] = mono[static_cast<std::size_t>(y)];
+    for (int y = 0; y < font.height; ++y) rows[y] = mono[static_cast<std::size_t>(y)];
     return true;
 }
 
-bool render_font(FT_Library lib, const FontSpec& spec, std::vector<std::uint8_t>& table)
+bool render_font(FT_Library lib, const FontSource& font, std::vector<std::uint8_t>& table)
 {
     FT_Face face;
-    if (FT_New_Face(lib, spec.path, 0, &face)) return fail(std::string("cannot open ") + spec.path);
+    if (FT_New_Face(lib, font.path, 0, &face)) return fail(std::string("cannot open ") + font.path);
     bool ok = true;
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.height))) {
-        ok = fail(std::string(spec.path) + ": cannot be set to " + std::to_string(spec.height) + " pixels");
-    } else if ((face->size->metrics.height >> 6) != spec.height ||
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.height))) {
+        ok = fail(std::string(font.path) + ": cannot be set to " + std::to_string(font.height) + " pixels");
+    } else if ((face->size->metrics.height >> 6) != font.height ||
                (face->size->metrics.max_advance >> 6) != 8) {
-        ok = fail(std::string(spec.path) + " is not a font of 8x" + std::to_string(spec.height) + " cells");
+        ok = fail(std::string(font.path) + " is not a font of 8x" + std::to_string(font.height) + " cells");
     } else {
-        table.assign(256u * static_cast<unsigned>(spec.height), 0);
+        table.assign(256u * static_cast<unsigned>(font.height), 0);
         for (int code = 0; code < 256 && ok; ++code)
-            ok = render_glyph(face, spec, code, table.data() + code * spec.height);
+            ok = render_glyph(face, font, code, table.data() + code * font.height);
     }
     FT_Done_Face(face);
     return ok;
 }
 
-void write_table(std::FILE* out, const FontSpec& spec, const std::vector<std::uint8_t>& table)
+void write_table(std::FILE* out, const FontSource& font, const std::vector<std::uint8_t>& table)
 {
-    std::fprintf(out, "\nconst std::uint8_t %s[256][%d] = {\n", spec.name, spec.height);
+    std::fprintf(out, "\nconst std::uint8_t %s[256][%d] = {\n", font.name, font.height);
     for (int code = 0; code < 256; ++code) {
         std::fprintf(out, "    {");
-        for (int y = 0; y < spec.height; ++y)
-            std::fprintf(out, "0x%02X%s", table[static_cast<std::size_t>(code * spec.height + y)],
-                         y + 1 < spec.height ? ", " : "");
+        for (int y = 0; y < font.height; ++y)
+            std::fprintf(out, "0x%02X%s", table[static_cast<std::size_t>(code * font.height + y)],
+                         y + 1 < font.height ? ", " : "");
         std::fprintf(out, "},  // %02X\n", code);
     }
     std::fprintf(out, "};\n");
@@ -181,16 +181,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quorv-fontgen OUT.cpp VGA_8x16.ttf VGABIOS.bin\n");
         return 2;
     }
-    const FontSpec specs[2] = {{"vga_font_8x16", argv[2], 16}, {"vga_font_8x8", argv[3], 8}};
+    const FontSource fonts[2] = {{"vga_font_8x16", argv[2], 16}, {"vga_font_8x8", argv[3], 8}};
     std::vector<std::uint8_t> tables[2];
     FT_Library lib;
     if (FT_Init_FreeType(&lib)) {
         std::fprintf(stderr, "quorv-fontgen: FreeType does not start\n");
         return 1;
     }
-    bool ok = render_font(lib, specs[0], tables[0]);
+    bool ok = render_font(lib, fonts[0], tables[0]);
     FT_Done_FreeType(lib);
-    if (!ok || !rom_font(specs[1].path, tables[1])) {
+    if (!ok || !rom_font(fonts[1].path, tables[1])) {
         std::fprintf(stderr, "quorv-fontgen: %s\n", g_error.c_str());
         return 1;
     }
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
                  "// (/usr/share/common-licenses/LGPL-2.1 on Debian); taken unchanged.\n"
                  "#include \"platform/picture/vga_font.h\"\n\nnamespace platform {\n",
                  base_name(argv[2]), base_name(argv[3]));
-    for (int i = 0; i < 2; ++i) write_table(out, specs[i], tables[i]);
+    for (int i = 0; i < 2; ++i) write_table(out, fonts[i], tables[i]);
     std::fprintf(out, "\n}  // namespace platform\n");
     ok = std::fflush(out) == 0 && !std::ferror(out);
     ok = std::fclose(out) == 0 && ok;

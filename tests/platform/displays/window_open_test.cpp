@@ -14,10 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "platform/displays/module_file.h"
 #include "platform/pc/host_file.h"
 #include "tests/support/other_user.h"
+#include "tests/support/launch.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -46,14 +49,6 @@ fs::path whole_module()
 
 class ModuleFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/quorv-module-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The module whole, cut to `size` bytes (-1: whole), a FIFO, a directory or text.
     fs::path make(const std::string& what, std::intmax_t size = -1)
     {
@@ -72,7 +67,8 @@ protected:
         return p;
     }
 
-    fs::path dir_;
+    testing_support::TempDir folder_{"quorv-module-test"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ModuleFile, OnlyAWholeSharedObjectPasses)
@@ -188,45 +184,19 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // variable), at most 30 s.
 Ended run_reader(const std::string& exe, const std::vector<std::string>& args, const Env& env)
 {
-    Ended e;
-    int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) return e;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(err[1], 2);
-        for (const auto& [name, value] : env) {
-            if (value.empty())
-                ::unsetenv(name.c_str());
-            else
-                ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        // Where no quorv.dat is, so the reader looks for its installed one.
-        if (::chdir("/") != 0) ::_exit(126);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(err[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        pollfd p{err[0], POLLIN, 0};
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            ::kill(pid, SIGKILL);
-            ADD_FAILURE() << "the reader did not end";
-            break;
-        }
-        char buf[4096];
-        ssize_t n = ::read(err[0], buf, sizeof buf);
-        if (n <= 0) break;
-        e.said.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(err[0]);
-    ::waitpid(pid, &e.status, 0);
-    return e;
+    testing_support::TempDir folder("quorv-window-run");
+    testing_support::Launch l;
+    l.program = exe;
+    l.args = args;
+    for (const auto& [name, value] : env) l.env[name] = value.empty() ? std::nullopt : std::optional(value);
+    // Where no quorv.dat is, so the reader looks for its installed one.
+    l.dir = "/";
+    l.stderr_path = folder / "stderr.txt";
+    l.give_up_ms = 30'000;
+    testing_support::Ended ended = testing_support::launch(l);
+    if (ended.gave_up) ADD_FAILURE() << "the reader did not end";
+    std::ifstream said(l.stderr_path);
+    return Ended{ended.status, std::string(std::istreambuf_iterator<char>(said), {})};
 }
 
 // Runs exe --display window with the stand-in data file.

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "platform/pc/recording.h"
+#include "tests/support/launch.h"
 
 extern char** environ;
 
@@ -39,23 +40,27 @@ int ms_since(Clock::time_point t)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
+// What the run sets itself, left out of the test's environment.
+const std::vector<std::string> kDroppedFromTheEnvironment = {"TERM=", "COLORTERM=", "QUORV_",
+                                                             "ASAN_OPTIONS=", "TMUX"};
+// Crashes go to the default action, so that the exit status names the signal.
+const char kAsanOptions[] = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0";
+
 // The test's environment without what the run sets itself.
 std::vector<std::string> child_environment(const std::vector<std::string>& extra)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        if (v.rfind("TERM=", 0) == 0 || v.rfind("COLORTERM=", 0) == 0 || v.rfind("QUORV_", 0) == 0 ||
-            v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("TMUX", 0) == 0)
-            continue;
+        bool dropped = false;
+        for (const std::string& d : kDroppedFromTheEnvironment) dropped = dropped || v.rfind(d, 0) == 0;
+        if (dropped) continue;
         bool replaced = false;
         for (const std::string& x : extra)
             replaced = replaced || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;
         if (!replaced) env.push_back(v);
     }
-    // Crashes go to the default action, so that the exit status names the signal.
-    env.push_back(
-        "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0");
+    env.push_back(std::string("ASAN_OPTIONS=") + kAsanOptions);
     for (const std::string& e : extra) env.push_back(e);
     return env;
 }
@@ -66,13 +71,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     for (std::string& s : strings) p.push_back(s.data());
     p.push_back(nullptr);
     return p;
-}
-
-std::string make_temp_dir()
-{
-    char tmpl[] = "/tmp/quorv-term-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return d ? d : "";
 }
 
 }  // namespace
@@ -88,7 +86,6 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
     vt_->answer_palette(options.answer_palette);
     vt_->linux_console(options.linux_console);
-    dir_ = make_temp_dir();
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(options.said_rows ? options.said_rows : options.rows);
     ws.ws_col = static_cast<unsigned short>(options.said_cols ? options.said_cols : options.cols);
@@ -183,7 +180,6 @@ PtyRun::~PtyRun()
     }
     for (int fd : {master_, slave_, status_pipe_})
         if (fd >= 0) ::close(fd);
-    if (!dir_.empty()) remove_dir(dir_);
 }
 
 void PtyRun::send(std::string_view bytes)
@@ -458,42 +454,23 @@ int count_frames(const std::string& dir)
     return static_cast<int>(frames.size());
 }
 
-std::string run_headless(const std::string& script, int& exit_code)
+testing_support::TempDir run_headless(const std::string& script, int& exit_code)
 {
-    std::string dir = make_temp_dir();
+    testing_support::TempDir folder("quorv-term");
+    std::string dir = folder.path();
     std::string keys = dir + "/keys.txt";
     std::ofstream(keys) << script;
-    std::vector<std::string> env =
-        child_environment({"QUORV_DISPLAY=headless", "QUORV_KEYS=" + keys, "QUORV_RECORD=" + dir});
-    std::vector<char*> envp = pointers(env);
-    std::string path = build_dir() + "/quorv";
-    std::string bdir = build_dir();
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        if (::chdir(bdir.c_str()) != 0) ::_exit(126);
-        ::execve(path.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
-    exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    return dir;
-}
-
-void remove_dir(const std::string& dir)
-{
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") ::unlink((dir + "/" + name).c_str());
-        }
-        ::closedir(d);
-    }
-    ::rmdir(dir.c_str());
+    testing_support::Launch l;
+    l.program = build_dir() + "/quorv";
+    l.dir = build_dir();
+    l.drop = kDroppedFromTheEnvironment;
+    l.env = {{"ASAN_OPTIONS", kAsanOptions},
+             {"QUORV_DISPLAY", "headless"},
+             {"QUORV_KEYS", keys},
+             {"QUORV_RECORD", dir}};
+    l.stdout_path = "/dev/null";
+    exit_code = testing_support::launch(l).code();
+    return folder;
 }
 
 }  // namespace quorv_test

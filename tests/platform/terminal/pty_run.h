@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "screen_check.h"
+#include "tests/support/temp_dir.h"
 #include "vterm_screen.h"
 
 namespace quorv_test {
@@ -102,7 +103,8 @@ private:
     JobStatus status_;
     std::unique_ptr<VtScreen> vt_;
     std::string output_;
-    std::string dir_;
+    testing_support::TempDir folder_{"quorv-term"};  // the recording and standard error
+    std::string dir_ = folder_.path();
     termios initial_{};
     std::string answered_;  // queries already answered for the fake sync support
     int status_answers_ = 0;
@@ -110,11 +112,10 @@ private:
     mutable std::vector<platform::Frame> frames_;  // the recording, read when first asked for
 };
 
-// Runs the reader headless with a key script; returns the directory of its recording.
-// The caller removes it with remove_dir.
-std::string run_headless(const std::string& script, int& exit_code);
+// Runs the reader headless with a key script; returns the folder of its recording, removed
+// when the result goes.
+testing_support::TempDir run_headless(const std::string& script, int& exit_code);
 FrameData load_frame(const std::string& dir, int index);
 int count_frames(const std::string& dir);
-void remove_dir(const std::string& dir);
 
 }  // namespace quorv_test

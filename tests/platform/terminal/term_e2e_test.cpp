@@ -269,14 +269,13 @@ TEST_P(FamilyTest, KeysDriveTheReaderAsTheBiosKeysDo)
     static const char kArtScript[] =
         "wait:600 Enter wait:1000 Right Down F1 wait:1000 F1 wait:1000 Enter wait:300 End Up Up Home Down PgDn wait:500\n";
     int code = 0;
-    std::string menu_dir = run_headless(kMenuScript, code);
+    const testing_support::TempDir menu_run = run_headless(kMenuScript, code);
     EXPECT_EQ(code, 3);
-    std::string art_dir = run_headless(kArtScript, code);
+    const testing_support::TempDir art_run = run_headless(kArtScript, code);
     EXPECT_EQ(code, 3);
+    const std::string menu_dir = menu_run.path(), art_dir = art_run.path();
     EXPECT_TRUE(same_frame(run.frame(menu.frame), load_frame(menu_dir, count_frames(menu_dir) - 1)));
     EXPECT_TRUE(same_frame(run.frame(art.frame), load_frame(art_dir, count_frames(art_dir) - 1)));
-    remove_dir(menu_dir);
-    remove_dir(art_dir);
 }
 
 // Behind tmux, Esc and a key pressed within tmux's escape-time come as one sequence (\e\e[B):
@@ -298,10 +297,11 @@ TEST(TerminalEndToEnd, EscAndAKeyInOneSequenceBothAct)
     ASSERT_TRUE(run.wait_exit());
     EXPECT_EQ(run.status().code, 0);
     int code = 0;
-    std::string dir = run_headless("wait:600 Enter wait:1000 Enter wait:1000 Esc Down wait:1000\n", code);
+    const testing_support::TempDir headless =
+        run_headless("wait:600 Enter wait:1000 Enter wait:1000 Esc Down wait:1000\n", code);
     EXPECT_EQ(code, 3);
+    const std::string dir = headless.path();
     EXPECT_TRUE(same_frame(run.frame(menu.frame), load_frame(dir, count_frames(dir) - 1)));
-    remove_dir(dir);
 }
 
 struct ModeCase {

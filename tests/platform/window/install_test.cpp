@@ -17,15 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/launch.h"
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(WindowInstall, TheModuleArrivesWholeByARename)
 {
-    char tmpl[] = "/tmp/quorv-install-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path prefix = tmpl;
+    const testing_support::TempDir folder("quorv-install-test");
+    const fs::path& prefix = folder.path();
     const fs::path dir = prefix / QUORV_MODULE_DIR;
     fs::create_directories(dir);
     std::ofstream(dir / "quorv-window.so") << "an older module\n";
@@ -35,15 +37,11 @@ TEST(WindowInstall, TheModuleArrivesWholeByARename)
     ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
               0);
 
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::execl(QUORV_CMAKE, QUORV_CMAKE, "--install", QUORV_BUILD, "--prefix", prefix.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    testing_support::Launch install;
+    install.program = QUORV_CMAKE;
+    install.args = {"--install", QUORV_BUILD, "--prefix", prefix.string()};
+    testing_support::Ended ended = testing_support::launch(install);
+    ASSERT_TRUE(ended.exited() && ended.code() == 0) << ended.status;
 
     std::vector<std::string> events;
     alignas(inotify_event) char buf[65536];
@@ -70,7 +68,6 @@ TEST(WindowInstall, TheModuleArrivesWholeByARename)
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"quorv-window.so"});
-    fs::remove_all(prefix);
 }
 
 }  // namespace
