@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // quorv-artgen: draws the twenty pieces of the top-20 list and writes each as raw text-mode
 // rows (OUTDIR/05.bin ... OUTDIR/24.bin), checking every one against the article table so
-// the data file can be packed from them without surprises.
+// the data file can be packed from them without surprises.  Each ends in a SAUCE record that
+// states its width, 80 columns: a .bin without one is read at the field's default of 160.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "articles/article_table.h"
+#include "formats/sauce.h"
 #include "tools/artgen/pieces.h"
 
 using namespace artgen;
@@ -55,6 +57,13 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
+        formats::Sauce sauce;
+        sauce.title = p.file;
+        sauce.data_type = static_cast<std::uint8_t>(formats::SauceData::binary_text);
+        sauce.file_type = kTextColumns / 2;  // half the width
+        std::vector<std::uint8_t> record =
+            formats::write_sauce(sauce, static_cast<std::uint32_t>(bytes.size()));
+        bytes.insert(bytes.end(), record.begin(), record.end());
         char name[16];
         std::snprintf(name, sizeof name, "%02d.bin", p.article);
         std::ofstream out(dir / name, std::ios::binary);

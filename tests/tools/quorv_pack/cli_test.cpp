@@ -42,7 +42,7 @@ protected:
                     row[k * 2] = static_cast<std::uint8_t>(tag[k]);
                     row[k * 2 + 1] = 0x1E;
                 }
-                packtest::write_bytes(dir.file(name), packtest::flatten({row}));
+                packtest::write_bytes(dir.file(name), packtest::with_width({row}));
                 break;
             }
             }
@@ -150,14 +150,14 @@ const BadSource kBadSources[] = {
     {"missing file", 5, "gone.ans", BadSource::missing, "",
      "gone.ans: cannot read: No such file or directory"},
     {"directory", 5, "sub.txt", BadSource::directory, "", "sub.txt: cannot read: is a directory"},
-    {"unknown extension", 6, "cover.pcx", BadSource::content, "x",
-     "cover.pcx: unknown kind of source: the name must end in .ans, .bin or .txt"},
-    {"broken escape", 7, "bad.ans", BadSource::content, "AB\x1bX",
-     "bad.ans: byte 2 (0x2): ESC followed by 0x58, not '['"},
+    {"not the format its name says", 6, "cover.xb", BadSource::content, "x",
+     "cover.xb: byte 0 (0x0): no XBin header (XBIN, 1Ah)"},
+    {"broken escape", 7, "bad.ans", BadSource::content, "AB\x1b[1\x01m",
+     "bad.ans: byte 5 (0x5): byte 0x01 cannot appear in the escape sequence started at byte 2"},
     {"bad markup", 2, "bad.txt", BadSource::content, "fine\nthen {7,9} not",
      "bad.txt:2:6: bad markup {7,9}: background 9 is not 0-7"},
     {"part row", 3, "bad.bin", BadSource::content, std::string(161, 'x'),
-     "bad.bin: byte 160 (0xA0): size 161 is not a whole number of 160-byte rows"},
+     "bad.bin: byte 0 (0x0): size 161 is not a whole number of 160-column rows (320 bytes each)"},
     {"too long", 25, "long.txt", BadSource::content, std::string(12, '\n'),
      "long.txt: has 12 rows but its place holds 11 (shorten it, or pass --crop to cut it) (article 25)"},
     // The same limit, and the same words, whatever the format: each names its place its own way.
