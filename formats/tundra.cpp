@@ -10,6 +10,8 @@
 #include "formats/formats.h"
 #include "formats/support.h"
 
+// The 4-byte colour of a code is 0 R G B, big-endian; some editors put FFh in the first byte.
+
 namespace formats {
 namespace {
 
@@ -44,6 +46,16 @@ int nearest(const Palette& p, Rgb c)
     return best;
 }
 
+// True when the colour is one of the VGA's 16 as an editor stores it: TundraDraw writes the
+// DAC's 6-bit levels scaled its own way (ABh, 57h for AAh, 55h), so a few steps either way
+// are the same colour.
+bool near_vga(Rgb c)
+{
+    const Rgb& v = vga_palette()[nearest(vga_palette(), c)];
+    auto close = [](int a, int b) { return a - b <= 4 && b - a <= 4; };
+    return close(v.r, c.r) && close(v.g, c.g) && close(v.b, c.b);
+}
+
 // The colours used, in order of first use.
 std::vector<std::uint32_t> colours_used(const std::vector<TrueCell>& cells)
 {
@@ -58,10 +70,8 @@ std::vector<std::uint32_t> colours_used(const std::vector<TrueCell>& cells)
 void to_sixteen(const std::vector<TrueCell>& cells, Canvas& c)
 {
     std::vector<std::uint32_t> used = colours_used(cells);
-    const Palette& vga = vga_palette();
-    bool all_vga = std::all_of(used.begin(), used.end(),
-                               [&](std::uint32_t v) { return vga[nearest(vga, rgb(v))] == rgb(v); });
-    Palette p = vga;
+    bool all_vga = std::all_of(used.begin(), used.end(), [](std::uint32_t v) { return near_vga(rgb(v)); });
+    Palette p = vga_palette();
     if (!all_vga && used.size() <= 16) {
         for (std::size_t i = 0; i < used.size(); ++i) p[i] = rgb(used[i]);
         c.palette = p;
