@@ -51,7 +51,8 @@ bool draw_one(const Options& o, const std::string& source, std::ostream& out, st
         width = std::min(o.thumbnail, pic.width);
         ok = platform::encode_png_rgb(rgba.data(), width, height, png, why);
     } else {
-        ok = platform::encode_png_indexed(pic.indices.data(), pic.width, pic.height, pic.palette, png, why);
+        ok = platform::encode_png_indexed(pic.indices.data(), pic.width, pic.height, pic.palette, png, why,
+                                          platform::PngEffort::quick);
     }
     if (!ok || !pack::write_atomically(path, png, why)) {
         err << kProgram << ": " << pack::printable_name(path) << ": " << why << "\n";
