@@ -18,6 +18,7 @@ in tests/formats/fixtures.
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -46,6 +47,14 @@ def timed(cmd):
     if p.returncode != 0:
         log(f"bench: {' '.join(cmd)} failed: {p.stderr.strip()}")
     return time.perf_counter() - t
+
+
+def cpu(cmd):
+    """The CPU time (user and system) the command took, which a busy machine does not inflate."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    run(cmd)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
 
 
 def pieces(corpus):
@@ -155,7 +164,8 @@ def main():
         anim = os.path.join(work, "animation.ans")
         animation_1mb(anim)
         info_t = statistics.median(timed([pack, "--info", anim]) for _ in range(max(runs, 3)))
-        goals.append(["--info on a 1 MB ANSImation under 20 ms", f"{info_t * 1000:.1f} ms",
+        info_cpu = statistics.median(cpu([pack, "--info", anim]) for _ in range(max(runs, 3)))
+        goals.append(["--info on a 1 MB ANSImation under 20 ms", f"{info_t * 1000:.1f} ms ({info_cpu * 1000:.1f} ms of CPU)",
                       "met" if info_t < 0.020 else "MISSED"])
 
         if have_ansilove:

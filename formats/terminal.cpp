@@ -54,21 +54,6 @@ void Page::ensure(int r)
     stamp_.resize(static_cast<std::size_t>(r) + 1, fills_);  // no earlier fill reaches a row made after it
 }
 
-bool Page::print(std::uint8_t ch)
-{
-    if (row >= most_rows_) return false;
-    ensure(row);
-    bring_up_to_date(row);
-    at(row, col)[0] = ch;
-    at(row, col)[1] = attr;
-    drawn = std::max(drawn, row + 1);
-    if (++col == width_) {
-        col = 0;
-        ++row;
-    }
-    return true;
-}
-
 // Erasing paints spaces in the current colours, as a DOS screen does, but only on rows the
 // page already has: an erase never makes the picture longer on its own.
 void Page::erase(int r, int from, int to)

@@ -50,7 +50,22 @@ public:
     std::uint8_t attr = kBlankAttr;
 
     // Prints at the cursor and moves it on.  False when the row is past the page's depth.
-    bool print(std::uint8_t ch);
+    // Inline: it is the work of almost every byte of a file.
+    bool print(std::uint8_t ch)
+    {
+        if (row >= most_rows_) return false;
+        if (row >= rows()) ensure(row);
+        if (stamp_[row] != fills_) bring_up_to_date(row);
+        std::uint8_t* p = at(row, col);
+        p[0] = ch;
+        p[1] = attr;
+        if (drawn <= row) drawn = row + 1;
+        if (++col == width_) {
+            col = 0;
+            ++row;
+        }
+        return true;
+    }
     // Erases columns from..to of row r in the current attribute, if the page has that row.
     void erase(int r, int from, int to);
     // Erases every row past r (below) or before r (above) that the page has.
