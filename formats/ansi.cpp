@@ -267,6 +267,11 @@ bool hex_digit(std::uint8_t c, int& v)
     return true;
 }
 
+Dialect dialect_of(Format f)
+{
+    return f == Format::avatar ? Dialect::avatar : f == Format::pcboard ? Dialect::pcboard : Dialect::ansi;
+}
+
 bool starts(std::span<const std::uint8_t> b, std::size_t i, const char* s)
 {
     for (std::size_t k = 0; s[k]; ++k)
@@ -343,13 +348,17 @@ std::size_t play_avatar(Player& pl, std::span<const std::uint8_t> b, std::size_t
 }
 
 // Plays the content onto the page; false with p set when it cannot be read.
-bool play(Player& pl, std::span<const std::uint8_t> b, Problem& p)
+// Plays from offset `i` until the byte at `until` or past it is reached (a sequence that
+// straddles it is played whole) or the content ends at SUB; `i` is left where it stopped.
+bool play(Player& pl, std::span<const std::uint8_t> b, std::size_t& i, std::size_t until, Problem& p)
 {
     Page& pg = pl.page;
-    std::size_t i = 0;
-    while (i < b.size()) {
+    while (i < b.size() && i < until) {
         std::uint8_t c = b[i];
-        if (c == kSub) break;
+        if (c == kSub) {
+            i = b.size();
+            break;
+        }
         std::size_t next = i + 1;
         if (c == kEsc) {
             next = play_escape(pl, b, i, p);
@@ -384,7 +393,8 @@ Loaded load_stream(std::span<const std::uint8_t> bytes, const LoadOptions& o, Di
     int most_rows = static_cast<int>(std::min<long long>(kMaxRows, kMaxCells / s.width));
     Player pl{Page(s.width, most_rows, stats), Pen{}, d};
     Problem p;
-    if (!play(pl, s.content, p)) return loaded_fail(p.offset, p.message);
+    std::size_t at = 0;
+    if (!play(pl, s.content, at, s.content.size(), p)) return loaded_fail(p.offset, p.message);
     Canvas c;
     c.format = f;
     c.width = s.width;
@@ -413,6 +423,46 @@ Loaded load_avatar(std::span<const std::uint8_t> bytes, const LoadOptions& o)
 Loaded load_pcboard(std::span<const std::uint8_t> bytes, const LoadOptions& o)
 {
     return load_stream(bytes, o, Dialect::pcboard, Format::pcboard, nullptr);
+}
+
+struct Playback::State {
+    Start start;
+    Player player;
+    std::size_t at = 0;
+    int top = 0;
+};
+
+Playback::Playback(std::span<const std::uint8_t> bytes, Format f, const LoadOptions& o, int screen_rows)
+    : screen_rows_(screen_rows)
+{
+    Start s = start(bytes, o, 80);
+    int most_rows = static_cast<int>(std::min<long long>(kMaxRows, kMaxCells / s.width));
+    state_.reset(new State{s, Player{Page(s.width, most_rows, nullptr), Pen{}, dialect_of(f)}});
+}
+
+Playback::~Playback() = default;
+
+std::size_t Playback::length() const { return state_->start.content.size(); }
+int Playback::width() const { return state_->start.width; }
+
+bool Playback::advance_to(std::size_t offset)
+{
+    return play(state_->player, state_->start.content, state_->at, offset, problem_);
+}
+
+void Playback::screen(std::vector<std::uint8_t>& cells)
+{
+    Page& pg = state_->player.page;
+    // The screen scrolls with the cursor and starts again at the top when cleared.
+    if (pg.rows() == 0) state_->top = 0;
+    state_->top = std::max(state_->top, pg.row - (screen_rows_ - 1));
+    cells.assign(static_cast<std::size_t>(pg.width()) * screen_rows_ * 2, kBlankChar);
+    for (std::size_t i = 1; i < cells.size(); i += 2) cells[i] = kBlankAttr;
+    for (int r = 0; r < screen_rows_ && state_->top + r < pg.rows(); ++r) {
+        const std::uint8_t* row = pg.row_cells(state_->top + r);
+        std::copy_n(row, static_cast<std::size_t>(pg.width()) * 2,
+                    &cells[static_cast<std::size_t>(r) * pg.width() * 2]);
+    }
 }
 
 }  // namespace formats

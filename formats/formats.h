@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/canvas.h"
 #include "formats/terminal.h"
@@ -34,6 +36,33 @@ int ansi_to_vga_colour(int ansi);
 Loaded load_avatar(std::span<const std::uint8_t> bytes, const LoadOptions& o = {});
 // PCBoard: text with @X<bg><fg> colour codes, @CLS@ and @POS:n@.
 Loaded load_pcboard(std::span<const std::uint8_t> bytes, const LoadOptions& o = {});
+
+// A stream format played a screen at a time, for an ANSImation's frames: the bytes up to an
+// offset, then the screen as it stands: `screen_rows` rows, scrolled down with the cursor
+// and back to the top when the screen is cleared.
+class Playback {
+public:
+    Playback(std::span<const std::uint8_t> bytes, Format f, const LoadOptions& o = {}, int screen_rows = 25);
+    ~Playback();
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
+
+    std::size_t length() const;  // the file's own bytes, before its SAUCE record
+    int width() const;
+    int screen_rows() const { return screen_rows_; }
+    // Plays the file up to the byte at `offset` (exclusive); false when a broken sequence
+    // stops it (problem() says where).
+    bool advance_to(std::size_t offset);
+    const Problem& problem() const { return problem_; }
+    // width() x screen_rows() cells, 2 bytes each.
+    void screen(std::vector<std::uint8_t>& cells);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    int screen_rows_;
+    Problem problem_;
+};
 
 // Cell formats.
 //

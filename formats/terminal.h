@@ -70,6 +70,12 @@ public:
     void erase(int r, int from, int to);
     // Erases every row past r (below) or before r (above) that the page has.
     void erase_rows(int r, bool below);
+    // Row r's cells as they now stand (r below rows()), every fill made so far applied.
+    const std::uint8_t* row_cells(int r)
+    {
+        bring_up_to_date(r);
+        return at(r, 0);
+    }
     // Empties the page and homes the cursor, as a clear screen does.
     void clear();
     // The finished cells, every fill applied, as deep as the last row drawn.

@@ -17,6 +17,7 @@ const char* const kHelp =
        quorv-shot --list RECORDING
        quorv-shot [ART OPTIONS] SOURCE OUTPUT.png
        quorv-shot [ART OPTIONS] SOURCE... PATTERN.png    (PATTERN holds %n)
+       quorv-shot [ART OPTIONS] SOURCE OUTPUT.gif        (an ANSImation played)
 
 Draws frames of a recording (a directory written with QUORV_RECORD=DIR or
 quorv --record DIR) as the VGA put them on the monitor: 720x400 pixels, the
@@ -61,6 +62,10 @@ source's name without its extension, and all are drawn in one run.
                        shrink the picture to WIDTH pixels wide, averaged
       --info           say what each piece was drawn with (font, what was
                        substituted, letter spacing, iCE, size)
+      --baud N         a GIF plays an ANSI, Avatar or PCBoard file onto a
+                       25-row screen as a modem of N bits a second delivered
+                       it (N/8 bytes a second; default 14400), a frame every
+                       1/10 s, the last one held for --hold
 
 GIF delays are whole hundredths of a second; the rounding is carried on so
 the whole animation keeps its length, however long.  No frame shows before

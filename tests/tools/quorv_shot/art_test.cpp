@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // quorv-shot drawing art: the VGA's pixel rules on single cells, picture sizes, the cap, and
 // several sources in one run.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -158,6 +159,35 @@ TEST_F(ArtRun, SeveralSourcesToAPattern)
     EXPECT_EQ(run({"--info", "--font", "IBM VGA 866", a, (dir / "x.png").string()}), 0) << err.str();
     EXPECT_NE(out.str().find("font IBM VGA (for code page 866: drawn with CP437's glyphs"), std::string::npos)
         << out.str();
+}
+
+// An ANSImation plays at the modem's pace: at 800 baud, 100 bytes a second, 10 a frame, so
+// the X shows for two frames before the clear screen and the Y; a cell format does not play.
+TEST_F(ArtRun, AnAnsimationPlaysAtItsBaudRate)
+{
+    std::string anim = file("anim.ans", "X" + std::string(19, ' ') + "\x1b[2JY");
+    std::string gif = (dir / "anim.gif").string();
+    ASSERT_EQ(run({"--baud", "800", "--hold", "500", anim, gif}), 0) << err.str();
+    int error = 0;
+    GifFileType* g = DGifOpenFileName(gif.c_str(), &error);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(DGifSlurp(g), GIF_OK);
+    EXPECT_EQ(g->SWidth, 720);
+    EXPECT_EQ(g->SHeight, 400);
+    ASSERT_EQ(g->ImageCount, 2);  // X (twice over, one picture), then Y
+    std::vector<int> delays;
+    for (int i = 0; i < g->ImageCount; ++i) {
+        GraphicsControlBlock gcb;
+        DGifSavedExtensionToGCB(g, i, &gcb);
+        delays.push_back(gcb.DelayTime);
+    }
+    EXPECT_EQ(delays, (std::vector<int>{20, 50}));
+    DGifCloseFile(g, &error);
+
+    std::string bin = file("cells.bin", std::string(320, 'x'));
+    EXPECT_EQ(run({bin, (dir / "cells.gif").string()}), 1);
+    EXPECT_NE(err.str().find("only ANSI, Avatar and PCBoard files play"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir / "cells.gif"));
 }
 
 }  // namespace
