@@ -22,12 +22,7 @@ Glyphs glyphs_for(const formats::Canvas& c, formats::FontChoice& choice)
     switch (choice.id) {
     case formats::FontId::own: return {c.font->bits.data(), c.font->height, c.font->glyphs};
     case formats::FontId::vga_8x8: return {&platform::vga_font_8x8[0][0], 8, 256};
-    case formats::FontId::ega_8x14:
-        // The 8x14 table is not among the ROM fonts built in: the 8x16 stands in for it.
-        choice.substituted = "IBM EGA: drawn with IBM VGA's 8x16, no 8x14 font here";
-        choice.name = "IBM VGA";
-        choice.id = formats::FontId::vga_8x16;
-        return {&platform::vga_font_8x16[0][0], 16, 256};
+    case formats::FontId::ega_8x14: return {&platform::vga_font_8x14[0][0], 14, 256};
     case formats::FontId::vga_8x16: break;
     }
     return {&platform::vga_font_8x16[0][0], 16, 256};
