@@ -47,7 +47,8 @@ quorv-pack reads them: ANSI, .bin, XBin, ArtWorx, iCE Draw, TundraDraw, PCBoard,
 Avatar), drawn whole, however wide and tall, as the VGA draws text: the font,
 letter spacing and iCE colours its SAUCE record states unless these say
 otherwise.  Pictures are 4-bit palette PNGs; %n in the output is each
-source's name without its extension, and all are drawn in one run.
+source's file name (bs-alove.ans.png from %n.png: a pack often holds one name
+in several formats), and all are drawn in one run.
 
   -s, --scale 1|2      pixel size
   -a, --aspect square|4:3
@@ -247,8 +248,6 @@ std::string source_file_name(const std::string& pattern, const std::string& sour
     if (pattern.find("%n") == std::string::npos) return pattern;
     std::string name =
         source.substr(source.find_last_of('/') == std::string::npos ? 0 : source.find_last_of('/') + 1);
-    std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name.resize(dot);
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'n') {

@@ -72,7 +72,8 @@ bool is_frame_pattern(const std::string& pattern);
 std::string frame_pattern_problem(const std::string& pattern);
 
 // The output name for a source: the pattern's %n replaced by the source's file name without
-// its directory and last extension; %% is a literal %.  The pattern itself when it holds no %n.
+// its directory (its extension kept, since a pack often holds one name in several formats);
+// %% is a literal %.  The pattern itself when it holds no %n.
 std::string source_file_name(const std::string& pattern, const std::string& source);
 
 // Does what the arguments ask; messages go to err, --help, --version and --list to out.

@@ -141,14 +141,16 @@ protected:
 TEST_F(ArtRun, SeveralSourcesToAPattern)
 {
     std::string a = file("a.ans", "\x1b[1;31mred"), b = file("b.CIA", "plain"), bad = file("c.xb", "nope");
-    std::string clash = file("a.bin", std::string(320, 'x'));
+    fs::create_directories(dir / "other");
+    std::string clash = file("other/a.ans", "again");
     std::string pattern = (dir / "%n.png").string();
     EXPECT_EQ(run({a, b, bad, clash, pattern}), 1);
-    EXPECT_TRUE(fs::exists(dir / "a.png"));
-    EXPECT_TRUE(fs::exists(dir / "b.png"));
-    EXPECT_FALSE(fs::exists(dir / "c.png"));
+    EXPECT_TRUE(fs::exists(dir / "a.ans.png"));
+    EXPECT_TRUE(fs::exists(dir / "b.CIA.png"));
+    EXPECT_FALSE(fs::exists(dir / "c.xb.png"));
     EXPECT_NE(err.str().find("c.xb: byte 0 (0x0): no XBin header"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("a.bin: " + (dir / "a.png").string() + " is another source's picture already"),
+    EXPECT_NE(err.str().find("other/a.ans: " + (dir / "a.ans.png").string() +
+                             " is another source's picture already"),
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("2 of 4 sources failed"), std::string::npos) << err.str();
