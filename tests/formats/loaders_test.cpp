@@ -152,6 +152,33 @@ TEST(Loaders, XBinUnpacksEveryKindOfRun)
     EXPECT_EQ((*c.palette)[15], (formats::Rgb{255, 255, 255}));
 }
 
+// iCE Draw: a run (0001h, its length, the cell), a plain cell, then the font and palette at
+// the end; iCE colours always.  No real .idf is at hand, so the file is made here.
+TEST(Loaders, IceDrawRunsFontAndPalette)
+{
+    std::string head = RAW("\x04"
+                           "1.4\x00\x00\x00\x00\x03\x00\x01\x00");  // columns 0-3, rows 0-1
+    std::string cells = RAW("\x01\x00\x03\x00"
+                            "A\x9e"
+                            "B\x07");
+    std::vector<std::uint8_t> file = bytes(head + cells);
+    file.resize(file.size() + 4096, 0x55);
+    std::vector<std::uint8_t> palette(48, 0);
+    palette[45] = 63;  // colour 15: bright red
+    file.insert(file.end(), palette.begin(), palette.end());
+    formats::Loaded l = formats::load_idf(file);
+    ASSERT_TRUE(l.ok) << l.problem.message;
+    EXPECT_EQ(l.canvas.width, 4);
+    EXPECT_EQ(l.canvas.height, 1);
+    EXPECT_EQ(text_of(l.canvas, 0), "AAAB");
+    EXPECT_EQ(l.canvas.cell(0, 2)[1], 0x9E);
+    EXPECT_TRUE(l.canvas.ice);
+    ASSERT_TRUE(l.canvas.font);
+    EXPECT_EQ(l.canvas.font->bits[0], 0x55);
+    ASSERT_TRUE(l.canvas.palette);
+    EXPECT_EQ((*l.canvas.palette)[15], (formats::Rgb{255, 0, 0}));
+}
+
 struct BrokenCase {
     const char* name;
     std::vector<std::uint8_t> file;
