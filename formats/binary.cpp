@@ -68,6 +68,13 @@ bool xbin_unpack(std::span<const std::uint8_t> b, std::size_t at, std::size_t ce
                  std::vector<std::uint8_t>& out, Problem& p)
 {
     out.clear();
+    // A run of two bytes makes at most 64 cells: a file too short for the size it claims is
+    // refused before anything that size is made.
+    if ((b.size() - at) * 32 < cells) {
+        p = {static_cast<long long>(b.size()),
+             "compressed cells are too few for " + std::to_string(cells) + " cells"};
+        return false;
+    }
     out.reserve(cells * 2);
     std::size_t i = at;
     while (out.size() < cells * 2) {

@@ -5,6 +5,7 @@
 // file first uses them, else (more than 16) the nearest of the VGA's.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/formats.h"
@@ -18,9 +19,10 @@ namespace {
 constexpr std::size_t kHeader = 9;  // 18h "TUNDRA24"
 constexpr std::uint8_t kPosition = 1, kForeground = 2, kBackground = 4, kBoth = 6;
 
+// A cell with its colours as places in the Colours below: 0 the default light grey, 1 black.
 struct TrueCell {
     std::uint8_t ch = kBlankChar;
-    std::uint32_t fg = 0xAAAAAA, bg = 0;
+    std::uint32_t fg = 0, bg = 1;
 };
 
 std::uint32_t u32be(std::span<const std::uint8_t> b, std::size_t at)
@@ -56,20 +58,32 @@ bool near_vga(Rgb c)
     return close(v.r, c.r) && close(v.g, c.g) && close(v.b, c.b);
 }
 
-// The colours used, in order of first use.
-std::vector<std::uint32_t> colours_used(const std::vector<TrueCell>& cells)
-{
-    std::vector<std::uint32_t> used;
-    for (const TrueCell& t : cells)
-        for (std::uint32_t v : {t.fg, t.bg})
-            if (std::find(used.begin(), used.end(), v) == used.end()) used.push_back(v);
-    return used;
-}
+// Every colour the pen took, in order of first use, each with its place in that order; the
+// cells hold those places, so a file of many colours costs no more than one of few.
+struct Colours {
+    std::vector<std::uint32_t> order;
+    std::unordered_map<std::uint32_t, int> at;
+    int add(std::uint32_t v)
+    {
+        auto [it, fresh] = at.emplace(v, static_cast<int>(order.size()));
+        if (fresh) order.push_back(v);
+        return it->second;
+    }
+};
 
 // Maps the cells' colours onto a 16-colour canvas (see the top of the file).
-void to_sixteen(const std::vector<TrueCell>& cells, Canvas& c)
+void to_sixteen(const std::vector<TrueCell>& cells, const Colours& pen_colours, Canvas& c)
 {
-    std::vector<std::uint32_t> used = colours_used(cells);
+    // The colours the cells show, in the order the pen first took them.
+    std::vector<char> shown(pen_colours.order.size(), 0);
+    for (const TrueCell& t : cells) shown[t.fg] = shown[t.bg] = 1;
+    std::vector<int> place(pen_colours.order.size(), 0);
+    std::vector<std::uint32_t> used;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]) {
+            place[i] = static_cast<int>(used.size());
+            used.push_back(pen_colours.order[i]);
+        }
     bool all_vga = std::all_of(used.begin(), used.end(), [](std::uint32_t v) { return near_vga(rgb(v)); });
     Palette p = vga_palette();
     if (!all_vga && used.size() <= 16) {
@@ -78,9 +92,13 @@ void to_sixteen(const std::vector<TrueCell>& cells, Canvas& c)
     } else if (!all_vga) {
         c.doubts.push_back(std::to_string(used.size()) + " colours, drawn with the nearest of the VGA's 16");
     }
+    std::vector<std::uint8_t> index(pen_colours.order.size(), 0);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i])
+            index[i] = static_cast<std::uint8_t>(nearest(p, rgb(used[static_cast<std::size_t>(place[i])])));
     c.cells.resize(cells.size() * 2);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        int fg = nearest(p, rgb(cells[i].fg)), bg = nearest(p, rgb(cells[i].bg));
+        int fg = index[cells[i].fg], bg = index[cells[i].bg];
         if (bg > 7) c.ice = true;
         c.cells[2 * i] = cells[i].ch;
         c.cells[2 * i + 1] = static_cast<std::uint8_t>(bg << 4 | fg);
@@ -98,6 +116,9 @@ Loaded load_tundra(std::span<const std::uint8_t> bytes, const LoadOptions& o)
     const int width = s.width;
     const long long most_rows = std::min<long long>(kMaxRows, kMaxCells / width);
     std::vector<TrueCell> cells;
+    Colours colours;
+    colours.add(0xAAAAAA);
+    colours.add(0x000000);
     TrueCell pen;
     long long row = 0, col = 0, drawn = 0;
     for (std::size_t i = kHeader; i < b.size(); ++i) {
@@ -113,9 +134,9 @@ Loaded load_tundra(std::span<const std::uint8_t> bytes, const LoadOptions& o)
             col = std::min<long long>(u32be(b, i + 5), width - 1);
         } else if (args > 0) {
             ch = b[i + 1];
-            if (code != kBackground) pen.fg = u32be(b, i + 2) & 0xFFFFFF;
-            if (code == kBackground) pen.bg = u32be(b, i + 2) & 0xFFFFFF;
-            if (code == kBoth) pen.bg = u32be(b, i + 6) & 0xFFFFFF;
+            if (code != kBackground) pen.fg = colours.add(u32be(b, i + 2) & 0xFFFFFF);
+            if (code == kBackground) pen.bg = colours.add(u32be(b, i + 2) & 0xFFFFFF);
+            if (code == kBoth) pen.bg = colours.add(u32be(b, i + 6) & 0xFFFFFF);
         }
         i += args;
         // A colour code's character is drawn, unless it is itself a code's byte.
@@ -133,7 +154,7 @@ Loaded load_tundra(std::span<const std::uint8_t> bytes, const LoadOptions& o)
     c.format = Format::tundra;
     c.width = width;
     c.height = static_cast<int>(drawn);
-    to_sixteen(cells, c);
+    to_sixteen(cells, colours, c);
     s.doubts.insert(s.doubts.end(), c.doubts.begin(), c.doubts.end());
     return finish(std::move(c), s);
 }
