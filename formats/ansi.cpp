@@ -96,10 +96,12 @@ struct Player {
     Pen pen;
     Dialect dialect;
     bool cleared_after_drawing = false;  // a clear screen once something was drawn: an animation
+    long clears = 0;
 
     void clear_screen()
     {
         if (page.drawn > 0) cleared_after_drawing = true;
+        ++clears;
         // Art opens with a clear to wipe whatever screen it is shown on; the page has no
         // screen under it, so it simply starts again, empty, at the top.
         page.clear();
@@ -425,20 +427,25 @@ Loaded load_pcboard(std::span<const std::uint8_t> bytes, const LoadOptions& o)
     return load_stream(bytes, o, Dialect::pcboard, Format::pcboard, nullptr);
 }
 
+// The playback keeps its own copy of the file, so it never outlives the bytes it reads.
 struct Playback::State {
+    std::vector<std::uint8_t> bytes;
     Start start;
     Player player;
     std::size_t at = 0;
     int top = 0;
+    long clears_seen = 0;
+    State(std::span<const std::uint8_t> b, Format f, const LoadOptions& o)
+        : bytes(b.begin(), b.end()), start(formats::start(bytes, o, 80)),
+          player{Page(start.width, static_cast<int>(std::min<long long>(kMaxRows, kMaxCells / start.width)),
+                      nullptr),
+                 Pen{}, dialect_of(f)}
+    {}
 };
 
 Playback::Playback(std::span<const std::uint8_t> bytes, Format f, const LoadOptions& o, int screen_rows)
-    : screen_rows_(screen_rows)
-{
-    Start s = start(bytes, o, 80);
-    int most_rows = static_cast<int>(std::min<long long>(kMaxRows, kMaxCells / s.width));
-    state_.reset(new State{s, Player{Page(s.width, most_rows, nullptr), Pen{}, dialect_of(f)}});
-}
+    : state_(std::make_unique<State>(bytes, f, o)), screen_rows_(screen_rows)
+{}
 
 Playback::~Playback() = default;
 
@@ -454,7 +461,10 @@ void Playback::screen(std::vector<std::uint8_t>& cells)
 {
     Page& pg = state_->player.page;
     // The screen scrolls with the cursor and starts again at the top when cleared.
-    if (pg.rows() == 0) state_->top = 0;
+    if (state_->player.clears != state_->clears_seen) {
+        state_->clears_seen = state_->player.clears;
+        state_->top = 0;
+    }
     state_->top = std::max(state_->top, pg.row - (screen_rows_ - 1));
     cells.assign(static_cast<std::size_t>(pg.width()) * screen_rows_ * 2, kBlankChar);
     for (std::size_t i = 1; i < cells.size(); i += 2) cells[i] = kBlankAttr;

@@ -39,7 +39,7 @@ Loaded load_pcboard(std::span<const std::uint8_t> bytes, const LoadOptions& o = 
 
 // A stream format played a screen at a time, for an ANSImation's frames: the bytes up to an
 // offset, then the screen as it stands: `screen_rows` rows, scrolled down with the cursor
-// and back to the top when the screen is cleared.
+// and back to the top when the screen is cleared.  It keeps a copy of the file.
 class Playback {
 public:
     Playback(std::span<const std::uint8_t> bytes, Format f, const LoadOptions& o = {}, int screen_rows = 25);

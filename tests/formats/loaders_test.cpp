@@ -298,6 +298,34 @@ TEST(Loaders, AnsiTakesWhatSauceSays)
     EXPECT_TRUE(formats::load_ansi(with_sauce(art, 1, 2, 80)).canvas.animated);
 }
 
+// An ANSImation's screens: played up to a byte, the screen is what stands then; it scrolls
+// down with the cursor and starts again at the top when cleared.
+TEST(Loaders, PlaybackShowsTheScreenAsItStands)
+{
+    std::string lines;
+    for (int i = 0; i < 4; ++i) lines += "line" + std::to_string(i) + "\r\n";
+    std::string file = lines + "\x1b[2J" + "top";
+    formats::Playback play(bytes(file), formats::Format::ansi, {}, 3);
+    std::vector<std::uint8_t> screen;
+    auto row = [&](int r) {
+        std::string s;
+        for (int c = 0; c < 5; ++c) s += static_cast<char>(screen[static_cast<std::size_t>(r * 80 + c) * 2]);
+        return s;
+    };
+    ASSERT_TRUE(play.advance_to(7));  // "line0\r\n"
+    play.screen(screen);
+    EXPECT_EQ(row(0), "line0");
+    ASSERT_TRUE(play.advance_to(lines.size()));  // four lines on a three-row screen
+    play.screen(screen);
+    EXPECT_EQ(row(0), "line2");
+    EXPECT_EQ(row(1), "line3");
+    EXPECT_EQ(row(2), "     ");
+    ASSERT_TRUE(play.advance_to(file.size()));
+    play.screen(screen);
+    EXPECT_EQ(row(0), "top  ");
+    EXPECT_EQ(play.length(), file.size());
+}
+
 TEST(Loaders, FormatByName)
 {
     using formats::Format;
