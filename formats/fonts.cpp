@@ -72,8 +72,10 @@ FontChoice choose_font(const Canvas& c, const std::string& requested)
     }
     f.id = n->id;
     f.name = n->name;
-    if (page != "437")
+    if (page != "437") {
         f.substituted = "code page " + page + ": drawn with CP437's glyphs, no font for it here";
+        f.code_page = page.size() <= 4 ? std::stoi(page) : 0;
+    }
     return f;
 }
 

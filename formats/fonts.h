@@ -15,6 +15,7 @@ struct FontChoice {
     FontId id = FontId::vga_8x16;
     std::string name;         // the font drawn with, as SAUCE names fonts ("IBM VGA")
     std::string substituted;  // what was asked for and could not be had, and why; empty when nothing
+    int code_page = 437;      // the code page the name asks for; the drawing may have glyphs for it
 };
 
 // `requested` overrides SAUCE's name; empty for the piece's own choice.  A piece's own font

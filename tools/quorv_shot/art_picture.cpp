@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <map>
+
 #include "platform/picture/vga_font.h"
+#include "tools/quorv_shot/code_pages.h"
 
 namespace shot {
 namespace {
@@ -17,13 +20,39 @@ struct Glyphs {
     int glyphs;
 };
 
+// The 8x16 glyphs of a code page other than 437, when the build has them (code_pages.h):
+// IBM's where CP437 has the character, a console font's otherwise.  Made once a page.
+const std::uint8_t* code_page_font(formats::FontChoice& choice)
+{
+    static std::map<int, std::vector<std::uint8_t>> made;
+    for (int i = 0; i < code_page_count; ++i) {
+        const CodePage& p = code_pages[i];
+        if (p.number != choice.code_page) continue;
+        std::vector<std::uint8_t>& font = made[p.number];
+        if (font.empty()) {
+            font.resize(256 * 16);
+            for (int b = 0; b < 256; ++b)
+                std::memcpy(&font[static_cast<std::size_t>(b) * 16],
+                            p.cp437[b] >= 0 ? platform::vga_font_8x16[p.cp437[b]] : p.glyphs[b], 16);
+        }
+        choice.substituted = "code page " + std::to_string(p.number) + ": IBM's glyphs where CP437 has them";
+        if (p.borrowed > 0)
+            choice.substituted += ", " + std::to_string(p.borrowed) + " from the console font " + p.fonts;
+        return font.data();
+    }
+    return nullptr;
+}
+
 Glyphs glyphs_for(const formats::Canvas& c, formats::FontChoice& choice)
 {
     switch (choice.id) {
     case formats::FontId::own: return {c.font->bits.data(), c.font->height, c.font->glyphs};
     case formats::FontId::vga_8x8: return {&platform::vga_font_8x8[0][0], 8, 256};
     case formats::FontId::ega_8x14: return {&platform::vga_font_8x14[0][0], 14, 256};
-    case formats::FontId::vga_8x16: break;
+    case formats::FontId::vga_8x16:
+        if (choice.code_page != 437)
+            if (const std::uint8_t* font = code_page_font(choice)) return {font, 16, 256};
+        break;
     }
     return {&platform::vga_font_8x16[0][0], 16, 256};
 }

@@ -12,6 +12,7 @@
 #include "platform/picture/vga_font.h"
 #include "tools/quorv_shot/art_picture.h"
 #include "tools/quorv_shot/cli.h"
+#include "tools/quorv_shot/code_pages.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +78,28 @@ TEST(ArtPicture, A512GlyphFontTakesTheBrightBitForTheSecondHalf)
     ASSERT_EQ(p.width, 8);
     EXPECT_EQ(p.indices[0], 7);  // colour 0Fh less its bright bit
     EXPECT_EQ(p.indices[1], 0);
+}
+
+// A code page other than 437: IBM's glyph where CP437 has the character (866's B0h is CP437's
+// shade), a console font's where it does not (866's 80h is Cyrillic A, not CP437's C cedilla).
+TEST(ArtPicture, CodePagesTakeIbmGlyphsWhereCp437HasThem)
+{
+    bool have_866 = false;
+    for (int i = 0; i < shot::code_page_count; ++i) have_866 = have_866 || shot::code_pages[i].number == 866;
+    if (!have_866) GTEST_SKIP() << "built without the console-setup fonts";
+    auto draw = [](std::uint8_t ch, const std::string& font, std::string& note) {
+        shot::ArtLook look;
+        look.font = font;
+        shot::ArtPicture p;
+        std::string why;
+        EXPECT_TRUE(shot::draw_art(one_cell(ch, 0x07), look, p, why));
+        note = p.font.substituted;
+        return p.indices;
+    };
+    std::string note, ignored;
+    EXPECT_EQ(draw(0xB0, "IBM VGA 866", note), draw(0xB0, "IBM VGA", ignored));
+    EXPECT_NE(draw(0x80, "IBM VGA 866", note), draw(0x80, "IBM VGA", ignored));
+    EXPECT_EQ(note.rfind("code page 866: IBM's glyphs where CP437 has them, ", 0), 0u) << note;
 }
 
 TEST(ArtPicture, SizesAndTheCap)
@@ -158,8 +181,8 @@ TEST_F(ArtRun, SeveralSourcesToAPattern)
     EXPECT_EQ(run({a, b, (dir / "one.png").string()}), 2);
     EXPECT_NE(err.str().find("2 sources need an output name with %n"), std::string::npos) << err.str();
 
-    EXPECT_EQ(run({"--info", "--font", "IBM VGA 866", a, (dir / "x.png").string()}), 0) << err.str();
-    EXPECT_NE(out.str().find("font IBM VGA (for code page 866: drawn with CP437's glyphs"), std::string::npos)
+    EXPECT_EQ(run({"--info", "--font", "IBM VGA 872", a, (dir / "x.png").string()}), 0) << err.str();
+    EXPECT_NE(out.str().find("font IBM VGA (for code page 872: drawn with CP437's glyphs"), std::string::npos)
         << out.str();
 }
 
