@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time (the
 # 8x16 from fonts-pc, the 8x8 from vgabios's ROM image), libpng and giflib for the pictures.
 # Without them the rest still builds.
-PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev
+PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev console-setup-linux zlib1g-dev
 # The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
 # take the screen with ImageMagick, and need a window manager (evilwm) for full screen; the
 # desktop entry and the AppStream description are validated.
@@ -26,7 +26,7 @@ TEST_QUIET_DEBS := openssh-server
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
 BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 $(PICTURE_DEBS) \
-               $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
+               $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev ansilove imagemagick
 BENCH_EXTRA := dosbox
 
 # Fuzzing: clang's libFuzzer under ASan and UBSan, one harness per parser (fuzz/), in its own
@@ -211,7 +211,7 @@ web: web-deps ## the browser build, the static site in $(WEB_BUILD)/site
 
 # The C++ sources as .clang-format describes them (Debian's clang-format 14); make test checks
 # that the tree follows it.
-FORMAT_FILES = $(shell find app articles bench common effects fuzz issue menu platform tests tools \
+FORMAT_FILES = $(shell find app articles bench common effects formats fuzz issue menu platform tests tools \
 	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
 format: ## lay out the C++ sources as .clang-format says
@@ -237,6 +237,7 @@ bench: bench-deps ## the table of figures (about 14 minutes; QUICK=1 for a short
 	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
 	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
 	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
+	python3 bench/art_bench.py --build $(BENCH_BUILD) --report $(BENCH_BUILD)/bench-report.md $(if $(QUICK),--quick)
 
 bench-smoke: ## every benchmark once and briefly, no thresholds
 	$(MAKE) bench QUICK=1

@@ -25,8 +25,8 @@
 
 #include "platform/displays/module_file.h"
 #include "platform/pc/host_file.h"
-#include "tests/support/other_user.h"
 #include "tests/support/launch.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
