@@ -119,6 +119,7 @@ constexpr std::uint32_t kFontPlaneBytes = 65536;
 struct CharacterGenerator {
     std::uint8_t plane[kFontPlaneBytes];
     bool loaded[8];        // the block holds glyphs a program loaded
+    int code_page[8];      // what the block's loaded glyphs draw (vid_set_font_code_page)
     SharedTextFont shown;  // the font frames carry, made when first needed after a change
     bool stale;            // shown is out of date
 };

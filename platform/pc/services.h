@@ -51,6 +51,11 @@ void vid_select_scan_lines(std::uint8_t al);     // AH=12h BL=30h
 // Other values of al, or a height outside 1-32, do nothing.
 void vid_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,
                         std::uint8_t height, std::uint8_t block, std::uint8_t al);
+// The code page whose characters the glyphs loaded last into `block` draw (437, 850, ...;
+// 0, as after a load, for glyphs of the program's own).  The PC had no such call: it is the
+// host's, costs no time, and lets a display that shows characters rather than dots (a
+// terminal) show the right ones.
+void vid_set_font_code_page(std::uint8_t block, std::uint16_t code_page);
 // AH=11h AL=03h: the character map select.  BL bits 0, 1, 4 name the block of characters
 // whose attribute bit 3 is clear, bits 2, 3, 5 the block of those whose bit 3 is set; two
 // different blocks give 512 characters, and the foreground then has 8 colours.

@@ -17,6 +17,9 @@ struct TextFont {
     int height = 16;                 // scan lines a glyph, 1-32: the character cell's height
     int glyphs = 256;                // 256, or 512 when attribute bit 3 picks the second 256
     std::vector<std::uint8_t> bits;  // glyphs * height bytes, top line first, bit 7 the leftmost dot
+    // The code page whose characters the glyphs draw, as the program said (437, 850, ...);
+    // 0 for glyphs of the program's own, which mean no characters a host could show instead.
+    int code_page = 0;
 
     const std::uint8_t* glyph(int index) const
     {

@@ -114,6 +114,7 @@ void video_reset_mode3()
     CharacterGenerator& g = character_generator();
     std::memset(g.plane, 0, sizeof g.plane);
     std::memset(g.loaded, 0, sizeof g.loaded);
+    std::memset(g.code_page, 0, sizeof g.code_page);
     g.shown = nullptr;
     g.stale = false;
 }
@@ -147,6 +148,9 @@ SharedTextFont shown_text_font()
     auto font = std::make_shared<TextFont>();
     font->height = std::clamp(v.char_height, 1, kMaxCharHeight);
     font->glyphs = a == b ? 256 : 512;
+    // A ROM block among two shows CP437; two blocks of different pages have none in common.
+    int page_a = g.loaded[a] ? g.code_page[a] : 437, page_b = g.loaded[b] ? g.code_page[b] : 437;
+    font->code_page = page_a == page_b ? page_a : 0;
     font->bits.resize(static_cast<std::size_t>(font->glyphs) * font->height);
     copy_block(g, a, font->height, font->bits.data());
     if (a != b) copy_block(g, b, font->height, font->bits.data() + 256 * font->height);
@@ -295,8 +299,9 @@ void vid_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uin
         std::uint32_t at = (base + (first + i) * kMaxCharHeight) % kFontPlaneBytes;
         std::memcpy(g.plane + at, table + i * height, height);
         // Block n's 256 glyphs fill one 8 KB slot; the slot's block is loaded.
-        int slot = static_cast<int>(at / 8192);
-        g.loaded[(slot >> 1) | ((slot & 1) << 2)] = true;
+        int slot = static_cast<int>(at / 8192), loaded = (slot >> 1) | ((slot & 1) << 2);
+        g.loaded[loaded] = true;
+        g.code_page[loaded] = 0;
     }
     machine_charge_vram(0, static_cast<std::uint32_t>(count) * height);
     g.stale = true;
@@ -306,6 +311,13 @@ void vid_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uin
     v.rows = std::min(v.scan_lines / height, kMaxTextRows);
     v.cursor_start = height > 1 ? height - 2 : 0;
     v.cursor_end = height - 1;
+}
+
+void vid_set_font_code_page(std::uint8_t block, std::uint16_t code_page)
+{
+    CharacterGenerator& g = character_generator();
+    g.code_page[block & 7] = code_page;
+    g.stale = true;
 }
 
 void vid_set_font_blocks(std::uint8_t bl)

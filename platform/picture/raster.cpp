@@ -48,18 +48,14 @@ Glyphs glyphs_of(const Frame& f)
     return {&vga_font_8x16[0][0], 16, nullptr};
 }
 
-// The colours of a cell: with blink enabled attribute bit 7 blinks the foreground (hidden,
-// it takes the background's colour) and the background has 8 colours; without, bit 7 is
-// the background's bright bit.  With 512 glyphs bit 3 picks the glyph, not the colour.
+// The colours of a cell in a phase of the blink (display.h says how the attribute gives them).
 struct CellColours {
     int fg, bg, cursor;
 };
 CellColours colours_of(const Frame& f, std::uint8_t attr, BlinkPhase phase)
 {
-    int bg = f.blink ? (attr >> 4) & 7 : attr >> 4;
-    int own = f.font && f.font->glyphs == 512 ? attr & 7 : attr & 15;
-    int fg = f.blink && (attr & 0x80) && !phase.text_shown ? bg : own;
-    return {fg, bg, own};
+    int bg = cell_background(f, attr), own = cell_foreground(f, attr);
+    return {cell_text_hidden(f, attr, phase.text_shown) ? bg : own, bg, own};
 }
 
 template <class Pixel>

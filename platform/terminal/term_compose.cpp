@@ -95,8 +95,8 @@ public:
     {
         if (y >= f_.rows) return black_;
         std::uint8_t ch = f_.cells[y * kRowBytes + x * 2], attr = f_.cells[y * kRowBytes + x * 2 + 1];
-        int ink = ((attr & 0x80) && !f_.blink_shown) ? 0 : glyph_ink(ch);
-        int fg_vga = attr & 0x0F, bg_vga = (attr >> 4) & 0x07;
+        int ink = cell_text_hidden(f_, attr, f_.blink_shown) ? 0 : glyph_ink(ch);
+        int fg_vga = cell_foreground(f_, attr), bg_vga = cell_background(f_, attr);
         bool indexed = use_.palette != PaletteControl::kNone;
         if (indexed && ink == 0) return text_[bg_vga];
         if (indexed && ink == kFullInk) return text_[fg_vga];
@@ -233,8 +233,8 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
     const std::uint8_t* src = f.cells + y * kRowBytes;
     for (int x = 0; x < 80; ++x) {
         std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
-        TermColour fg = colours[attr & 0x0F], bg = colours[(attr >> 4) & 0x07];
-        bool hidden = alternate_screen && (attr & 0x80) && !f.blink_shown;
+        TermColour fg = colours[cell_foreground(f, attr)], bg = colours[cell_background(f, attr)];
+        bool hidden = alternate_screen && cell_text_hidden(f, attr, f.blink_shown);
         if (cp437_blank(ch) || hidden || fg == bg)
             out[x] = TermCell{U' ', kNoColour, bg};
         else if (alternate_screen && ch == kFullBlock && bright_background_ok(use, fg))
@@ -244,6 +244,16 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
         else
             out[x] = TermCell{cp437_to_unicode(ch), fg, bg};
     }
+}
+
+std::string unshown_font(const Frame& f)
+{
+    if (!f.font || f.font->code_page == 437) return {};
+    std::string what = f.font->code_page == 0
+                           ? "its own font of " + std::to_string(f.font->glyphs) + " glyphs"
+                           : "code page " + std::to_string(f.font->code_page);
+    return "the screen's " + what +
+           " was shown with CP437's characters: a terminal draws characters, not glyphs";
 }
 
 }  // namespace platform

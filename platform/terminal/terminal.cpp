@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <poll.h>
 #include <string_view>
@@ -86,6 +87,7 @@ public:
     {
         last_ = frame;
         have_frame_ = true;
+        if (unshown_.empty()) unshown_ = unshown_font(frame);
         pending_ = true;
         attend_signals();
         show();
@@ -127,6 +129,8 @@ public:
         render_final_rows(last, renderer_.mode(), out);
         tty::write_out(out);
         tty::shutdown();
+        // Said once, when the screen is the user's again: the alternate screen would lose it.
+        if (!unshown_.empty()) std::fprintf(stderr, "quorv: %s\n", unshown_.c_str());
     }
 
 private:
@@ -275,6 +279,7 @@ private:
     HostClock::time_point queried_;
     bool fenced_ = false;  // the answers to the start-up queries are in
     bool pings_ = false;
+    std::string unshown_;  // what the terminal could not show of a font, the first time
     std::deque<HostClock::time_point> ping_sent_;  // status queries not yet answered
     int answers_seen_ = 0;
     HostClock::duration base_rtt_{};  // the quickest round trip seen
