@@ -250,10 +250,9 @@ std::string unshown_font(const Frame& f)
 {
     if (!f.font || f.font->code_page == 437) return {};
     std::string what = f.font->code_page == 0
-                           ? "its own font of " + std::to_string(f.font->glyphs) + " glyphs"
-                           : "code page " + std::to_string(f.font->code_page);
-    return "the screen's " + what +
-           " was shown with CP437's characters: a terminal draws characters, not glyphs";
+                           ? "font of its own (" + std::to_string(f.font->glyphs) + " glyphs)"
+                           : "font for code page " + std::to_string(f.font->code_page);
+    return "the screen's " + what + " was shown as CP437 characters: a terminal draws characters, not glyphs";
 }
 
 }  // namespace platform

@@ -120,8 +120,8 @@ TEST(UnshownFont, SaysWhatATerminalCannotDrawAndNothingElse)
     const Case cases[] = {
         {false, 0, 256, ""},
         {true, 437, 256, ""},
-        {true, 0, 512, "its own font of 512 glyphs was shown with CP437's characters"},
-        {true, 850, 256, "code page 850 was shown with CP437's characters"},
+        {true, 0, 512, "font of its own (512 glyphs) was shown as CP437 characters"},
+        {true, 850, 256, "font for code page 850 was shown as CP437 characters"},
     };
     for (const Case& c : cases) {
         Frame f;
