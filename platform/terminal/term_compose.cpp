@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/pc/code_pages.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/dac.h"
 #include "platform/pc/vga_palette.h"
@@ -231,6 +232,9 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
                       bool alternate_screen, TermCell out[80])
 {
     const std::uint8_t* src = f.cells + y * kRowBytes;
+    // A font for a code page shows that page's characters; the ROM's and one of the
+    // program's own, CP437's.
+    const int code_page = f.font ? f.font->code_page : 437;
     for (int x = 0; x < 80; ++x) {
         std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
         TermColour fg = colours[cell_foreground(f, attr)], bg = colours[cell_background(f, attr)];
@@ -242,13 +246,13 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
             // seam between rows of blocks, a background never does.
             out[x] = TermCell{U' ', kNoColour, fg};
         else
-            out[x] = TermCell{cp437_to_unicode(ch), fg, bg};
+            out[x] = TermCell{code_page_to_unicode(code_page, ch), fg, bg};
     }
 }
 
 std::string unshown_font(const Frame& f)
 {
-    if (!f.font || f.font->code_page == 437) return {};
+    if (!f.font || code_page_known(f.font->code_page)) return {};
     std::string what = f.font->code_page == 0
                            ? "font of its own (" + std::to_string(f.font->glyphs) + " glyphs)"
                            : "font for code page " + std::to_string(f.font->code_page);

@@ -69,8 +69,8 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
                       bool alternate_screen, TermCell out[80]);
 
 // What a terminal cannot show of the frame's font, as one line for the user, or empty: a
-// terminal shows characters, so glyphs of a program's own (or of a code page it has no
-// table for) are shown as the CP437 characters of their codes.
+// terminal shows characters, so glyphs of a program's own (or of a code page without a
+// table in code_pages.h) are shown as the CP437 characters of their codes.
 std::string unshown_font(const Frame& f);
 
 }  // namespace platform

@@ -110,6 +110,39 @@ TEST(ComposeTextRow, FiveHundredTwelveGlyphsLeaveEightForegrounds)
     EXPECT_EQ(row[0].fg, colours[4]);
 }
 
+// Under a font for a code page the terminal shows that page's characters: 850's 9Bh is ø
+// where CP437 has ¢, 866's 80h is А; ASCII and the ROM font's bytes are CP437's.
+TEST(ComposeTextRow, ACodePageFontShowsItsOwnCharacters)
+{
+    struct Case {
+        int code_page;  // -1: the ROM font
+        std::uint8_t ch;
+        char32_t shown;
+    };
+    const Case cases[] = {
+        {-1, 0x9B, U'\u00A2'},  {437, 0x9B, U'\u00A2'}, {850, 0x9B, U'\u00F8'},
+        {866, 0x80, U'\u0410'}, {866, 'A', U'A'},       {864, 0x9B, U'\u00A2'},  // no table: CP437
+    };
+    for (const Case& c : cases) {
+        auto f = std::make_unique<Frame>();
+        if (c.code_page >= 0) {
+            auto font = std::make_shared<TextFont>();
+            font->code_page = c.code_page;
+            font->bits.assign(256 * 16, 0);
+            f->font = font;
+        }
+        for (int i = 0; i < 16; ++i) f->palette[i][0] = static_cast<std::uint8_t>(i * 4);
+        f->cells[0] = c.ch;
+        f->cells[1] = 0x07;
+        const ColourUse use{ColourMode::kTrueColour, PaletteControl::kNone};
+        TermColour colours[16];
+        text_colours(*f, use, colours);
+        TermCell row[80];
+        compose_text_row(*f, 0, colours, use, true, row);
+        EXPECT_EQ(row[0].ch, c.shown) << c.code_page << " " << int(c.ch);
+    }
+}
+
 TEST(UnshownFont, SaysWhatATerminalCannotDrawAndNothingElse)
 {
     struct Case {
@@ -121,7 +154,8 @@ TEST(UnshownFont, SaysWhatATerminalCannotDrawAndNothingElse)
         {false, 0, 256, ""},
         {true, 437, 256, ""},
         {true, 0, 512, "font of its own (512 glyphs) was shown as CP437 characters"},
-        {true, 850, 256, "font for code page 850 was shown as CP437 characters"},
+        {true, 850, 256, ""},  // a table of its own
+        {true, 864, 256, "font for code page 864 was shown as CP437 characters"},
     };
     for (const Case& c : cases) {
         Frame f;
