@@ -65,6 +65,9 @@ int list_frames(const platform::RecordingReader& rec, std::ostream& out, std::os
                 p.cursor_col != f.cursor_col)
                 changed += " cursor";
             if (p.blink_shown != f.blink_shown) changed += " blink";
+            if (!platform::same_font(p.font, f.font)) changed += " font";
+            if (p.blink != f.blink) changed += " ice";
+            if (p.dot_width != f.dot_width) changed += " dots";
             changed = changed.empty() ? "-" : changed.substr(1);
         }
         char time[32];

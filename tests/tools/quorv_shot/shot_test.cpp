@@ -271,6 +271,9 @@ TEST_F(ShotTest, APieceInItsOwnFontEightDotsAndIceDrawsAsRecorded)
     EXPECT_EQ(gif->SWidth, 640);
     EXPECT_EQ(gif->SHeight, 400);
     DGifCloseFile(gif, &code);
+
+    ASSERT_EQ(shot({"--list", rec}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("\t50\tdots\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(ShotTest, APngRangeWritesOneFilePerFrame)
