@@ -14,6 +14,7 @@
 
 #include "platform/pc/bios_keys.h"
 #include "platform/pc/place.h"
+#include "platform/pc/text_font.h"
 #include "platform/pc/text_mode.h"
 #include "platform/pc/vga_timing.h"
 
@@ -43,11 +44,33 @@ struct Frame {
     int char_height = 16;
     bool blink_shown = true;  // phase of attribute bit 7: blinking text shown or hidden
     Place place;              // where the reader said it was when the frame was presented
+    // The character generator as a program set it; the defaults are mode 3's own.
+    SharedTextFont font;  // the glyphs drawn, char_height lines each; null for the ROM font
+    bool blink = true;    // attribute bit 7 blinks the text; false: a bright background (iCE)
+    int dot_width = 9;    // dots a character is wide, 9 or 8 (the sequencer's clocking mode)
 };
 
-// Whether any visible cell has attribute bit 7, which blinks its text.
+// A cell's colours as the attribute controller takes them from its attribute: with blink
+// enabled bit 7 blinks the text and the background has colours 0-7, without it bit 7 is the
+// background's bright bit; with 512 glyphs bit 3 picks the glyph and the foreground has 0-7.
+inline int cell_background(const Frame& f, std::uint8_t attr)
+{
+    return f.blink ? (attr >> 4) & 7 : attr >> 4;
+}
+inline int cell_foreground(const Frame& f, std::uint8_t attr)
+{
+    return f.font && f.font->glyphs == 512 ? attr & 7 : attr & 15;
+}
+// Whether the cell's text is hidden in the given phase of the attribute blink.
+inline bool cell_text_hidden(const Frame& f, std::uint8_t attr, bool blink_shown)
+{
+    return f.blink && (attr & 0x80) && !blink_shown;
+}
+
+// Whether any visible cell has attribute bit 7 while it blinks the text.
 inline bool has_blinking_text(const Frame& f)
 {
+    if (!f.blink) return false;
     for (int i = 1; i < f.rows * kRowBytes; i += 2)
         if (f.cells[i] & 0x80) return true;
     return false;

@@ -9,14 +9,17 @@
 namespace platform {
 
 // The columns of frames.tsv, in order.  Recordings made before the last columns existed
-// have only the first eight, or the first twelve (no place); read_recording takes all three.
+// have only the first eight, the first twelve (no place) or the first thirteen (no blink
+// setting, dot width or font); read_recording takes all four.
 constexpr const char* kRecordingColumns[] = {
-    "index", "time_us",      "rows",       "cursor_row",  "cursor_col",  "cursor_visible", "palette",
-    "file",  "cursor_start", "cursor_end", "char_height", "blink_shown", "place",
+    "index",   "time_us", "rows",         "cursor_row", "cursor_col",  "cursor_visible",
+    "palette", "file",    "cursor_start", "cursor_end", "char_height", "blink_shown",
+    "place",   "blink",   "dot_width",    "font",
 };
 constexpr int kRecordingColumnCount = sizeof kRecordingColumns / sizeof kRecordingColumns[0];
 constexpr int kRecordingFirstColumns = 8;
 constexpr int kRecordingPlacelessColumns = 12;
+constexpr int kRecordingFontlessColumns = 13;
 
 class Recorder {
 public:
@@ -34,8 +37,10 @@ private:
     bool fail(const std::string& what);
 
     std::string dir_;
-    int index_ = -1;            // frames.tsv
-    long long index_size_ = 0;  // its length up to the end of its last whole line
+    SharedTextFont font_;          // the font of the frame recorded last
+    std::string font_file_ = "-";  // its file, "-" for the ROM's
+    int index_ = -1;               // frames.tsv
+    long long index_size_ = 0;     // its length up to the end of its last whole line
     std::string error_;
 };
 

@@ -97,6 +97,7 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
     };
     // clang-format on
     bool extended = v.size() >= static_cast<std::size_t>(kRecordingPlacelessColumns);
+    bool vga = v.size() >= static_cast<std::size_t>(kRecordingColumnCount);
     for (Field& c : fields) {
         if (c.column >= kRecordingFirstColumns && !extended) continue;
         if (!number(v[static_cast<std::size_t>(c.column)], c.max, c.value))
@@ -106,7 +107,10 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
     if (fields[0].value != static_cast<long long>(expected_index))
         return "index " + std::to_string(fields[0].value) + " where " + std::to_string(expected_index) +
                " was due";
-    if (fields[2].value != 25 && fields[2].value != 50) return "rows is " + std::to_string(fields[2].value);
+    // A loaded font's cell gives other row counts, as many as fit 400 lines; else 25 or 50.
+    const long long rows = fields[2].value;
+    if (rows != 25 && rows != 50 && !(vga && rows >= 1 && rows * fields[8].value <= 400))
+        return "rows is " + std::to_string(rows);
     if (extended && fields[8].value == 0) return "char_height is 0";
     f.index = static_cast<std::uint64_t>(fields[0].value);
     f.time = static_cast<Nanos>(fields[1].value) * 1000;
@@ -131,6 +135,16 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
         if (!parse_place(place, f.place)) return "place is '" + std::string(place) + "'";
     }
 
+    f.blink = true;
+    f.dot_width = 9;
+    if (vga) {
+        std::string_view blink = v[13], dots = v[14];
+        if (blink != "0" && blink != "1") return "blink is '" + std::string(blink) + "'";
+        if (dots != "8" && dots != "9") return "dot_width is '" + std::string(dots) + "'";
+        f.blink = blink == "1";
+        f.dot_width = dots == "8" ? 8 : 9;
+    }
+
     std::string_view palette = v[6];
     if (palette.size() != 96) return "palette has " + std::to_string(palette.size()) + " digits, not 96";
     for (int i = 0; i < 48; ++i) {
@@ -146,12 +160,57 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
     return {};
 }
 
+// Whether name is a font file's as the recorder names them: font-, six or more digits, .bin.
+bool font_file_name(std::string_view name)
+{
+    if (name.size() < 15 || name.substr(0, 5) != "font-" || name.substr(name.size() - 4) != ".bin")
+        return false;
+    for (char c : name.substr(5, name.size() - 9))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 }  // namespace
+
+// The font a line names, read once however many frames show it.  Its glyphs are char_height
+// bytes each, 256 or 512 of them.
+std::string RecordingReader::font_of(std::string_view name, int char_height, SharedTextFont& font)
+{
+    font = nullptr;
+    if (name == "-") return {};
+    if (!font_file_name(name)) return "font is '" + std::string(name) + "'";
+    const std::string path = dir_ + "/" + std::string(name);
+    auto known = fonts_.find(path);
+    if (known == fonts_.end()) {
+        std::string bytes, error;
+        if (read_file(path, 512 * kMaxCharHeight, bytes, error) != HostFile::kOk) return error;
+        auto made = std::make_shared<TextFont>();
+        made->height = 0;  // until a line shows it
+        made->bits.assign(bytes.begin(), bytes.end());
+        known = fonts_.emplace(path, std::move(made)).first;
+    }
+    const std::size_t size = known->second->bits.size(), h = static_cast<std::size_t>(char_height);
+    if (size != 256 * h && size != 512 * h)
+        return path + ": " + std::to_string(size) + " bytes, not 256 or 512 glyphs of " + std::to_string(h) +
+               " lines";
+    // A font file is the same glyphs at one height: the first line that names it sets it.
+    TextFont& shaped = *known->second;
+    if (shaped.height == 0) {
+        shaped.height = char_height;
+        shaped.glyphs = static_cast<int>(size / h);
+    } else if (shaped.height != char_height) {
+        return path + ": glyphs of " + std::to_string(shaped.height) + " lines, shown " + std::to_string(h) +
+               " lines tall";
+    }
+    font = known->second;
+    return {};
+}
 
 bool RecordingReader::open(const std::string& dir, std::string& error)
 {
     dir_ = dir;
     lines_.clear();
+    fonts_.clear();
     error.clear();
     const std::string tsv_path = dir + "/frames.tsv";
     auto fail = [&](const std::string& why) {
@@ -171,6 +230,7 @@ bool RecordingReader::open(const std::string& dir, std::string& error)
         std::vector<std::string_view> header = split(lines[0], '\t');
         bool header_ok = header.size() == static_cast<std::size_t>(kRecordingFirstColumns) ||
                          header.size() == static_cast<std::size_t>(kRecordingPlacelessColumns) ||
+                         header.size() == static_cast<std::size_t>(kRecordingFontlessColumns) ||
                          header.size() == static_cast<std::size_t>(kRecordingColumnCount);
         for (std::size_t i = 0; header_ok && i < header.size(); ++i)
             header_ok = header[i] == kRecordingColumns[i];
@@ -184,6 +244,9 @@ bool RecordingReader::open(const std::string& dir, std::string& error)
                 return fail(at_line(n, std::to_string(v.size()) + " fields where the header has " +
                                            std::to_string(header.size())));
             std::string why = parse_line(v, n - 1, *f);
+            SharedTextFont font;
+            if (why.empty() && v.size() >= static_cast<std::size_t>(kRecordingColumnCount))
+                why = font_of(v[kRecordingColumnCount - 1], f->char_height, font);
             if (!why.empty()) return fail(at_line(n, why));
             // Frames are taken in order of time (quorv-shot picks the one shown at a moment).
             if (!lines_.empty() && f->time < lines_.back().time)
@@ -203,6 +266,9 @@ bool RecordingReader::open(const std::string& dir, std::string& error)
             l.cursor_visible = f->cursor_visible;
             l.blink_shown = f->blink_shown;
             l.place = f->place;
+            l.blink = f->blink;
+            l.dot_width = static_cast<std::uint8_t>(f->dot_width);
+            l.font = std::move(font);
             lines_.push_back(l);
         }
     }
@@ -261,6 +327,9 @@ bool RecordingReader::read(std::size_t i, Frame& f, std::string& error) const
     f.char_height = l.char_height;
     f.blink_shown = l.blink_shown;
     f.place = l.place;
+    f.blink = l.blink;
+    f.dot_width = l.dot_width;
+    f.font = l.font;
     return true;
 }
 

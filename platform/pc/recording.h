@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc/display.h"
@@ -20,7 +23,9 @@ namespace platform {
 // come back to the microsecond, as recorded.  A recording of the older eight columns has no
 // cursor shape, character height or blink phase: they come back as after a mode set (lines
 // 6-7; 16, or 8 in 50 rows) and the blink phase from the frame's vertical sync; one of
-// twelve columns has no place: Place{} ("none").
+// twelve columns has no place: Place{} ("none"); one of thirteen has mode 3's blink, 9 dots
+// and the ROM font.  A font file is refused as a link is, and unless it holds 256 or 512
+// glyphs of its frames' character height.
 class RecordingReader {
 public:
     bool open(const std::string& dir, std::string& error);
@@ -41,11 +46,16 @@ private:
         std::uint8_t rows, cursor_row, cursor_col, cursor_start, cursor_end, char_height;
         bool cursor_visible, blink_shown;
         Place place;
+        bool blink;
+        std::uint8_t dot_width;
+        SharedTextFont font;
     };
     std::string screen_path(std::size_t i) const;
+    std::string font_of(std::string_view name, int char_height, SharedTextFont& font);
 
     std::string dir_;
     std::vector<Line> lines_;
+    std::map<std::string, std::shared_ptr<TextFont>> fonts_;  // by path: each read once
 };
 
 // Reads a whole recording into frames; false with a one-line reason (naming the file) when

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Text mode 3 as the VGA scanned it out.  Per scan line of a character row, each cell gives
-// 8 dots from its glyph's line in the loaded font and a ninth dot: a copy of the eighth for
-// the line-graphics codes C0h-DFh, so box lines join, and background for all others.  With
-// blink enabled (the power-on setting) attribute bit 7 blinks the foreground and the
-// background has only colours 0-7.  The cursor replaces the glyph's dots on its scan lines
-// with the cell's foreground colour.
+// 8 dots from its glyph's line in the loaded font and, with the 9-dot clock, a ninth dot: a
+// copy of the eighth for the line-graphics codes C0h-DFh, so box lines join, and background
+// for all others.  With blink enabled (the power-on setting) attribute bit 7 blinks the
+// foreground and the background has only colours 0-7.  The cursor replaces the glyph's dots
+// on its scan lines with the cell's foreground colour.
 #include "platform/picture/raster.h"
 
 #include <algorithm>
@@ -30,11 +30,40 @@ struct CellInk {
     bool ninth;                 // the ninth dot repeats the eighth
 };
 
+// The glyphs a frame is drawn with: its own font, or the ROM's for its cell height.
+struct Glyphs {
+    const std::uint8_t* bits;
+    int height;
+    const TextFont* font;  // null for the ROM's
+    const std::uint8_t* glyph(std::uint8_t ch, std::uint8_t attr) const
+    {
+        return font ? font->glyph(glyph_index(*font, ch, attr)) : bits + ch * height;
+    }
+};
+
+Glyphs glyphs_of(const Frame& f)
+{
+    if (f.font) return {nullptr, f.font->height, f.font.get()};
+    if (f.char_height == 8) return {&vga_font_8x8[0][0], 8, nullptr};
+    return {&vga_font_8x16[0][0], 16, nullptr};
+}
+
+// The colours of a cell in a phase of the blink (display.h says how the attribute gives them).
+struct CellColours {
+    int fg, bg, cursor;
+};
+CellColours colours_of(const Frame& f, std::uint8_t attr, BlinkPhase phase)
+{
+    int bg = cell_background(f, attr), own = cell_foreground(f, attr);
+    return {cell_text_hidden(f, attr, phase.text_shown) ? bg : own, bg, own};
+}
+
 template <class Pixel>
 void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
 {
-    const int height = f.char_height == 8 ? 8 : 16;
-    const std::uint8_t* font = height == 8 ? &vga_font_8x8[0][0] : &vga_font_8x16[0][0];
+    const Glyphs g = glyphs_of(f);
+    const int height = g.height;
+    const int width = picture_width(f), cell_width = width / kTextColumns;
     const int rows = std::clamp(f.rows, 0, std::min(kMaxTextRows, kPictureHeight / height));
     const bool cursor = f.cursor_visible && phase.cursor_shown && f.cursor_row >= 0 && f.cursor_row < rows &&
                         f.cursor_col >= 0 && f.cursor_col < kTextColumns;
@@ -45,13 +74,13 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
         for (int col = 0; col < kTextColumns; ++col) {
             std::uint8_t ch = f.cells[row * kRowBytes + col * 2];
             std::uint8_t attr = f.cells[row * kRowBytes + col * 2 + 1];
-            int bg = (attr >> 4) & 7;
-            int fg = (attr & 0x80) && !phase.text_shown ? bg : attr & 15;
-            cells[col] = {font + ch * height, colour[fg], colour[bg], colour[attr & 15], line_graphics(ch)};
+            CellColours c = colours_of(f, attr, phase);
+            cells[col] = {g.glyph(ch, attr), colour[c.fg], colour[c.bg], colour[c.cursor],
+                          cell_width == 9 && line_graphics(ch)};
         }
         for (int line = 0; line < height; ++line) {
-            Pixel* p = out + (row * height + line) * kPictureWidth;
-            for (int col = 0; col < kTextColumns; ++col, p += kCellWidth) {
+            Pixel* p = out + (row * height + line) * width;
+            for (int col = 0; col < kTextColumns; ++col, p += cell_width) {
                 const CellInk<Pixel>& c = cells[col];
                 std::uint8_t bits = c.glyph[line];
                 Pixel fg = c.fg;
@@ -61,15 +90,17 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
                     fg = c.cursor;
                 }
                 for (int dot = 0; dot < 8; ++dot) p[dot] = (bits << dot) & 0x80 ? fg : c.bg;
-                p[8] = c.ninth && (bits & 1) ? fg : c.bg;
+                if (cell_width == 9) p[8] = c.ninth && (bits & 1) ? fg : c.bg;
             }
         }
     }
     // Lines below the last row show the overscan colour, which is DAC entry 0 like colour 0.
-    std::fill(out + rows * height * kPictureWidth, out + kPicturePixels, colour[0]);
+    std::fill(out + rows * height * width, out + width * kPictureHeight, colour[0]);
 }
 
 }  // namespace
+
+int picture_width(const Frame& f) { return f.dot_width == 8 ? kTextColumns * 8 : kPictureWidth; }
 
 BlinkPhase blink_phase_at(Nanos t)
 {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/pc/code_pages.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/dac.h"
 #include "platform/pc/vga_palette.h"
@@ -95,8 +96,8 @@ public:
     {
         if (y >= f_.rows) return black_;
         std::uint8_t ch = f_.cells[y * kRowBytes + x * 2], attr = f_.cells[y * kRowBytes + x * 2 + 1];
-        int ink = ((attr & 0x80) && !f_.blink_shown) ? 0 : glyph_ink(ch);
-        int fg_vga = attr & 0x0F, bg_vga = (attr >> 4) & 0x07;
+        int ink = cell_text_hidden(f_, attr, f_.blink_shown) ? 0 : glyph_ink(ch);
+        int fg_vga = cell_foreground(f_, attr), bg_vga = cell_background(f_, attr);
         bool indexed = use_.palette != PaletteControl::kNone;
         if (indexed && ink == 0) return text_[bg_vga];
         if (indexed && ink == kFullInk) return text_[fg_vga];
@@ -231,10 +232,13 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
                       bool alternate_screen, TermCell out[80])
 {
     const std::uint8_t* src = f.cells + y * kRowBytes;
+    // A font for a code page shows that page's characters; the ROM's and one of the
+    // program's own, CP437's.
+    const int code_page = f.font ? f.font->code_page : 437;
     for (int x = 0; x < 80; ++x) {
         std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
-        TermColour fg = colours[attr & 0x0F], bg = colours[(attr >> 4) & 0x07];
-        bool hidden = alternate_screen && (attr & 0x80) && !f.blink_shown;
+        TermColour fg = colours[cell_foreground(f, attr)], bg = colours[cell_background(f, attr)];
+        bool hidden = alternate_screen && cell_text_hidden(f, attr, f.blink_shown);
         if (cp437_blank(ch) || hidden || fg == bg)
             out[x] = TermCell{U' ', kNoColour, bg};
         else if (alternate_screen && ch == kFullBlock && bright_background_ok(use, fg))
@@ -242,8 +246,17 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
             // seam between rows of blocks, a background never does.
             out[x] = TermCell{U' ', kNoColour, fg};
         else
-            out[x] = TermCell{cp437_to_unicode(ch), fg, bg};
+            out[x] = TermCell{code_page_to_unicode(code_page, ch), fg, bg};
     }
+}
+
+std::string unshown_font(const Frame& f)
+{
+    if (!f.font || code_page_known(f.font->code_page)) return {};
+    std::string what = f.font->code_page == 0
+                           ? "font of its own (" + std::to_string(f.font->glyphs) + " glyphs)"
+                           : "font for code page " + std::to_string(f.font->code_page);
+    return "the screen's " + what + " was shown as CP437 characters: a terminal draws characters, not glyphs";
 }
 
 }  // namespace platform

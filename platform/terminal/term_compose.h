@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/pc/display.h"
@@ -66,5 +67,10 @@ void compose_frame(const Frame& f, ColourUse use, const ComposeArea& area, std::
 // the normal screen shows every glyph as it is.
 void compose_text_row(const Frame& f, int y, const TermColour colours[16], ColourUse use,
                       bool alternate_screen, TermCell out[80]);
+
+// What a terminal cannot show of the frame's font, as one line for the user, or empty: a
+// terminal shows characters, so glyphs of a program's own (or of a code page without a
+// table in code_pages.h) are shown as the CP437 characters of their codes.
+std::string unshown_font(const Frame& f);
 
 }  // namespace platform

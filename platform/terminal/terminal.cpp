@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <poll.h>
 #include <string_view>
@@ -83,6 +84,7 @@ public:
     void present(const Frame& frame) override
     {
         last_ = frame;
+        if (unshown_.empty()) unshown_ = unshown_font(frame);
         on(Event::kFrame);
         attend_signals();
         show();
@@ -130,6 +132,8 @@ public:
         render_final_rows(last, renderer_.mode(), out);
         tty::write_out(out);
         tty::shutdown();
+        // Said once, when the screen is the user's again: the alternate screen would lose it.
+        if (!unshown_.empty()) std::fprintf(stderr, "quorv: %s\n", unshown_.c_str());
     }
 
 private:
@@ -314,6 +318,7 @@ private:
     bool outer_rgb_ = false;  // tmux says the terminal it is attached to takes 24-bit colour
     HostClock::time_point queried_;
     State state_;
+    std::string unshown_;  // what the terminal could not show of a font, the first time
     std::deque<HostClock::time_point> ping_sent_;  // status queries not yet answered
     int answers_seen_ = 0;
     HostClock::duration base_rtt_{};  // the quickest round trip seen

@@ -33,7 +33,7 @@ void quorv_page_jump(double to_ms);
 double quorv_page_real_now();
 int quorv_page_data_pending();
 void quorv_page_await_data();
-void quorv_page_show(const std::uint32_t* pixels, double index, double time_ns);
+void quorv_page_show(const std::uint32_t* pixels, double index, double time_ns, int width);
 void quorv_page_key_taken(double time_ns, int code);
 void quorv_page_start();
 }
@@ -216,7 +216,8 @@ private:
     void draw(BlinkPhase phase)
     {
         raster_rgba(last_, phase, pixels_.data());
-        quorv_page_show(pixels_.data(), static_cast<double>(last_.index), static_cast<double>(last_.time));
+        quorv_page_show(pixels_.data(), static_cast<double>(last_.index), static_cast<double>(last_.time),
+                        picture_width(last_));
     }
 
     // Keys typed faster than the machine takes them wait here; the machine's own buffer

@@ -48,8 +48,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The picture of a frame: 720x400 RGBA pixels in the program's memory, in canvas order.
-  quorv_page_show: function(pixels, index, time) {
-    Module.page.show(HEAPU8.subarray(pixels, pixels + 720 * 400 * 4), index, time);
+  // The picture is 720x400, or 640x400 with 8-dot characters.
+  quorv_page_show: function(pixels, index, time, width) {
+    Module.page.show(HEAPU8.subarray(pixels, pixels + width * 400 * 4), index, time, width);
   },
 
   quorv_page_key_taken: function(time, code) {

@@ -195,8 +195,10 @@ private:
             colour[c] = SDL_MapRGB(pixel_format_, rgba[c][0], rgba[c][1], rgba[c][2]);
         raster_pixels(frame_, phase, colour, next_.data());
         phase_ = phase;
-        if (drawn_ && next_ == picture_) return;
+        const int width = picture_width(frame_);
+        if (drawn_ && width == width_ && next_ == picture_) return;
         picture_.swap(next_);
+        width_ = width;
         drawn_ = true;
         scale();
     }
@@ -225,7 +227,7 @@ private:
         const int stride = surface->pitch / 4;
         std::uint32_t* at =
             static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::size_t>(fit.y) * stride + fit.x;
-        sharp_scale_rgba(picture_.data(), kPictureWidth, kPictureHeight, at, fit.width, fit.height, stride);
+        sharp_scale_rgba(picture_.data(), width_, kPictureHeight, at, fit.width, fit.height, stride);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         show();
     }
@@ -246,7 +248,7 @@ private:
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-        sharp_scale_rgba(picture_.data(), kPictureWidth, kPictureHeight, static_cast<std::uint32_t*>(pixels),
+        sharp_scale_rgba(picture_.data(), width_, kPictureHeight, static_cast<std::uint32_t*>(pixels),
                          fit.width, fit.height, pitch / 4);
         SDL_UnlockTexture(texture_);
         show();
@@ -335,7 +337,7 @@ private:
         }
     }
 
-    // The picture shown, as the rasteriser draws it (720x400), into a new PNG file in the
+    // The picture shown, as the rasteriser draws it (720x400, or 640x400), into a new PNG file in the
     // current directory named by the local date and time.
     void save_screenshot()
     {
@@ -344,7 +346,7 @@ private:
         raster_rgba(frame_, phase_, rgba.data());
         std::vector<std::uint8_t> png;
         std::string error;
-        if (!encode_png_rgb(rgba.data(), kPictureWidth, kPictureHeight, png, error)) {
+        if (!encode_png_rgb(rgba.data(), picture_width(frame_), kPictureHeight, png, error)) {
             std::fprintf(stderr, "quorv: cannot make a screenshot: %s\n", error.c_str());
             return;
         }
@@ -411,8 +413,11 @@ private:
     HostClock::time_point presented_at_;
     BlinkPhase phase_;  // the phase it is drawn in
     bool drawn_ = false;
-    std::vector<std::uint32_t> picture_;  // 720x400 in format_, as shown
-    std::vector<std::uint32_t> next_;     // the picture being drawn, to hold against it
+    // The picture fills the window's 720x400 frame whatever its width, as the monitor's
+    // screen was filled by either dot clock.
+    std::vector<std::uint32_t> picture_;  // width_ x 400 in format_, as shown
+    int width_ = kPictureWidth;
+    std::vector<std::uint32_t> next_;  // the picture being drawn, to hold against it
 };
 
 }  // namespace

@@ -65,6 +65,9 @@ int list_frames(const platform::RecordingReader& rec, std::ostream& out, std::os
                 p.cursor_col != f.cursor_col)
                 changed += " cursor";
             if (p.blink_shown != f.blink_shown) changed += " blink";
+            if (!platform::same_font(p.font, f.font)) changed += " font";
+            if (p.blink != f.blink) changed += " ice";
+            if (p.dot_width != f.dot_width) changed += " dots";
             changed = changed.empty() ? "-" : changed.substr(1);
         }
         char time[32];
@@ -100,21 +103,23 @@ int write_pngs(const Options& o, const platform::RecordingReader& rec, const Sel
     }
     std::vector<std::uint8_t> indices, file;
     std::vector<std::uint32_t> rgba;
-    const Size size = picture_size(o.scale, o.aspect);
     auto frame = std::make_unique<platform::Frame>();
     for (std::size_t i = s.first; i <= s.last; ++i) {
         platform::Frame& f = *frame;
         if (!read_frame(rec, i, f, err)) return kExitUsage;
+        // Each picture is its own frame's width: 640 dots for 8-dot characters.
+        const int width = platform::picture_width(f);
+        const Size size = picture_size(o.scale, o.aspect, width);
         std::string error;
         bool ok;
         if (o.aspect == Aspect::square) {
             // Whole multiples keep the frame's 16 colours exactly: a palette PNG.
             std::uint8_t palette[16][4];
             platform::raster_palette(f, palette);
-            draw_indices(f, o.scale, o.aspect, indices);
+            draw_indices(f, o.scale, o.aspect, indices, width);
             ok = platform::encode_png_indexed(indices.data(), size.width, size.height, palette, file, error);
         } else {
-            draw_rgba(f, o.scale, o.aspect, rgba);
+            draw_rgba(f, o.scale, o.aspect, rgba, width);
             ok = platform::encode_png_rgb(rgba.data(), size.width, size.height, file, error);
         }
         const std::string path = frame_file_name(o.output, f.index);
@@ -132,7 +137,16 @@ int write_pngs(const Options& o, const platform::RecordingReader& rec, const Sel
 // however long the recording.
 int write_gif(const Options& o, const platform::RecordingReader& rec, const Selection& s, std::ostream& err)
 {
-    const Size size = picture_size(o.scale, o.aspect);
+    // One size for the whole animation: its first frame's width (640 dots for 8-dot
+    // characters); frames of the other width are scaled to it.
+    const std::vector<Shown> timing = gif_timing(rec.times(), s, kMinDelayCs);
+    auto frame = std::make_unique<platform::Frame>();
+    int width = platform::kPictureWidth;
+    if (!timing.empty()) {
+        if (!read_frame(rec, timing.front().frame, *frame, err)) return kExitUsage;
+        width = platform::picture_width(*frame);
+    }
+    const Size size = picture_size(o.scale, o.aspect, width);
     GifWriter gif(size.width, size.height);
     std::vector<std::uint8_t> indices;
     std::string error;
@@ -142,12 +156,11 @@ int write_gif(const Options& o, const platform::RecordingReader& rec, const Sele
         return code;
     };
     if (!gif.open(path, error)) return say(kExitWrite);
-    auto frame = std::make_unique<platform::Frame>();
-    for (const Shown& shown : gif_timing(rec.times(), s, kMinDelayCs)) {
+    for (const Shown& shown : timing) {
         if (!read_frame(rec, shown.frame, *frame, err)) return kExitUsage;
         std::uint8_t palette[16][4];
         platform::raster_palette(*frame, palette);
-        draw_indices(*frame, o.scale, o.aspect, indices);
+        draw_indices(*frame, o.scale, o.aspect, indices, width);
         if (!gif.add(indices, palette, shown.delay_cs, error)) return say(kExitWrite);
     }
     return gif.finish(error) ? kExitOk : say(kExitWrite);

@@ -113,7 +113,8 @@ TEST_F(RecordingDir, RecordingsWithoutThePlaceColumnReadWithNone)
     for (std::size_t at = 0; at < tsv.size();) {
         std::size_t end = tsv.find('\n', at);
         std::string line = tsv.substr(at, end - at);
-        cut += line.substr(0, line.rfind('\t')) + "\n";
+        for (int i = 0; i < 4; ++i) line.erase(line.rfind('\t'));  // the place and the columns after it
+        cut += line + "\n";
         at = end + 1;
     }
     write_text("frames.tsv", cut);
@@ -180,6 +181,80 @@ TEST_F(RecordingDir, OlderRecordingsReadWithTheBlinkPhaseOfTheirVerticalSync)
     EXPECT_EQ(std::memcmp(read[1].cells, f.cells, sizeof f.cells), 0);
 }
 
+// A font of 256 glyphs of `height` lines, each glyph's lines its number plus `seed`.
+platform::SharedTextFont test_font(int height, int glyphs, int seed)
+{
+    auto f = std::make_shared<platform::TextFont>();
+    f->height = height;
+    f->glyphs = glyphs;
+    for (int g = 0; g < glyphs; ++g)
+        for (int l = 0; l < height; ++l) f->bits.push_back(static_cast<std::uint8_t>(g + seed));
+    return f;
+}
+
+// Fonts, iCE and 8-dot frames come back as written; each font is one file, written when a
+// frame first shows it, and read once for all the frames that show it.
+TEST_F(RecordingDir, FontsBlinkAndDotWidthComeBack)
+{
+    platform::SharedTextFont a = test_font(14, 256, 0), b = test_font(8, 512, 1);
+    std::vector<Frame> written = {sample(0, 25), sample(1, 25), sample(2, 25), sample(3, 50), sample(4, 25)};
+    written[0].rows = 28;  // 28 rows of a 14-line font fill 392 of the 400 lines
+    for (int i : {0, 1, 4}) {
+        written[static_cast<std::size_t>(i)].font = a;
+        written[static_cast<std::size_t>(i)].char_height = 14;
+    }
+    written[1].blink = false;
+    written[1].dot_width = 8;
+    written[3].font = b;
+    record(written);
+    EXPECT_EQ(read_text("font-000000.bin").size(), 256u * 14);
+    EXPECT_EQ(read_text("font-000003.bin").size(), 512u * 8);
+    EXPECT_FALSE(fs::exists(dir_ / "font-000001.bin"));  // the same font: no second file
+    EXPECT_TRUE(fs::exists(dir_ / "font-000004.bin"));   // shown again after another
+
+    std::vector<Frame> read;
+    std::string error;
+    ASSERT_TRUE(platform::read_recording(dir(), read, error)) << error;
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(read[i].rows, written[i].rows);
+        EXPECT_EQ(read[i].blink, written[i].blink);
+        EXPECT_EQ(read[i].dot_width, written[i].dot_width);
+        EXPECT_TRUE(platform::same_font(read[i].font, written[i].font));
+    }
+    EXPECT_EQ(read[0].font.get(), read[1].font.get());  // one copy for the frames of one file
+    EXPECT_EQ(read[3].font->glyphs, 512);
+
+    // A font file that is not whole glyphs of its frames' height is refused, naming it.
+    fs::resize_file(dir_ / "font-000003.bin", 512 * 8 - 1);
+    EXPECT_FALSE(platform::read_recording(dir(), read, error));
+    EXPECT_NE(error.find("font-000003.bin: 4095 bytes"), std::string::npos) << error;
+}
+
+// Recordings made before fonts were written: mode 3's blink, 9 dots, the ROM font.
+TEST_F(RecordingDir, RecordingsWithoutTheFontColumnsReadAsModeThree)
+{
+    record({sample(0, 25)});
+    std::string tsv = read_text("frames.tsv"), cut;
+    for (std::size_t at = 0; at < tsv.size();) {
+        std::size_t end = tsv.find('\n', at);
+        std::string line = tsv.substr(at, end - at);
+        for (int i = 0; i < 3; ++i) line.erase(line.rfind('\t'));
+        cut += line + "\n";
+        at = end + 1;
+    }
+    write_text("frames.tsv", cut);
+    std::vector<Frame> read;
+    std::string error;
+    ASSERT_TRUE(platform::read_recording(dir(), read, error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(read[0].blink);
+    EXPECT_EQ(read[0].dot_width, 9);
+    EXPECT_EQ(read[0].font, nullptr);
+    EXPECT_EQ(read[0].place, sample(0, 25).place);
+}
+
 // Each case spoils a good two-frame recording in one way.
 struct Spoil {
     const char* what;
@@ -199,7 +274,11 @@ TEST_F(RecordingDir, AMalformedRecordingIsRefusedNamingTheFile)
         {"a row count of 30",       "frames.tsv", "\t25\t", "\t30\t"},
         {"a negative cursor row",   "frames.tsv", "\t49\t79\t", "\t-1\t79\t"},
         {"a flag of 2",             "frames.tsv", "\t16\t1\t", "\t16\t2\t"},
-        {"a place not in words",    "frames.tsv", "\tarticle 8 row 1\n", "\tarticle 8 row one\n", -1, "place is 'article 8 row one'"},
+        {"a place not in words",    "frames.tsv", "\tarticle 8 row 1\t", "\tarticle 8 row one\t", -1, "place is 'article 8 row one'"},
+        {"a blink of 2",            "frames.tsv", "\t1\t9\t-\n", "\t2\t9\t-\n", -1, "blink is '2'"},
+        {"a dot width of 7",        "frames.tsv", "\t1\t9\t-\n", "\t1\t7\t-\n", -1, "dot_width is '7'"},
+        {"a font of another name",  "frames.tsv", "\t1\t9\t-\n", "\t1\t9\t../font-000001.bin\n", -1, "font is '../font-000001.bin'"},
+        {"a font file missing",     "font-000001.bin", "\t1\t9\t-\n", "\t1\t9\tfont-000001.bin\n"},
         {"a palette not in hex",    "frames.tsv", "\t010203", "\t0102G3"},
         {"a colour beyond 6 bits",  "frames.tsv", "\t010203", "\t010240"},
         {"a palette too short",     "frames.tsv", "\t010203", "\t0102"},

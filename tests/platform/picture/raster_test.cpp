@@ -172,6 +172,58 @@ TEST(Raster, AttributeBit7BlinksTheForegroundAndNeverBrightensTheBackground)
     }
 }
 
+// A frame as an art piece sets the VGA: its own font (14 lines, 512 glyphs, glyph g's lines
+// all g's low byte, the second 256 inverted), blink off and the clock of the given width.
+TEST(Raster, LoadedFontBrightBackgroundsAndEightDots)
+{
+    auto font = std::make_shared<platform::TextFont>();
+    font->height = 14;
+    font->glyphs = 512;
+    for (int g = 0; g < 512; ++g)
+        for (int l = 0; l < 14; ++l) font->bits.push_back(static_cast<std::uint8_t>(g < 256 ? g : ~g));
+    struct Case {
+        int dots;
+        std::uint8_t ch, attr;
+        std::uint8_t bits;  // the glyph's line
+        int fg, bg;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {9, 0x81, 0x94, 0x81,  4,  9},  // bit 7: background 9, bright blue; nothing blinks
+        {8, 0x81, 0x94, 0x81,  4,  9},
+        {9, 0x81, 0x1C, 0x7E,  4,  1},  // bit 3 picks the second 256 glyphs, not bright red
+        {9, 0xC3, 0x07, 0xC3,  7,  0},  // line graphics: the ninth dot copies the eighth
+        {8, 0xC3, 0x07, 0xC3,  7,  0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.dots << " dots, " << std::hex << int(c.ch) << "/" << int(c.attr));
+        Frame f;
+        f.rows = 28;
+        f.char_height = 14;
+        f.font = font;
+        f.blink = false;
+        f.dot_width = c.dots;
+        std::memcpy(f.palette, platform::kVgaColours, sizeof platform::kVgaColours);
+        f.cells[27 * kRowBytes + 79 * 2] = c.ch;  // the last cell of the last row
+        f.cells[27 * kRowBytes + 79 * 2 + 1] = c.attr;
+        std::vector<std::uint8_t> px(platform::kPicturePixels, 99);
+        platform::raster_indices(f, {false, true}, px.data());  // the blink phase has no say
+        const int width = platform::picture_width(f);
+        EXPECT_EQ(width, 80 * c.dots);
+        std::vector<int> got, want = expected_dots(c.bits, c.ch == 0xC3, c.fg, c.bg);
+        want.resize(static_cast<std::size_t>(c.dots));
+        for (int x = 0; x < c.dots; ++x)
+            got.push_back(px[static_cast<std::size_t>(27 * 14 + 13) * width + 79 * c.dots + x]);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(px[static_cast<std::size_t>(399) * width + width - 1], 0);  // below the 392 lines: overscan
+        if (width < kPictureWidth) {
+            EXPECT_EQ(px[static_cast<std::size_t>(400) * width], 99);  // nothing past the picture
+        }
+    }
+}
+
 TEST(Raster, CursorCoversItsScanLinesInTheForeground)
 {
     struct Case {

@@ -108,7 +108,7 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     extra.insert(extra.end(), options.env.begin(), options.env.end());
     std::vector<std::string> env = child_environment(extra);
     std::vector<char*> envp = pointers(env);
-    std::string path = build_dir() + "/quorv";
+    std::string path = build_dir() + "/" + options.program;
     std::string dir = options.cwd.empty() ? build_dir() : options.cwd;
     char* argv[] = {path.data(), nullptr};
     int err = ::open((dir_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -28,6 +28,7 @@ struct RunOptions {
     int status_delay_ms = 0;           // after the first, status reports are answered this late (a slow link)
     int said_rows = 0, said_cols = 0;  // the size the terminal claims, if not its own
     std::string cwd;                   // where the reader runs; the build directory, with its data file
+    std::string program = "quorv";     // the program run, by its path in the build directory
     std::vector<std::string> env;      // NAME=value, over the test's own environment
 };
 

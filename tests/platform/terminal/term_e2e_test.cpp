@@ -853,5 +853,39 @@ TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
     }
 }
 
+// A program that turns blink off and loads its own font: its 16 backgrounds are 16 colours
+// (bright ones where bit 7 is set), in direct colour or among the terminal's 16 when the
+// palette stands for the DAC, and what the terminal cannot draw, the font, is said once on
+// standard error when the terminal is given back.
+TEST(TerminalEndToEnd, IceBackgroundsAreBrightAndAnOwnFontIsSaidOnce)
+{
+    struct Case {
+        bool palette;
+        VtColour blue, bright_blue;
+    };
+    const Case cases[] = {
+        {false, {VtColour::kRgb, 0x0000AA}, {VtColour::kRgb, 0x5555FF}},
+        {true, {VtColour::kIndexed, 4}, {VtColour::kIndexed, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.palette ? "palette" : "direct colour");
+        RunOptions o;
+        o.program = "tests/vga-art-program";
+        o.answer_palette = c.palette;
+        PtyRun run(o);
+        run.settle();
+        VtScreen& vt = run.screen();
+        EXPECT_EQ(vt.row_text(0), "ABCDEFGHIJKLMNOP");
+        EXPECT_EQ(vt.cell(0, 1).bg, c.blue);
+        EXPECT_EQ(vt.cell(0, 9).bg, c.bright_blue);
+        run.send(kEnter);
+        ASSERT_TRUE(run.wait_exit());
+        EXPECT_EQ(run.status().code, 0);
+        EXPECT_EQ(run.error_output(),
+                  "quorv: the screen's font of its own (256 glyphs) was shown as CP437 characters: a "
+                  "terminal draws characters, not glyphs\n");
+    }
+}
+
 }  // namespace
 }  // namespace quorv_test

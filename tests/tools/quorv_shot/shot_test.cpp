@@ -18,6 +18,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/recorder.h"
 #include "platform/pc/text_mode.h"
+#include "platform/pc/vga_palette.h"
 #include "platform/picture/vga_font.h"
 #include "tools/quorv_shot/cli.h"
 
@@ -219,6 +220,60 @@ TEST_F(ShotTest, ScaleAndAspectGiveTheirSizes)
             EXPECT_EQ(png.rows[0][2], b);
         }
     }
+}
+
+// A recording of a piece as the VGA shows it: its own 8-line font (every glyph the dots
+// 0xF0 on each line), 8-dot characters and blink off, cell 0 in attribute 9Ch (bright red
+// on bright blue).  Its PNG is 640 wide and drawn with that font; a GIF that starts on it
+// keeps 640 and scales a 9-dot frame after it to the same width.
+TEST_F(ShotTest, APieceInItsOwnFontEightDotsAndIceDrawsAsRecorded)
+{
+    const std::string rec = dir_ + "/art";
+    platform::Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(rec, error)) << error;
+    auto font = std::make_shared<platform::TextFont>();
+    font->height = 8;
+    font->bits.assign(256 * 8, 0xF0);
+    platform::Frame f;
+    f.rows = 50;
+    f.char_height = 8;
+    f.font = font;
+    f.blink = false;
+    f.dot_width = 8;
+    f.time = platform::kVsyncStartNs;
+    std::memcpy(f.palette, platform::kVgaColours, sizeof f.palette);
+    f.cells[0] = 'x';
+    f.cells[1] = 0x9C;
+    recorder.record(f);
+    f.index = 1;
+    f.time += 10 * platform::kFrameNs;
+    f.dot_width = 9;
+    recorder.record(f);
+    recorder.close();
+
+    ASSERT_EQ(shot({rec, dir_ + "/art.png", "--frames", "0"}), 0) << err_.str();
+    Png png;
+    ASSERT_TRUE(read_png(dir_ + "/art.png", png));
+    EXPECT_EQ(png.width, 640);
+    EXPECT_EQ(png.height, 400);
+    const std::vector<std::uint8_t> want = {12, 12, 12, 12, 9, 9, 9, 9, 0};  // then the next cell's black
+    for (int y : {0, 7})
+        EXPECT_EQ(std::vector<std::uint8_t>(png.rows[static_cast<std::size_t>(y)].begin(),
+                                            png.rows[static_cast<std::size_t>(y)].begin() + 9),
+                  want);
+
+    ASSERT_EQ(shot({rec, dir_ + "/art.gif", "--frames", "0-1"}), 0) << err_.str();
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName((dir_ + "/art.gif").c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, 640);
+    EXPECT_EQ(gif->SHeight, 400);
+    DGifCloseFile(gif, &code);
+
+    ASSERT_EQ(shot({"--list", rec}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("\t50\tdots\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(ShotTest, APngRangeWritesOneFilePerFrame)
