@@ -31,6 +31,20 @@ ART_EXT = (".ans", ".avt", ".bin", ".xb", ".adf", ".idf", ".tnd", ".pcb")
 # Pieces whose golden shows features past ANSI.SYS (the corpus README): the sound result is
 # the ANSI.SYS reading with the foreign sequences skipped, not the golden.
 NOT_ANSI_SYS = {"sixel", "sixel2", "ExtendedColors", "palette", "font_art1", "font_art2", "scroll-window-test"}
+# Goldens that are not the ANSI.SYS reading for a reason the README does not give: what the
+# file does at which byte, and what DOS did there.  tests/formats/fixtures/goldens.md says more.
+NOT_DOS = {
+    "cpbug2": "scroll region ESC[2;21r (byte 190), insert line ESC[20L (216) and ESC[L (233 on, 37 times), "
+              "insert mode ESC[4h (222): VT100 sequences ANSI.SYS ignores",
+    "cpbug3": "insert mode ESC[4h (byte 2149) before 'hello' and delete character ESC[P (2161 on, 5 times) "
+              "that take it back: ANSI.SYS ignores both, so 'hello' stays",
+    "MacroFail": "FF (byte 4081) is a picture of its glyph on DOS's console, a clear screen for icy; the "
+                 "picture at rows 10-11 is sixel macros (DCS ... !z, byte 748) invoked by ESC[11*z (4092)",
+    "blademaster_issue136": "373 NUL bytes (the first at byte 505) are blank cells the cursor moves over on DOS's "
+                            "console; icy drops them as a VT terminal does",
+}
+# The goldens show an 80x25 screen.
+SCREEN_ROWS = 25
 
 
 def log(msg):
@@ -79,6 +93,8 @@ def animation_1mb(path):
 
 def same_picture(a, b, size=None):
     """Pixels that differ between two PNGs (ImageMagick), the first padded to `size`."""
+    if a is None or b is None:
+        return None
     if size:
         padded = a + ".pad.png"
         run(["convert", a, "-background", "black", "-extent", size, padded])
@@ -104,7 +120,18 @@ def cells_png(pack, source, work, name):
     data = bytes(b & 0x7F if i % 2 else b for i, b in enumerate(data))
     open(out + ".raw.bin", "wb").write(data)
     run(["ansilove", "-c", fields["columns"], out + ".raw.bin", "-o", out + ".png"])
-    return out + ".png"
+    return out + ".png", int(fields["rows"])
+
+
+def screen_png(png, rows, work, name):
+    """The last 25 rows of a picture of our cells: the screen a piece taller than one ends on,
+    once it has scrolled (the page keeps the rows that scrolled away; the golden shows the
+    screen).  A piece of 25 rows or fewer is its own screen."""
+    if rows <= SCREEN_ROWS:
+        return png
+    out = os.path.join(work, name + ".screen.png")
+    run(["convert", png, "-crop", f"640x400+0+{(rows - SCREEN_ROWS) * 16}", "+repage", out])
+    return out
 
 
 def main():
@@ -173,27 +200,33 @@ def main():
 
         if have_ansilove:
             goldens = [f for f in pieces(corpus) if os.path.exists(os.path.splitext(f)[0] + ".png")]
-            equal, differ, foreign = 0, [], []
+            verdicts, missed = [], []
             for f in goldens:
                 name = os.path.splitext(os.path.basename(f))[0]
-                png = cells_png(pack, f, work, name)
+                made = cells_png(pack, f, work, name)
+                png = screen_png(made[0], made[1], work, name) if made else None
                 ae = same_picture(png, os.path.splitext(f)[0] + ".png", "640x400") if png else None
                 if ae == 0:
-                    equal += 1
+                    verdicts.append([name, "equal" if made[1] <= SCREEN_ROWS else
+                                     f"equal in the screen it ends on (our last 25 of {made[1]} rows)"])
                 elif name in NOT_ANSI_SYS:
-                    foreign.append(name)
+                    verdicts.append([name, f"differs ({ae} px): past ANSI.SYS, the corpus README says so"])
+                elif name in NOT_DOS:
+                    verdicts.append([name, f"differs ({ae} px): {NOT_DOS[name]}"])
                 else:
-                    differ.append(f"{name} ({ae if ae is not None else 'failed'} px)")
-            checked = len(goldens) - len(foreign)
-            goals.append([f"cells equal the goldens ({len(foreign)} past ANSI.SYS set aside)",
-                          f"{equal} of {checked}" + (f"; differ: {', '.join(differ)}" if differ else ""),
-                          "met" if equal == checked else "MISSED"])
+                    verdicts.append([name, f"MISSED ({ae if ae is not None else 'failed'} px)"])
+                    missed.append(name)
+            equal = sum(v[1].startswith("equal") for v in verdicts)
+            goals.append(["cells equal the goldens, or differ for a stated reason",
+                          f"{equal} of {len(goldens)} equal, {len(goldens) - equal - len(missed)} for a reason"
+                          + (f"; unexplained: {', '.join(missed)}" if missed else ""),
+                          "met" if not missed else "MISSED"])
             six = [f for f in pieces(corpus) if os.path.basename(f).startswith("bs-alove.")]
             ref = next((f for f in six if f.endswith(".ans")), None)
             if ref:
-                ref_png = cells_png(pack, ref, work, "six-ref")
+                ref_png = (cells_png(pack, ref, work, "six-ref") or (None,))[0]
                 same = [f for f in six if f != ref and f.endswith((".xb", ".adf", ".pcb", ".tnd"))
-                        and same_picture(cells_png(pack, f, work, "six-" + os.path.basename(f)), ref_png) == 0]
+                        and same_picture((cells_png(pack, f, work, "six-" + os.path.basename(f)) or (None,))[0], ref_png) == 0]
                 others = [f for f in six if f != ref and f.endswith((".xb", ".adf", ".pcb", ".tnd"))]
                 goals.append(["the ansilove test piece: the same picture from every format",
                               f"{len(same) + 1} of {len(others) + 1} (.ans, .xb, .adf, .pcb, .tnd; the .bin "
@@ -202,6 +235,11 @@ def main():
         L.append("| --- | --- | --- |")
         L += [f"| {' | '.join(g)} |" for g in goals]
         L.append("")
+        if have_ansilove:
+            L.append("| golden | our cells drawn by ansilove |")
+            L.append("| --- | --- |")
+            L += [f"| {' | '.join(v)} |" for v in verdicts]
+            L.append("")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     text = "\n".join(L) + "\n"

@@ -96,12 +96,10 @@ struct Player {
     Pen pen;
     Dialect dialect;
     bool cleared_after_drawing = false;  // a clear screen once something was drawn: an animation
-    long clears = 0;
 
     void clear_screen()
     {
         if (page.drawn > 0) cleared_after_drawing = true;
-        ++clears;
         // Art opens with a clear to wipe whatever screen it is shown on; the page has no
         // screen under it, so it simply starts again, empty, at the top.
         page.clear();
@@ -211,7 +209,7 @@ void run_csi(Player& pl, const Csi& csi)
     case 'D': pg.col = std::max(0, pg.col - count(csi)); break;
     case 'H':
     case 'f':
-        pg.row = std::min(pg.most_rows(), std::max(1, param(csi, 0, 1))) - 1;
+        pg.row = std::min(pg.most_rows(), pg.top + std::max(1, param(csi, 0, 1))) - 1;
         pg.col = std::min(pg.width(), std::max(1, param(csi, 1, 1))) - 1;
         break;
     case 's':
@@ -341,7 +339,7 @@ std::size_t play_avatar(Player& pl, std::span<const std::uint8_t> b, std::size_t
     case 7: pg.erase(pg.row, pg.col, pg.width() - 1); break;
     case 8:
         if (!need(3)) return 0;
-        pg.row = std::clamp(b[i + 2] - 1, 0, pg.most_rows());
+        pg.row = std::clamp(pg.top + b[i + 2] - 1, 0, pg.most_rows());
         pg.col = std::clamp(b[i + 3] - 1, 0, pg.width() - 1);
         return i + 4;
     default: break;
@@ -371,8 +369,7 @@ bool play(Player& pl, std::span<const std::uint8_t> b, std::size_t& i, std::size
             pg.col = 0;
             next = i + 1;
         } else if (c == kLf) {
-            pg.row = std::min(pg.most_rows(), pg.row + 1);
-            pg.col = 0;
+            pg.new_line();
         } else if (c == kTab) {
             pg.col = std::min(pg.width() - 1, (pg.col / 8 + 1) * 8);
         } else {
@@ -433,18 +430,16 @@ struct Playback::State {
     Start start;
     Player player;
     std::size_t at = 0;
-    int top = 0;
-    long clears_seen = 0;
-    State(std::span<const std::uint8_t> b, Format f, const LoadOptions& o)
+    State(std::span<const std::uint8_t> b, Format f, const LoadOptions& o, int screen_rows)
         : bytes(b.begin(), b.end()), start(formats::start(bytes, o, 80)),
           player{Page(start.width, static_cast<int>(std::min<long long>(kMaxRows, kMaxCells / start.width)),
-                      nullptr),
+                      nullptr, screen_rows),
                  Pen{}, dialect_of(f)}
     {}
 };
 
 Playback::Playback(std::span<const std::uint8_t> bytes, Format f, const LoadOptions& o, int screen_rows)
-    : state_(std::make_unique<State>(bytes, f, o)), screen_rows_(screen_rows)
+    : state_(std::make_unique<State>(bytes, f, o, screen_rows)), screen_rows_(screen_rows)
 {}
 
 Playback::~Playback() = default;
@@ -460,16 +455,10 @@ bool Playback::advance_to(std::size_t offset)
 void Playback::screen(std::vector<std::uint8_t>& cells)
 {
     Page& pg = state_->player.page;
-    // The screen scrolls with the cursor and starts again at the top when cleared.
-    if (state_->player.clears != state_->clears_seen) {
-        state_->clears_seen = state_->player.clears;
-        state_->top = 0;
-    }
-    state_->top = std::max(state_->top, pg.row - (screen_rows_ - 1));
     cells.assign(static_cast<std::size_t>(pg.width()) * screen_rows_ * 2, kBlankChar);
     for (std::size_t i = 1; i < cells.size(); i += 2) cells[i] = kBlankAttr;
-    for (int r = 0; r < screen_rows_ && state_->top + r < pg.rows(); ++r) {
-        const std::uint8_t* row = pg.row_cells(state_->top + r);
+    for (int r = 0; r < screen_rows_ && pg.top + r < pg.rows(); ++r) {
+        const std::uint8_t* row = pg.row_cells(pg.top + r);
         std::copy_n(row, static_cast<std::size_t>(pg.width()) * 2,
                     &cells[static_cast<std::size_t>(r) * pg.width() * 2]);
     }

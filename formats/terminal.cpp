@@ -80,6 +80,7 @@ void Page::clear()
     below_.clear();
     above_.clear();
     drawn = 0;
+    top = 0;
     row = 0;
     col = 0;
 }

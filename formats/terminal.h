@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The page the stream formats (ANSI, Avatar, PCBoard) are played onto: a DOS screen as wide
-// as the piece, with no bottom, on which a cursor prints, moves and erases.
+// as the piece, with no bottom, on which a cursor prints, moves and erases.  The file was
+// made on a screen of 25 rows that scrolled to keep the cursor on it; the page keeps every
+// row that scrolled away, and a cursor position names a row of the screen as it then stood.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,11 @@ struct Fill {
 // them sits at the run's top.
 class Page {
 public:
-    Page(int width, int most_rows, PlayStats* stats) : width_(width), most_rows_(most_rows), stats_(stats) {}
+    static constexpr int kScreenRows = 25;
+
+    Page(int width, int most_rows, PlayStats* stats, int screen_rows = kScreenRows)
+        : width_(width), most_rows_(most_rows), screen_rows_(screen_rows), stats_(stats)
+    {}
 
     int width() const { return width_; }
     int most_rows() const { return most_rows_; }
@@ -47,6 +53,18 @@ public:
     int col = 0;  // 0 to width-1; printing in the last column moves the cursor to the next row
     int saved_row = 0, saved_col = 0;
     int drawn = 0;  // rows up to the last one a character was printed on
+    int top = 0;    // the page's row at the top of the screen
+
+    int screen_rows() const { return screen_rows_; }
+    // Moves the cursor to the start of the next row.  Leaving the screen's last row scrolls
+    // the screen by one, as DOS did; a cursor already below the screen (where DOS would have
+    // kept it on the last row, and the page lets it go) takes the screen no further.
+    void new_line()
+    {
+        col = 0;
+        row = row < most_rows_ ? row + 1 : row;
+        if (row == top + screen_rows_) ++top;
+    }
     std::uint8_t attr = kBlankAttr;
 
     // Prints at the cursor and moves it on.  False when the row is past the page's depth.
@@ -60,10 +78,7 @@ public:
         p[0] = ch;
         p[1] = attr;
         if (drawn <= row) drawn = row + 1;
-        if (++col == width_) {
-            col = 0;
-            ++row;
-        }
+        if (++col == width_) new_line();
         return true;
     }
     // Erases columns from..to of row r in the current attribute, if the page has that row.
@@ -89,6 +104,7 @@ private:
 
     int width_;
     int most_rows_;
+    int screen_rows_;
     PlayStats* stats_;
     std::vector<std::uint8_t> cells_;
     std::vector<std::uint32_t> stamp_;  // per row: the fill count when it was last brought up to date

@@ -326,6 +326,19 @@ TEST(Loaders, PlaybackShowsTheScreenAsItStands)
     EXPECT_EQ(play.length(), file.size());
 }
 
+// A position names a row of the screen as it has scrolled, the one the playback shows.
+TEST(Loaders, PlaybackPositionsOnTheScrolledScreen)
+{
+    std::string file = "line0\r\nline1\r\nline2\r\nline3\x1b[1;1HX";
+    formats::Playback play(bytes(file), formats::Format::ansi, {}, 3);
+    ASSERT_TRUE(play.advance_to(file.size()));
+    std::vector<std::uint8_t> screen;
+    play.screen(screen);
+    std::string top;
+    for (int c = 0; c < 5; ++c) top += static_cast<char>(screen[static_cast<std::size_t>(c) * 2]);
+    EXPECT_EQ(top, "Xine1");
+}
+
 TEST(Loaders, FormatByName)
 {
     using formats::Format;

@@ -78,6 +78,26 @@ const AnsCase kCases[] = {
     {"save and restore", "AB" CSI "s" CSI "5;1HC" CSI "uD", 5, {{0, 2, 'D', 0x07}, {4, 0, 'C', 0x07}}},
     {"restore with nothing saved homes", "AB" CSI "uX", 1, {{0, 0, 'X', 0x07}}},
 
+    // The 25-row screen the file was made on: once a line feed or a wrap leaves its last row
+    // it scrolls, and a position names a row of the scrolled screen.  The page keeps the
+    // rows that scrolled away, and lets a position go below the screen without scrolling.
+    {"a line feed off the last row scrolls the screen",
+     "A" + std::string(25, '\n') + "B" CSI "1;1HX",
+     26,
+     {{0, 0, 'A', 0x07}, {1, 0, 'X', 0x07}, {25, 0, 'B', 0x07}}},
+    {"a wrap off the last row scrolls the screen",
+     CSI "25;80HA" CSI "1;1HX" CSI "25;1HY",
+     26,
+     {{0, 0, ' ', 0x07}, {1, 0, 'X', 0x07}, {24, 79, 'A', 0x07}, {25, 0, 'Y', 0x07}}},
+    {"a line feed on the last row but one does not scroll",
+     std::string(23, '\n') + "A\r\n" CSI "1;1HX",
+     24,
+     {{0, 0, 'X', 0x07}, {23, 0, 'A', 0x07}}},
+    {"a position below the screen does not scroll it",
+     CSI "30;1HA\r\nB" CSI "1;1HX",
+     31,
+     {{0, 0, 'X', 0x07}, {29, 0, 'A', 0x07}, {30, 0, 'B', 0x07}}},
+
     // Erase
     {"K erases to the end of the line",
      "ABCDEF" CSI "3D" CSI "K",
@@ -143,6 +163,25 @@ const AnsCase kCases[] = {
 
     // Sequences for other terminals
     {"private modes are ignored", CSI "?7h" CSI "=3h" CSI "?25lA", 1, {{0, 0, 'A', 0x07}}},
+    // Where a VT terminal differs from DOS (tests/formats/fixtures/goldens.md).
+    {"NUL is a blank cell the cursor moves over",
+     std::string("A\0B", 3),
+     1,
+     {{0, 1, '\0', 0x07}, {0, 2, 'B', 0x07}}},
+    {"FF is a picture, not a clear screen",
+     "A\x0c"
+     "B",
+     1,
+     {{0, 0, 'A', 0x07}, {0, 1, '\x0c', 0x07}, {0, 2, 'B', 0x07}}},
+    {"insert mode and delete character are ignored",
+     "ABCD" CSI "4h" CSI "4DX" CSI "C" CSI "P",
+     1,
+     {{0, 0, 'X', 0x07}, {0, 1, 'B', 0x07}, {0, 2, 'C', 0x07}, {0, 3, 'D', 0x07}}},
+    {"a scroll region and insert line are ignored",
+     "AB" CSI "1;2r" CSI "L" CSI "M"
+     "\r\nC",
+     2,
+     {{0, 0, 'A', 0x07}, {1, 0, 'C', 0x07}}},
     {"24-bit colour is ignored", CSI "31m" CSI "1;255;0;0tA", 1, {{0, 0, 'A', 0x04}}},
     {"a private marker on a known final is ignored",
      "AB" CSI "?2J" CSI ">1mC",

@@ -15,6 +15,7 @@
 // cleared in the copy given to ansilove, and the blinking cells are checked here directly.
 #include <gtest/gtest.h>
 
+#include "formats/formats.h"
 #include "png_pixels.h"
 #include "test_support.h"
 #include "tools/quorv_pack/ans_loader.h"
@@ -85,6 +86,69 @@ TEST_P(AgainstAnsilove, SamePicture)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AgainstAnsilove, testing::ValuesIn(kFixtures),
                          [](const testing::TestParamInfo<Fixture>& info) {
+                             std::string n = info.param.file;
+                             return n.substr(0, n.find('.'));
+                         });
+
+// Pieces against the pictures icy_engine draws of them (tests/formats/fixtures/goldens.md):
+// our cells drawn by ansilove from a .bin are the picture, pixel for pixel.  The picture is
+// the 80x25 screen the piece ends on, so a piece that scrolled is held to its last 25 rows.
+struct Golden {
+    const char* file;
+    int rows;  // the piece's own length
+};
+
+// clang-format off
+const Golden kGoldens[] = {
+    // file              rows
+    { "parrot2.avt",     23 },
+    { "wild1.avt",       23 },
+    { "issue_158.ans",   26 },  // CR LF on row 25 scrolls; a menu is then placed over it
+};
+// clang-format on
+
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.file; }
+
+class AgainstIcy : public testing::TestWithParam<Golden> {};
+
+TEST_P(AgainstIcy, ScreenIsThePicture)
+{
+    const Golden& g = GetParam();
+    std::string ansilove = packtest::find_on_path("ansilove");
+    ASSERT_FALSE(ansilove.empty())
+        << "ansilove is not on PATH; install the ansilove package to run this test";
+
+    std::string source = std::string(QUORV_FORMATS_FIXTURES) + "/icy/" + g.file;
+    formats::Loaded l = formats::load(packtest::read_bytes(source), g.file);
+    ASSERT_TRUE(l.ok) << l.problem.message;
+    ASSERT_EQ(l.canvas.width, 80);
+    ASSERT_EQ(l.canvas.height, g.rows);
+    int first = std::max(0, g.rows - 25);
+    std::vector<std::uint8_t> screen(l.canvas.cells.begin() + first * 160, l.canvas.cells.end());
+    for (std::size_t i = 1; i < screen.size(); i += 2) screen[i] &= 0x7F;  // blink shown lit
+
+    packtest::ScratchDir dir;
+    packtest::write_bytes(dir.file("screen.bin"), screen);
+    ASSERT_EQ(
+        packtest::run_program(ansilove, {"-c", "80", dir.file("screen.bin"), "-o", dir.file("ours.png")}), 0);
+    std::string png = source.substr(0, source.rfind('.')) + ".png";
+    pngtest::Image ours, icy;
+    std::string why;
+    ASSERT_TRUE(pngtest::decode_png(packtest::read_bytes(dir.file("ours.png")), ours, why)) << why;
+    ASSERT_TRUE(pngtest::decode_png(packtest::read_bytes(png), icy, why)) << why;
+    ASSERT_EQ(ours.width, icy.width);
+    ASSERT_LE(ours.height, icy.height);  // the picture is a whole screen; the rows past ours are black
+    for (std::size_t i = 0; i < icy.rgb.size(); ++i) {
+        std::uint32_t mine = i < ours.rgb.size() ? ours.rgb[i] : 0;
+        if (mine != icy.rgb[i]) {
+            std::size_t x = i % icy.width, y = i / icy.width;
+            FAIL() << "first difference in screen row " << y / 16 + 1 << ", column " << x / 8 + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AgainstIcy, testing::ValuesIn(kGoldens),
+                         [](const testing::TestParamInfo<Golden>& info) {
                              std::string n = info.param.file;
                              return n.substr(0, n.find('.'));
                          });
