@@ -24,7 +24,7 @@ TEST_QUIET_DEBS := openssh-server
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
 BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 $(PICTURE_DEBS) \
-               $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev
+               $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev ansilove imagemagick
 BENCH_EXTRA := dosbox
 
 # Fuzzing: clang's libFuzzer under ASan and UBSan, one harness per parser (fuzz/), in its own
@@ -197,7 +197,7 @@ web: web-deps
 
 # The C++ sources as .clang-format describes them (Debian's clang-format 14); make test checks
 # that the tree follows it.
-FORMAT_FILES = $(shell find app articles bench common effects fuzz issue menu platform tests tools \
+FORMAT_FILES = $(shell find app articles bench common effects formats fuzz issue menu platform tests tools \
 	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
 format:
@@ -223,6 +223,7 @@ bench: bench-deps
 	cmake --build $(BENCH_BUILD) -j $(BENCH_JOBS)
 	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
 	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
+	python3 bench/art_bench.py --build $(BENCH_BUILD) --report $(BENCH_BUILD)/bench-report.md $(if $(QUICK),--quick)
 
 bench-smoke:
 	$(MAKE) bench QUICK=1

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The .bin loader: whole rows come out as they went in, anything else is one error at the
-// first byte of the part row.
+// The BIN loader: the cells come out as the file's own bytes went in, at the width its SAUCE
+// record states (else 160 columns); anything else is one error at the first byte of the part
+// row.
 #include <cstdint>
 #include <cstring>
 
+#include "formats/formats.h"
 #include "fuzz/check.h"
-#include "tools/quorv_pack/bin_loader.h"
+#include "fuzz/formats_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    pack::Loaded l = pack::load_bin({data, size}, "fuzz.bin");
+    formats::Loaded l = formats::load_bin({data, size});
+    check_loaded(l, size);
     if (l.ok) {
-        FUZZ_CHECK(l.rows.size() * kRowBytes <= size);
-        for (std::size_t r = 0; r < l.rows.size(); ++r)
-            FUZZ_CHECK(std::memcmp(l.rows[r].data(), data + r * kRowBytes, kRowBytes) == 0);
-    } else {
-        FUZZ_CHECK(l.problem.place.offset >= 0 && l.problem.place.offset <= static_cast<long long>(size));
-        check_printable(pack::describe(l.problem));
+        std::size_t content = formats::read_sauce({data, size}).content_length;
+        FUZZ_CHECK(l.canvas.cells.size() == content);
+        FUZZ_CHECK(content == 0 || std::memcmp(l.canvas.cells.data(), data, content) == 0);
     }
     return 0;
 }

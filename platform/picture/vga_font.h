@@ -12,5 +12,8 @@ namespace platform {
 
 extern const std::uint8_t vga_font_8x16[256][16];
 extern const std::uint8_t vga_font_8x8[256][8];
+// The 8x14 font of the EGA's text modes (and the VGA's 350-line ones), which art files name
+// in their SAUCE record ("IBM EGA"); from the same ROM image as the 8x8.
+extern const std::uint8_t vga_font_8x14[256][14];
 
 }  // namespace platform

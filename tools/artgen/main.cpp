@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // quorv-artgen: draws the twenty pieces of the top-20 list and writes each as raw text-mode
 // rows (OUTDIR/05.bin ... OUTDIR/24.bin, the sources the issue names), each drawn to the
-// rows the issue gives its article and checked against them so
-// the data file can be packed from them without surprises.
+// rows the issue gives its article and checked against them so the data file can be packed
+// from them without surprises.  Each ends in a SAUCE record that states its width, 80
+// columns: a .bin without one is read at the field's default of 160.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "formats/sauce.h"
 #include "issue/issue.h"
 #include "platform/pc/text_mode.h"
 #include "tools/artgen/pieces.h"
@@ -68,6 +70,13 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
+        formats::Sauce sauce;
+        sauce.title = p.source;
+        sauce.data_type = static_cast<std::uint8_t>(formats::SauceData::binary_text);
+        sauce.file_type = kTextColumns / 2;  // half the width
+        std::vector<std::uint8_t> record =
+            formats::write_sauce(sauce, static_cast<std::uint32_t>(bytes.size()));
+        bytes.insert(bytes.end(), record.begin(), record.end());
         const char* name = p.source;
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -13,6 +13,7 @@
 #include "tools/quorv_pack/args.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/fit.h"
+#include "tools/quorv_pack/info.h"
 #include "tools/quorv_pack/issue_pack.h"
 #include "tools/quorv_pack/manifest.h"
 #include "tools/quorv_pack/read_file.h"
@@ -31,6 +32,8 @@ constexpr const char* kHelp =
        quorv-pack -o OUTPUT [--crop] --from DIR...
        quorv-pack -o OUTPUT --issue MANIFEST
        quorv-pack --rows N --to-bin OUT.bin [--crop] SOURCE
+       quorv-pack --to-bin OUT.bin SOURCE
+       quorv-pack --info SOURCE
        quorv-pack --help | --version
 
 Builds the reader's data file (quorv.dat) from one source per article.  Each
@@ -51,20 +54,18 @@ never left half-written.
       --crop            cut sources that are longer than their article
       --exact           fail on any source that is not exactly its article's
                         length (for builds: nothing is padded or cut)
-      --rows N          with --to-bin: fit the source to N rows
-      --to-bin FILE     convert one source to raw rows in FILE
+      --rows N          with --to-bin: fit the source to N 80-column rows
+      --to-bin FILE     convert one source to raw rows in FILE; without --rows,
+                        its own cells at its own width, 2 bytes a cell, then a
+                        SAUCE record stating the width
+      --info            describe one source, a "key: value" a line: format,
+                        columns, rows, ice, letter-spacing, aspect, font,
+                        title, author, group, date, comments, animated, and a
+                        doubt line for each claim of the file not believed
   -h, --help            show this help
   -V, --version         show the version
 
 Sources, chosen by extension (in any case):
-  .ans  CP437 art with ANSI escape sequences: colours (SGR 0, 1, 5, 7, 22,
-        25, 27, 30-37, 39, 40-47, 49), cursor moves (A B C D H f s u) and
-        erase (K, J; 2J starts the page again).  Printing in column 80 moves
-        on to the next row, as on DOS.  The art is as long as the last row a
-        character is printed on.  It ends at SUB (1Ah); a SAUCE record is
-        ignored.  Other well-formed sequences are ignored; a broken one is an
-        error giving its byte offset.
-  .bin  raw rows of 160 bytes: 80 cells of character, then attribute.
   .txt  prose, one line per row, in UTF-8 (or CP437 if not valid UTF-8).
         Tabs stop every 8 columns; a line may be at most 80 columns.
         Colour markup:
@@ -73,7 +74,22 @@ Sources, chosen by extension (in any case):
           {-}     back to light grey on black
           {{      a literal {
         A colour lasts into the following lines until changed.
-A source may make at most 65535 rows.
+  .bin  raw cells, 2 bytes each (character, attribute), at the width its
+        SAUCE record states, else 160 columns; bytes that are not whole rows
+        at that width are an error naming it.
+  .xb .adf .idf .tnd .pcb .avt
+        XBin, ArtWorx, iCE Draw, TundraDraw, PCBoard and Avatar art.
+  any other name (.ans, .asc, .nfo, .diz, group tags)
+        CP437 art with ANSI escape sequences: colours (SGR 0, 1, 5, 7, 22,
+        25, 27, 30-37, 39, 40-47, 49), cursor moves (A B C D H f s u) and
+        erase (K, J; 2J starts the page again).  Printing in the last column
+        moves on to the next row, as on DOS.  The art is as long as the last
+        row a character is printed on, and as wide as its SAUCE record says,
+        else 80 columns.  It ends at SUB (1Ah).  A stray ESC and DCS, OSC,
+        APC, PM and SOS strings are skipped; other well-formed sequences are
+        ignored; a broken one is an error giving its byte offset.
+An article takes a piece at most 80 columns wide (a narrower one is padded).
+A piece may be at most 4096 columns wide, 65535 rows deep and 16777216 cells.
 
 Exit status: 0 done (warnings allowed); 1 a source, the manifest or the output
 failed; 2 the command line is wrong.
@@ -215,6 +231,11 @@ int run_issue(const Options& o, std::ostream& err)
 
 int run_to_bin(const Options& o, std::ostream& err)
 {
+    if (o.rows == 0) {
+        formats::Canvas c;
+        if (!load_piece(o.sources[0], c, err)) return kExitBadInput;
+        return write_output(o.to_bin, own_bin(c), err);
+    }
     Rows rows;
     if (!load_fitted(o.sources[0], static_cast<std::size_t>(o.rows), o.crop, o.exact, "", rows, err))
         return kExitBadInput;
@@ -228,7 +249,7 @@ int run_to_bin(const Options& o, std::ostream& err)
 ParsedArgs parse_args(const std::vector<std::string>& args)
 {
     Options o;
-    bool help = false, version = false, have_rows = false;
+    bool help = false, version = false, have_rows = false, info = false;
     ArgWalker w(args);
     while (w.next()) {
         if (w.operand()) {
@@ -242,12 +263,14 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
             return !into.empty();
         };
         bool flag = name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
-                    name == "--crop" || name == "--exact";
+                    name == "--crop" || name == "--exact" || name == "--info";
         if (flag && w.has_inline_value()) return usage_error(name + " takes no value");
         if (name == "-h" || name == "--help") {
             help = true;
         } else if (name == "-V" || name == "--version") {
             version = true;
+        } else if (name == "--info") {
+            info = true;
         } else if (name == "--crop") {
             o.crop = true;
         } else if (name == "--exact") {
@@ -281,10 +304,17 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
         p.options = o;
         return p;
     }
-    if (!o.to_bin.empty() || have_rows) {
+    if (info) {
+        o.mode = Mode::info;
+        if (!o.to_bin.empty() || have_rows || !o.output.empty() || !o.manifest.empty() || o.crop || o.exact)
+            return usage_error("--info takes one source and no other option");
+        if (o.sources.size() != 1)
+            return usage_error("--info describes exactly one source, not " +
+                               std::to_string(o.sources.size()));
+    } else if (!o.to_bin.empty() || have_rows) {
         o.mode = Mode::to_bin;
         if (o.to_bin.empty()) return usage_error("--rows goes with --to-bin");
-        if (!have_rows) return usage_error("--to-bin needs --rows N");
+        if (!have_rows && (o.crop || o.exact)) return usage_error("--crop and --exact go with --rows");
         if (!o.output.empty() || !o.manifest.empty() || !o.from.empty() || !o.issue.empty())
             return usage_error("--to-bin takes no -o, -m or --from");
         if (o.sources.size() != 1)
@@ -314,6 +344,12 @@ int run_quorv_pack(const std::vector<std::string>& args, std::ostream& out, std:
     case Mode::help: out << kHelp; return kExitOk;
     case Mode::version: out << kProgram << " " << kVersion << "\n"; return kExitOk;
     case Mode::to_bin: return run_to_bin(p.options, err);
+    case Mode::info: {
+        formats::Canvas c;
+        if (!load_piece(p.options.sources[0], c, err)) return kExitBadInput;
+        print_info(c, out);
+        return kExitOk;
+    }
     case Mode::pack: break;
     }
     return p.options.issue.empty() ? run_pack(p.options, err) : run_issue(p.options, err);

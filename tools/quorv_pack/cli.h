@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The quorv-pack command line: its options, its two jobs (packing the 29 articles into the data
-// file, converting one source to raw rows for the build) and what it prints and returns.
+// file, converting one source to raw rows, describing one file) and what it prints and returns.
 #pragma once
 
 #include <ostream>
@@ -13,7 +13,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 1;  // a source, the manifest or the output could not be used
 constexpr int kExitUsage = 2;     // the command line itself is wrong
 
-enum class Mode { pack, to_bin, help, version };
+enum class Mode { pack, to_bin, info, help, version };
 
 struct Options {
     Mode mode = Mode::pack;
@@ -21,7 +21,7 @@ struct Options {
     std::string manifest;  // -m, for pack
     std::string issue;     // --issue: an issue's manifest, for pack
     std::string to_bin;    // --to-bin
-    long rows = 0;         // --rows, for to_bin
+    long rows = 0;         // --rows, for to_bin; 0 for the source's own cells at its own width
     bool crop = false;
     bool exact = false;  // a source of another length is an error, never padded
     std::vector<std::string> sources;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The SAUCE record that art editors append to a file, with its comment block: metadata the
-// reader has no use for, so every loader stops before it.
+// Where a file's own content ends before its SAUCE record (formats/sauce.h reads the record).
 #pragma once
 
 #include <cstddef>

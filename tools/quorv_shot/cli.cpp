@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "formats/fonts.h"
 #include "tools/quorv_pack/args.h"
 #include "tools/quorv_pack/rows.h"
 
@@ -14,6 +15,9 @@ const char* const kHelp =
     R"(Usage: quorv-shot [OPTIONS] RECORDING OUTPUT.png
        quorv-shot [OPTIONS] RECORDING OUTPUT.gif
        quorv-shot --list RECORDING
+       quorv-shot [ART OPTIONS] SOURCE OUTPUT.png
+       quorv-shot [ART OPTIONS] SOURCE... PATTERN.png    (PATTERN holds %n)
+       quorv-shot [ART OPTIONS] SOURCE OUTPUT.gif        (an ANSImation played)
 
 Draws frames of a recording (a directory written with QUORV_RECORD=DIR or
 quorv --record DIR) as the VGA put them on the monitor: 720x400 pixels, the
@@ -40,6 +44,32 @@ colours are its colour table, so a palette fade plays as it did on the VGA.
       --list           list the recording's frames and what each changed
   -h, --help           show this help
   -V, --version        show the version
+
+A SOURCE that is a file is a piece of art in any of the scene's formats (as
+quorv-pack reads them: ANSI, .bin, XBin, ArtWorx, iCE Draw, TundraDraw, PCBoard,
+Avatar), drawn whole, however wide and tall, as the VGA draws text: the font,
+letter spacing and iCE colours its SAUCE record states unless these say
+otherwise.  Pictures are 4-bit palette PNGs; %n in the output is each
+source's file name (bs-alove.ans.png from %n.png: a pack often holds one name
+in several formats), and all are drawn in one run.
+
+  -s, --scale 1|2      pixel size
+  -a, --aspect square|4:3
+                       4:3 stretches rows as a 4:3 monitor showed 80 columns
+      --font NAME      IBM VGA, IBM VGA50, IBM EGA, IBM EGA43 (a code page
+                       may follow: "IBM VGA 437"); a piece's own font is
+                       used unless a name is given
+      --letter-spacing 8|9
+      --ice on|off     attribute bit 7: bright background (on) or blink
+      --columns N      the width to read the source at (1-4096)
+      --thumbnail WIDTH
+                       shrink the picture to WIDTH pixels wide, averaged
+      --info           say what each piece was drawn with (font, what was
+                       substituted, letter spacing, iCE, size)
+      --baud N         a GIF plays an ANSI, Avatar or PCBoard file onto a
+                       25-row screen as a modem of N bits a second delivered
+                       it (N/8 bytes a second; default 14400), a frame every
+                       1/10 s, the last one held for --hold
 
 GIF delays are whole hundredths of a second; the rounding is carried on so
 the whole animation keeps its length, however long.  No frame shows before
@@ -216,6 +246,24 @@ std::string unescape_percent(const std::string& s)
 
 }  // namespace
 
+std::string source_file_name(const std::string& pattern, const std::string& source)
+{
+    if (pattern.find("%n") == std::string::npos) return pattern;
+    std::string name =
+        source.substr(source.find_last_of('/') == std::string::npos ? 0 : source.find_last_of('/') + 1);
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'n') {
+            out += name;
+            ++i;
+        } else {
+            out += pattern[i];
+            if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == '%') ++i;
+        }
+    }
+    return out;
+}
+
 bool is_frame_pattern(const std::string& pattern)
 {
     std::size_t at, len;
@@ -264,8 +312,8 @@ Parsed parse_args(const std::vector<std::string>& args)
             given = true;
             return first;
         };
-        bool flag =
-            name == "-h" || name == "--help" || name == "-V" || name == "--version" || name == "--list";
+        bool flag = name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
+                    name == "--list" || name == "--info";
         if (flag && w.has_inline_value()) return usage_error(name + " takes no value");
         if (name == "-h" || name == "--help") {
             o.help = true;
@@ -297,6 +345,34 @@ Parsed parse_args(const std::vector<std::string>& args)
             if (!once(have_aspect) || !take() || (value != "square" && value != "4:3"))
                 return usage_error(name + " is square or 4:3");
             o.aspect = value == "4:3" ? Aspect::four_three : Aspect::square;
+        } else if (name == "--info") {
+            o.info = true;
+        } else if (name == "--font") {
+            if (!o.font.empty() || !take() || !formats::known_font(value))
+                return usage_error(
+                    "--font is one of IBM VGA, IBM VGA50, IBM EGA, IBM EGA43 (a code page may follow)");
+            o.font = value;
+        } else if (name == "--letter-spacing") {
+            if (o.letter_spacing || !take() || (value != "8" && value != "9"))
+                return usage_error("--letter-spacing is 8 or 9");
+            o.letter_spacing = value[0] - '0';
+        } else if (name == "--ice") {
+            if (o.ice || !take() || (value != "on" && value != "off"))
+                return usage_error("--ice is on or off");
+            o.ice = value == "on";
+        } else if (name == "--columns") {
+            if (o.columns || !take() || !all_digits(value) || value.size() > 4 || std::stoi(value) < 1 ||
+                std::stoi(value) > formats::kMaxColumns)
+                return usage_error("--columns is 1 to " + std::to_string(formats::kMaxColumns));
+            o.columns = std::stoi(value);
+        } else if (name == "--thumbnail") {
+            if (o.thumbnail || !take() || !all_digits(value) || value.size() > 5 || std::stoi(value) < 1)
+                return usage_error("--thumbnail needs a width in pixels, 1 to 99999");
+            o.thumbnail = std::stoi(value);
+        } else if (name == "--baud") {
+            if (!take() || !all_digits(value) || value.size() > 7 || std::stol(value) < 300)
+                return usage_error("--baud is 300 to 9999999");
+            o.baud = std::stol(value);
         } else if (name == "--hold") {
             if (!once(have_hold) || !take() || !all_digits(value) || value.size() > 7)
                 return usage_error("--hold needs milliseconds, 0 to 9999999");
@@ -320,11 +396,15 @@ Parsed parse_args(const std::vector<std::string>& args)
         p.options = o;
         return p;
     }
-    if (operands.size() != 2)
+    if (operands.size() < 2)
         return usage_error("expected a recording and an output file, got " + std::to_string(operands.size()) +
                            " name" + (operands.size() == 1 ? "" : "s"));
     o.recording = operands[0];
-    o.output = operands[1];
+    o.output = operands.back();
+    o.sources.assign(operands.begin(), operands.end() - 1);
+    if (o.sources.size() > 1 && source_file_name(o.output, "a") == o.output)
+        return usage_error(std::to_string(o.sources.size()) +
+                           " sources need an output name with %n (each source's name), as in %n.png");
     std::string ext = lower(o.output);
     if (ends_with(ext, ".png")) {
         o.format = Format::png;

@@ -31,6 +31,16 @@ struct Range {
 struct Options {
     bool help = false, version = false, list = false;
     std::string recording, output;
+    // Art files: every operand but the last (recording is the first); with more than one the
+    // output holds %n, each source's name.
+    std::vector<std::string> sources;
+    std::string font;         // --font, a SAUCE font name
+    int letter_spacing = 0;   // --letter-spacing 8|9
+    std::optional<bool> ice;  // --ice on|off
+    int columns = 0;          // --columns N
+    int thumbnail = 0;        // --thumbnail WIDTH
+    long baud = 14400;        // --baud N, for an ANSImation's GIF
+    bool info = false;        // --info: say what each piece was drawn with
     Format format = Format::png;
     std::optional<Range> range;            // none given: the last frame for a PNG, every frame for a GIF
     std::optional<platform::Place> place;  // --place: the frames the reader showed there
@@ -62,6 +72,11 @@ bool is_frame_pattern(const std::string& pattern);
 // Why a name is no such pattern, in a few words ("it has no %d", "'%s' is not %d ..."); empty
 // when it is one.
 std::string frame_pattern_problem(const std::string& pattern);
+
+// The output name for a source: the pattern's %n replaced by the source's file name without
+// its directory (its extension kept, since a pack often holds one name in several formats);
+// %% is a literal %.  The pattern itself when it holds no %n.
+std::string source_file_name(const std::string& pattern, const std::string& source);
 
 // Does what the arguments ask; messages go to err, --help, --version and --list to out.
 int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

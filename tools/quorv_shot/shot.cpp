@@ -2,6 +2,7 @@
 // quorv-shot's work: read the recording, pick the frames, draw them, write the files.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/pc/recording.h"
@@ -9,6 +10,7 @@
 #include "platform/picture/raster.h"
 #include "tools/quorv_pack/atomic_write.h"
 #include "tools/quorv_pack/rows.h"
+#include "tools/quorv_shot/art_run.h"
 #include "tools/quorv_shot/cli.h"
 #include "tools/quorv_shot/gif_out.h"
 #include "tools/quorv_shot/picture.h"
@@ -169,6 +171,10 @@ int run_quorv_shot(const std::vector<std::string>& args, std::ostream& out, std:
         out << kProgram << " " << kVersion << "\n";
         return kExitOk;
     }
+    // A recording is a directory; any file is a piece of art.
+    std::error_code ec;
+    if (!o.list && (o.sources.size() > 1 || std::filesystem::is_regular_file(o.recording, ec)))
+        return run_art(o, out, err);
     platform::RecordingReader rec;
     std::string error;
     if (!rec.open(o.recording, error) || rec.size() == 0) {

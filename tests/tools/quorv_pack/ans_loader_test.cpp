@@ -149,6 +149,19 @@ const AnsCase kCases[] = {
      1,
      {{0, 0, 'A', 0x07}, {0, 2, 'C', 0x07}}},
     {"intermediate bytes make it another sequence", "A" CSI "1 qB", 1, {{0, 1, 'B', 0x07}}},
+    {"a stray ESC is skipped alone", "A\x1bZB", 1, {{0, 1, 'Z', 0x07}, {0, 2, 'B', 0x07}}},
+    {"an ESC before the end is skipped", "AB\x1b\x1a", 1, {{0, 1, 'B', 0x07}, {0, 2, ' ', 0x07}}},
+    {"a DCS string is skipped to its ST", "A\x1bPq#0;2;0;0;0~-\x1b\\B", 1, {{0, 1, 'B', 0x07}}},
+    {"an OSC string ends at BEL",
+     "A\x1b]0;title\x07"
+     "B",
+     1,
+     {{0, 1, 'B', 0x07}}},
+    {"APC, PM and SOS strings are skipped",
+     "\x1b_a\x1b\\\x1b^b\x1b\\\x1bXc\x1b\\"
+     "B",
+     1,
+     {{0, 0, 'B', 0x07}}},
 };
 
 void PrintTo(const AnsCase& c, std::ostream* os) { *os << c.name; }
@@ -188,8 +201,7 @@ struct AnsError {
 };
 
 const AnsError kErrors[] = {
-    {"ESC without [", "AB\x1bX", 2, "not '['"},
-    {"ESC at the end", "AB\x1b", 2, "end of the file"},
+    {"DCS never ended", "AB\x1bPq#0;2", 2, "control string (ESC P) runs past the end of the file"},
     {"CSI running off the end", "AB" CSI "12;3", 2, "past the end"},
     {"control byte inside a CSI", "AB" CSI "1\r m", 5, "0x0D"},
     {"SUB inside a CSI", "A" CSI "1;2\x1a", 6, "0x1A"},

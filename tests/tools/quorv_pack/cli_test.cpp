@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "articles/article_table.h"
+#include "formats/formats.h"
 #include "test_support.h"
 
 namespace {
@@ -43,7 +44,7 @@ protected:
                     row[k * 2] = static_cast<std::uint8_t>(tag[k]);
                     row[k * 2 + 1] = 0x1E;
                 }
-                packtest::write_bytes(dir.file(name), packtest::flatten({row}));
+                packtest::write_bytes(dir.file(name), packtest::with_width({row}));
                 break;
             }
             }
@@ -184,14 +185,14 @@ const BadSource kBadSources[] = {
     {"missing file", 5, "gone.ans", BadSource::missing, "",
      "gone.ans: cannot read: No such file or directory"},
     {"directory", 5, "sub.txt", BadSource::directory, "", "sub.txt: cannot read: is a directory"},
-    {"unknown extension", 6, "cover.pcx", BadSource::content, "x",
-     "cover.pcx: unknown kind of source: the name must end in .ans, .bin or .txt"},
-    {"broken escape", 7, "bad.ans", BadSource::content, "AB\x1bX",
-     "bad.ans: byte 2 (0x2): ESC followed by 0x58, not '['"},
+    {"not the format its name says", 6, "cover.xb", BadSource::content, "x",
+     "cover.xb: byte 0 (0x0): no XBin header (XBIN, 1Ah)"},
+    {"broken escape", 7, "bad.ans", BadSource::content, "AB\x1b[1\x01m",
+     "bad.ans: byte 5 (0x5): byte 0x01 cannot appear in the escape sequence started at byte 2"},
     {"bad markup", 2, "bad.txt", BadSource::content, "fine\nthen {7,9} not",
      "bad.txt:2:6: bad markup {7,9}: background 9 is not 0-7"},
     {"part row", 3, "bad.bin", BadSource::content, std::string(161, 'x'),
-     "bad.bin: byte 160 (0xA0): size 161 is not a whole number of 160-byte rows"},
+     "bad.bin: byte 0 (0x0): size 161 is not a whole number of 160-column rows (320 bytes each)"},
     {"too long", 25, "long.txt", BadSource::content, std::string(12, '\n'),
      "long.txt: has 12 rows but its place holds 11 (shorten it, or pass --crop to cut it) (article 25)"},
     // The same limit, and the same words, whatever the format: each names its place its own way.
@@ -306,6 +307,81 @@ TEST_F(PackTool, ToBinConvertsOneSourceToItsRows)
     EXPECT_EQ(run({"--rows", "25", "--crop", "--to-bin", bin, dir.file("tall.txt")}), 0);
 }
 
+// Without --rows a source becomes its own cells at its own width, with a SAUCE record that
+// states the width and keeps the source's own, so the file reads back as it was.
+TEST_F(PackTool, ToBinWithoutRowsKeepsTheSourcesWidth)
+{
+    std::string ans = dir.file("wide.ans");
+    formats::Sauce s;
+    s.title = "Wide";
+    s.data_type = 1;
+    s.file_type = 1;
+    s.tinfo[0] = 100;
+    s.flags = 1;
+    s.comments = {"kept"};
+    std::vector<std::uint8_t> art = packtest::bytes_of(std::string(150, 'w'));
+    std::vector<std::uint8_t> rec = formats::write_sauce(s, 150);
+    art.insert(art.end(), rec.begin(), rec.end());
+    packtest::write_bytes(ans, art);
+
+    std::string bin = dir.file("wide.bin");
+    ASSERT_EQ(run({"--to-bin", bin, ans}), 0) << err.str();
+    std::vector<std::uint8_t> data = packtest::read_bytes(bin);
+    formats::Loaded back = formats::load_bin(data);
+    ASSERT_TRUE(back.ok) << back.problem.message;
+    EXPECT_EQ(back.canvas.width, 100);
+    EXPECT_EQ(back.canvas.height, 2);
+    EXPECT_EQ(formats::read_sauce(data).content_length, 400u);
+    EXPECT_TRUE(back.canvas.ice);
+    ASSERT_TRUE(back.canvas.sauce);
+    EXPECT_EQ(back.canvas.sauce->title, "Wide");
+    EXPECT_EQ(back.canvas.sauce->comments, std::vector<std::string>{"kept"});
+}
+
+// --info speaks for a file: one key a line, in a fixed order, text in CP437's pictures (ESC
+// is an arrow, never a live escape).
+TEST_F(PackTool, InfoSpeaksForAFile)
+{
+    std::string ans = dir.file("piece.asc");
+    formats::Sauce s;
+    s.title = "Caf\x82 \x1b[2J";
+    s.author = "vexmoor";
+    s.group = "tarrow";
+    s.date = "19970101";
+    s.data_type = 1;
+    s.file_type = 1;
+    s.tinfo[0] = 40;
+    s.flags = 0x01 | 0x02 | 0x10;
+    s.font = "IBM VGA 850";
+    s.comments = {"one", "two"};
+    std::vector<std::uint8_t> art = packtest::bytes_of("hello\r\nthere");
+    std::vector<std::uint8_t> rec = formats::write_sauce(s, 12);
+    art.insert(art.end(), rec.begin(), rec.end());
+    packtest::write_bytes(ans, art);
+
+    ASSERT_EQ(run({"--info", ans}), 0) << err.str();
+    EXPECT_EQ(out.str(), "format: ansi\n"
+                         "columns: 40\n"
+                         "rows: 2\n"
+                         "ice: yes\n"
+                         "letter-spacing: 8\n"
+                         "aspect: square\n"
+                         "font: IBM VGA (for code page 850: drawn with CP437's glyphs, no font for it here)\n"
+                         "title: Caf\u00e9 \u2190[2J\n"
+                         "author: vexmoor\n"
+                         "group: tarrow\n"
+                         "date: 19970101\n"
+                         "comments: one\n"
+                         "comments: two\n"
+                         "animated: no\n"
+                         "doubt: control bytes in its text fields\n");
+    EXPECT_EQ(err.str(), "");
+
+    packtest::write_text(dir.file("bad.xb"), "XBIN");
+    EXPECT_EQ(run({"--info", dir.file("bad.xb")}), 1);
+    EXPECT_NE(err.str().find("bad.xb: byte 0 (0x0): no XBin header"), std::string::npos) << err.str();
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -321,7 +397,9 @@ const UsageCase kUsage[] = {
     {"-o twice", {"-o", "a", "-o", "b"}, "-o needs one file name, given once"},
     {"manifest and sources", {"-o", "x", "-m", "list", "a.ans"}, "either a manifest or sources"},
     {"--rows alone", {"--rows", "3", "-o", "x"}, "--rows goes with --to-bin"},
-    {"--to-bin without rows", {"--to-bin", "x.bin", "a.ans"}, "--to-bin needs --rows N"},
+    {"--crop without rows", {"--to-bin", "x.bin", "--crop", "a.ans"}, "--crop and --exact go with --rows"},
+    {"--info of two sources", {"--info", "a.ans", "b.ans"}, "--info describes exactly one source, not 2"},
+    {"--info with an output", {"--info", "-o", "x", "a.ans"}, "--info takes one source and no other option"},
     {"zero rows", {"--rows", "0", "--to-bin", "x.bin", "a.ans"}, "--rows needs one count"},
     {"rows not a number", {"--rows", "2x", "--to-bin", "x.bin", "a.ans"}, "--rows needs one count"},
     {"two sources to convert",

@@ -2,6 +2,8 @@
 // Scratch directories, file helpers and spawning for the quorv-pack tests.
 #include "test_support.h"
 
+#include "formats/sauce.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -70,6 +72,17 @@ std::vector<std::uint8_t> flatten(const pack::Rows& rows)
     std::vector<std::uint8_t> out;
     for (const pack::Row& r : rows) out.insert(out.end(), r.begin(), r.end());
     return out;
+}
+
+std::vector<std::uint8_t> with_width(const pack::Rows& rows)
+{
+    std::vector<std::uint8_t> b = flatten(rows);
+    formats::Sauce s;
+    s.data_type = static_cast<std::uint8_t>(formats::SauceData::binary_text);
+    s.file_type = pack::kColumns / 2;
+    std::vector<std::uint8_t> record = formats::write_sauce(s, static_cast<std::uint32_t>(b.size()));
+    b.insert(b.end(), record.begin(), record.end());
+    return b;
 }
 
 std::string find_on_path(const std::string& program)

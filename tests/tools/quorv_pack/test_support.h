@@ -34,6 +34,8 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
 void write_text(const std::string& path, const std::string& text);
 std::vector<std::uint8_t> read_bytes(const std::string& path);
 std::vector<std::uint8_t> flatten(const pack::Rows& rows);
+// The rows as a .bin whose SAUCE record states their width, 80 columns.
+std::vector<std::uint8_t> with_width(const pack::Rows& rows);
 
 // The full path of an executable found on $PATH, or "" when there is none.
 std::string find_on_path(const std::string& program);
