@@ -79,7 +79,13 @@ const Setting* option_named(const std::string& name)
 std::string take_option(const std::vector<std::string>& args, std::size_t& i, CommandLine& into)
 {
     const std::string& a = args[i];
-    if (a.rfind("-", 0) != 0) return "unexpected argument '" + platform::shown_text(a) + "'";
+    if (a.rfind("-", 0) != 0 || a == "-") {
+        if (into.art)
+            return "unexpected argument '" + platform::shown_text(a) +
+                   "': one piece, folder or archive at a time";
+        into.art = a;
+        return {};
+    }
     std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     std::string name = a.substr(0, eq);
     if (name == "--help" || name == "--version") return name + " takes no value";
@@ -148,6 +154,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
         std::string problem = display_name_problem(*r.options.display, displays);
         if (!problem.empty()) return refuse("--display " + problem);
     }
+    if (r.options.art && r.options.data)
+        return refuse("--data reads the magazine; a piece, folder or archive needs none");
     if (help)
         r.options.action = CommandAction::kHelp;
     else if (version)
@@ -180,9 +188,10 @@ std::string display_name_problem(const std::string& name, const std::vector<std:
 std::string command_line_help(const std::vector<std::string>& displays)
 {
     std::string help =
-        "Usage: quorv [OPTION]...\n"
+        "Usage: quorv [OPTION]... [PIECE | FOLDER | ARCHIVE]\n"
         "Shows issue 7 of QUORV, the ANSI-art magazine, on an emulated VGA PC in this terminal\n"
-        "or in a window.\n"
+        "or in a window; or one piece of art in its viewer, or a pack of them (a folder or an\n"
+        "archive) as an issue with a menu of its pieces.\n"
         "\n";
     constexpr std::size_t kMeaningColumn = 19;
     std::vector<std::string> both, alone;

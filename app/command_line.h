@@ -22,6 +22,9 @@ struct CommandLine {
     std::optional<std::string> free_memory;  // QUORV_FREE_MEMORY: bytes of free conventional memory
     std::optional<std::string> data_dir;     // QUORV_DATADIR: where quorv.dat is looked for next
     bool square_pixels = false;              // --square-pixels: the window's picture not stretched to 4:3
+    // The one argument that is no option: a piece, a folder or an archive shown instead of the
+    // magazine.
+    std::optional<std::string> art;
 };
 
 struct CommandLineResult {

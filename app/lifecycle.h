@@ -7,3 +7,8 @@
 // Runs the whole program; returns 0 after a normal end.  The fatal failures end it
 // through exit_program instead.
 std::int16_t quorv_main();
+
+// One piece instead of the magazine: the issue shown holds its strips of 80 columns, in order.
+// The first rolls in; Left and Right pan to the strip beside; Esc or Enter ends the program.
+// The piece's name and where it is stand on the screen's last row.
+std::int16_t quorv_view_piece();

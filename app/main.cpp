@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
+#include "app/open_art.h"
 #include "articles/articles.h"
 #include "platform/displays/open_display.h"
 #include "platform/pc/host_file.h"
@@ -35,6 +36,9 @@
 namespace {
 
 constexpr int kBadEnvironment = 2;
+
+// The program runs one piece in its viewer rather than an issue from its title.
+bool g_piece = false;
 
 // One line on standard error: names from the command line or the environment in it are
 // shown escaped.
@@ -148,6 +152,17 @@ int main(int argc, char** argv)
     platform::MachineConfig config;
     platform::Recorder recorder;
     if (!error.empty() || !configure(line.options, config, recorder, error)) return fail(error);
+    if (line.options.art) {
+        OpenedArt art = open_art(*line.options.art);
+        for (const std::string& note : art.notes)
+            std::fprintf(stderr, "quorv: %s\n", platform::shown_text(note).c_str());
+        if (!art.error.empty()) {
+            fail(art.error);
+            return 1;
+        }
+        g_piece = art.piece;
+        config.memory_files[kDataFileName] = art.data;
+    }
     std::unique_ptr<platform::Display> display;
     if (!choose_display(line.options, display, error)) return fail(error);
     config.display = display.get();
@@ -157,7 +172,10 @@ int main(int argc, char** argv)
         config,
         [] {
             read_issue_of_data_file();
-            quorv_main();
+            if (g_piece)
+                quorv_view_piece();
+            else
+                quorv_main();
         },
         &last_words);
     if (!last_words.empty()) fail(last_words);

@@ -87,7 +87,8 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
         {{"--display", "window"}, "--display must be terminal or headless, not 'window'"},
         {{"--keys", "a", "--keys=b"}, "--keys is given twice"},
         {{"--help=yes"}, "--help takes no value"},
-        {{"story.dat"}, "unexpected argument 'story.dat'"},
+        {{"a.ans", "b.ans"}, "unexpected argument 'b.ans': one piece, folder or archive at a time"},
+        {{"--data", "x.dat", "a.ans"}, "--data reads the magazine; a piece, folder or archive needs none"},
         {{"--\x1b[2J"}, "unknown option '--\\x1B[2J'"},
         {{"--\xC2\x9B"
           "2J"},

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// A path from the command line to the data file of the issue that shows it.
+#include "app/open_art.h"
+
+#include "packs/folder.h"
+#include "packs/pack_issue.h"
+
+namespace {
+
+bool archive_name(const std::string& path)
+{
+    static const char* const kArchives[] = {".zip", ".lha", ".lzh",    ".rar",     ".7z",
+                                            ".tar", ".tgz", ".tar.gz", ".tar.bz2", ".tar.xz"};
+    std::string lower;
+    for (char c : path) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const char* e : kArchives) {
+        std::string ext = e;
+        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string leaf_of(const std::string& path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+OpenedArt failed(std::string why)
+{
+    OpenedArt o;
+    o.error = std::move(why);
+    return o;
+}
+
+OpenedArt from(packs::Built b, bool piece)
+{
+    OpenedArt o;
+    o.piece = piece;
+    o.notes = std::move(b.notes);
+    if (!b.ok) {
+        o.error = b.error;
+        return o;
+    }
+    o.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(b.data));
+    return o;
+}
+
+}  // namespace
+
+OpenedArt open_art(const std::string& path)
+{
+    if (packs::is_folder(path)) {
+        packs::Listing l = packs::list_folder(path);
+        if (!l.ok) return failed(l.error);
+        return from(packs::issue_of_pack(leaf_of(path), l.members, std::move(l.notes)), false);
+    }
+    if (archive_name(path))
+        return failed(packs::plain_label(leaf_of(path), 200) + ": archives need libarchive");
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!packs::read_regular_file(path, packs::kMostMemberBytes, bytes, why))
+        return failed(packs::plain_label(path, 200) + ": " + why);
+    return from(packs::issue_of_piece(bytes, leaf_of(path)), true);
+}

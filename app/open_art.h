@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// `quorv PATH`: a piece, a folder or an archive made into the data file the reader reads, in
+// memory (packs/).  Nothing is written to disk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct OpenedArt {
+    std::string error;   // one line; empty when it opened
+    bool piece = false;  // one piece (its viewer), else a pack (the menu)
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    std::vector<std::string> notes;  // what was set aside or cut
+};
+
+OpenedArt open_art(const std::string& path);

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// `quorv PIECE` and `quorv FOLDER` run as a user starts them, headless: the piece rolls in,
+// pans and names itself on the last row; the folder is an issue whose menus are its artists
+// and whose notes say what was set aside; paths that cannot be shown end with one line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "formats/sauce.h"
+#include "platform/pc/place.h"
+#include "tests/e2e/quorv_run.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+    fs::path dir;
+    Scratch()
+    {
+        char name[] = "/tmp/quorv-art-XXXXXX";
+        dir = ::mkdtemp(name);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& bytes) const
+    {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+};
+
+// A .bin piece whose left 80 columns are 'L' and the rest 'R', row r's first cell the
+// letter 'a' + r, with SAUCE's title, author and group.
+std::string wide_piece(int columns, int rows, const std::string& title, const std::string& author,
+                       const std::string& group)
+{
+    std::string b;
+    for (int r = 0; r < rows; ++r)
+        for (int x = 0; x < columns; ++x) {
+            b += x == 0 ? static_cast<char>('a' + r) : x < 80 ? 'L' : 'R';
+            b += '\x1F';
+        }
+    formats::Sauce s;
+    s.title = title;
+    s.author = author;
+    s.group = group;
+    s.data_type = static_cast<std::uint8_t>(formats::SauceData::binary_text);
+    s.file_type = static_cast<std::uint8_t>(columns / 2);
+    std::vector<std::uint8_t> record = formats::write_sauce(s, static_cast<std::uint32_t>(b.size()));
+    return b + std::string(record.begin(), record.end());
+}
+
+RunOptions art_run(const std::string& path, const std::string& keys)
+{
+    RunOptions o;
+    o.keys = keys;
+    o.data = DataFile::Missing;  // the art is all it reads
+    o.args = {path};
+    return o;
+}
+
+std::vector<std::string> road_of(const RunResult& r)
+{
+    std::vector<std::string> places;
+    for (const RecordedFrame& f : r.frames) {
+        std::string p = platform::place_text(f.place);
+        if (places.empty() || places.back() != p) places.push_back(p);
+    }
+    return places;
+}
+
+const RecordedFrame* last_at(const RunResult& r, const std::string& place)
+{
+    const RecordedFrame* found = nullptr;
+    for (const RecordedFrame& f : r.frames)
+        if (platform::place_text(f.place) == place) found = &f;
+    return found;
+}
+
+bool shows(const RecordedFrame& f, const std::string& text)
+{
+    for (int row = 0; row < f.rows; ++row)
+        if (f.text(row, 0, 80).find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(ArtRun, APieceRollsInPansAndLeavesOnEsc)
+{
+    Scratch s;
+    std::string piece = s.file("wide.bin", wide_piece(160, 30, "WIDE", "ARTIST", "CREW"));
+    RunResult r = run_quorv(art_run(piece, R"(
+wait:1500 Right     # 30 rows roll in at 25 ms a row, then the second strip
+wait:300 Left
+wait:300 Esc
+)"));
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_EQ(road_of(r),
+              (std::vector<std::string>{"article 1 row 0", "article 2 row 6", "article 1 row 6"}));
+
+    const RecordedFrame* rolled = last_at(r, "article 1 row 0");
+    ASSERT_NE(rolled, nullptr);
+    EXPECT_EQ(rolled->text(0, 0, 3), "gLL");  // rows 6-29 of the piece fill rows 0-23
+    EXPECT_EQ(rolled->text(23, 0, 1), "~");   // 'a' + 29
+    EXPECT_EQ(rolled->text(24, 2, 30), "WIDE by ARTIST/CREW  1-80/160 ");
+    EXPECT_EQ(rolled->ch(24, 79), 0x10);  // Right leads on
+
+    const RecordedFrame* panned = last_at(r, "article 2 row 6");
+    ASSERT_NE(panned, nullptr);
+    EXPECT_EQ(panned->text(0, 0, 80), std::string(80, 'R'));
+    EXPECT_EQ(panned->text(24, 2, 31), "WIDE by ARTIST/CREW  81-160/160");
+    EXPECT_EQ(panned->ch(24, 0), 0x11);                               // Left leads back
+    EXPECT_EQ(r.frames.back().text(0, 0, 80), std::string(80, ' '));  // Esc clears and ends
+}
+
+TEST(ArtRun, AFolderIsAnIssueOfItsArtists)
+{
+    Scratch outside;
+    std::string secret = outside.file("secret.ans", "SECRET");
+    Scratch s;
+    s.file("FILE_ID.DIZ", "  TEST PACK 97\r\n");
+    s.file("zz-late.bin", wide_piece(80, 3, "LATE", "", ""));
+    s.file("sub/one.bin", wide_piece(80, 3, "ONE", "Ann", ""));
+    ::symlink(secret.c_str(), (s.dir / "link.ans").c_str());
+    ::mkfifo((s.dir / "pipe.ans").c_str(), 0600);
+    RunResult r = run_quorv(art_run(s.dir, R"(
+wait:1000 Enter     # the title: the DIZ
+wait:1000 Down
+wait:300 Enter      # INFO: the notes on the pack
+wait:1500 Esc
+wait:800 Right
+wait:300 Enter      # Ann: ONE
+wait:1500 Esc
+wait:800 Esc
+)"));
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("link.ans: a link out of the folder, not followed"), std::string::npos);
+
+    const RecordedFrame* title = last_at(r, "title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(0, 0, 14), "  TEST PACK 97");
+    const RecordedFrame* menu = last_at(r, "menu 2 item 1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(shows(*menu, "INFO")) << menu->text(0, 0, 80);
+    EXPECT_TRUE(shows(*menu, "Ann")) << menu->text(0, 0, 80);
+    EXPECT_TRUE(shows(*menu, "ONE by Ann"));
+
+    const RecordedFrame* notes = last_at(r, "article 2 row 0");
+    ASSERT_NE(notes, nullptr);
+    for (const char* note : {"pipe.ans: not a regular file", "link.ans: a link out of the folder"})
+        EXPECT_TRUE(shows(*notes, note)) << note;
+    EXPECT_FALSE(shows(*notes, "SECRET"));
+    const RecordedFrame* one = last_at(r, "article 3 row 0");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->text(0, 0, 3), "aLL");
+}
+
+TEST(ArtRun, WhatCannotBeShownEndsWithOneLine)
+{
+    Scratch s;
+    s.file("empty/readme.exe", "MZ");
+    ::mkfifo((s.dir / "pipe.ans").c_str(), 0600);
+    s.file("odd.bin", "abc");
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {s.dir / "nowhere.ans", "nowhere.ans: No such file or directory"},
+        {s.dir / "pipe.ans", "pipe.ans: not a regular file"},
+        {s.dir / "odd.bin", "odd.bin: size 3 is not a whole number"},
+        {s.dir / "empty", "no piece of the pack could be read"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run_quorv(art_run(c.path, "wait:100 Esc"));
+        EXPECT_EQ(r.exit_code, 1) << c.path;
+        EXPECT_NE(r.stderr_text.find(c.says), std::string::npos) << r.stderr_text;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
