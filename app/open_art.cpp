@@ -2,24 +2,11 @@
 // A path from the command line to the data file of the issue that shows it.
 #include "app/open_art.h"
 
+#include "packs/archive.h"
 #include "packs/folder.h"
 #include "packs/pack_issue.h"
 
 namespace {
-
-bool archive_name(const std::string& path)
-{
-    static const char* const kArchives[] = {".zip", ".lha", ".lzh",    ".rar",     ".7z",
-                                            ".tar", ".tgz", ".tar.gz", ".tar.bz2", ".tar.xz"};
-    std::string lower;
-    for (char c : path) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    for (const char* e : kArchives) {
-        std::string ext = e;
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
-            return true;
-    }
-    return false;
-}
 
 std::string leaf_of(const std::string& path)
 {
@@ -58,8 +45,11 @@ OpenedArt open_art(const std::string& path)
         if (!l.ok) return failed(l.error);
         return from(packs::issue_of_pack(leaf_of(path), l.members, std::move(l.notes)), false);
     }
-    if (archive_name(path))
-        return failed(packs::plain_label(leaf_of(path), 200) + ": archives need libarchive");
+    if (packs::archive_name(path)) {
+        packs::Listing l = packs::list_archive(path);
+        if (!l.ok) return failed(l.error);
+        return from(packs::issue_of_pack(leaf_of(path), l.members, std::move(l.notes)), false);
+    }
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!packs::read_regular_file(path, packs::kMostMemberBytes, bytes, why))
