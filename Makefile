@@ -14,7 +14,8 @@ PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev
 # desktop entry and the AppStream description are validated.
 WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc vgabios libpng-dev
 WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils appstream
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) \
+# libarchive: packs in archives (quorv ARCHIVE); optional, the reader builds without it.
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 libarchive-dev $(PICTURE_DEBS) \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # sshd, for its reading of docs/sshd-quorv.conf (sshd -t, sshd -T): installed without its
 # service ever starting (tests/docs).

@@ -4,6 +4,7 @@
 // and whose notes say what was set aside; paths that cannot be shown end with one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,10 @@
 #include <unistd.h>
 
 #include "formats/sauce.h"
+#if QUORV_TEST_ARCHIVES
+#include <archive.h>
+#include <archive_entry.h>
+#endif
 #include "platform/pc/place.h"
 #include "tests/e2e/quorv_run.h"
 
@@ -183,6 +188,69 @@ TEST(ArtRun, WhatCannotBeShownEndsWithOneLine)
         EXPECT_NE(r.stderr_text.find(c.says), std::string::npos) << r.stderr_text;
     }
 }
+
+#if QUORV_TEST_ARCHIVES
+// A zip of the named members, written with libarchive.
+std::string zip_of(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    std::vector<char> buffer(1 << 20);
+    size_t used = 0;
+    archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
+    for (const auto& [name, bytes] : members) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        archive_write_header(a, e);
+        archive_write_data(a, bytes.data(), bytes.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return std::string(buffer.data(), used);
+}
+
+TEST(ArtRun, AnArchiveIsAPackAndWritesNothing)
+{
+    Scratch s;
+    std::string zip = s.file("pack.zip", zip_of({{"tx-one.bin", wide_piece(80, 3, "ONE", "", "")},
+                                                 {"../../escape.ans", "ESCAPE"},
+                                                 {"inner.zip", "PK"}}));
+    RunOptions o = art_run(zip, R"(
+wait:1000 Enter     # the title
+wait:1000 Right
+wait:300 Enter      # tx: ONE
+wait:1500 Esc
+wait:800 Esc
+)");
+    o.record_dir = (s.dir / "rec").string();
+    RunResult r = run_quorv(o);
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    for (const char* note :
+         {"../../escape.ans: a \"..\" part", "inner.zip: an archive inside the pack, listed, not opened"})
+        EXPECT_NE(r.stderr_text.find(note), std::string::npos) << note;
+    const RecordedFrame* one = last_at(r, "article 2 row 0");  // after the notes
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->text(0, 0, 3), "aLL");
+    // Nothing from the archive reached the disk: the folder holds the archive and the recording.
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(s.dir)) there.push_back(e.path().filename());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, (std::vector<std::string>{"pack.zip", "rec"}));
+    EXPECT_FALSE(fs::exists(s.dir.parent_path() / "escape.ans"));
+}
+#else
+TEST(ArtRun, WithoutLibarchiveAnArchiveIsRefusedSayingSo)
+{
+    Scratch s;
+    RunResult r = run_quorv(art_run(s.file("pack.zip", "PK"), "wait:100 Esc"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.stderr_text.find("archives need libarchive"), std::string::npos) << r.stderr_text;
+}
+#endif
 
 }  // namespace
 }  // namespace e2e
