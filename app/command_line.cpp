@@ -43,6 +43,10 @@ static const Setting kSettings[] = {
     {"--data",           nullptr,             "a data file",      "FILE",
      "read the magazine from FILE instead of looking for quorv.dat",
      &CommandLine::data, nullptr, false},
+    {"--baud",           nullptr,             "a speed in baud",  "N",
+     "play the piece named as a modem of N baud sent it (2400, 9600, 14400, 28800, 57600 or any up to "
+     "1000000); b steps through those speeds while it plays, or starts it from the viewer",
+     &CommandLine::baud, nullptr, false},
     {nullptr,            "QUORV_FREE_MEMORY", "a number of bytes", nullptr,
      "sets the free memory",
      &CommandLine::free_memory, nullptr, false},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/modem_play.h"
 #include "articles/roll_in.h"
 
 #include "common/contents.h"
@@ -56,9 +57,16 @@ void draw_piece_row(int n, int strips)
 
 }  // namespace
 
-std::int16_t quorv_view_piece()
+std::int16_t quorv_view_piece(const char* name, std::uint32_t baud)
 {
     start_up();
+    if (baud != 0) {
+        set_place(platform::Place::in_article(1, 0));
+        play_piece(name, baud);
+        con_clear();
+        far_free(work_buffer.base);
+        return 0;
+    }
     int strips = static_cast<int>(shown_issue().articles.size());
     int n = 1;
     std::uint32_t top = 0;
@@ -68,7 +76,9 @@ std::int16_t quorv_view_piece()
         std::uint8_t scan =
             show_art_strip(n, kPieceWindow, &top, roll, [strips](int k) { draw_piece_row(k, strips); });
         roll = false;
-        if (scan == kScanLeft && n > 1)
+        if (scan == 'b')
+            play_piece(name, kModemSpeeds[0]);
+        else if (scan == kScanLeft && n > 1)
             --n;
         else if (scan == kScanRight && n < strips)
             ++n;

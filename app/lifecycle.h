@@ -10,5 +10,8 @@ std::int16_t quorv_main();
 
 // One piece instead of the magazine: the issue shown holds its strips of 80 columns, in order.
 // The first rolls in; Left and Right pan to the strip beside; Esc or Enter ends the program.
-// The piece's name and where it is stand on the screen's last row.
-std::int16_t quorv_view_piece();
+// The piece's name and where it is stand on the screen's last row.  b plays the piece (its
+// bytes, file kPieceFileName, read as `name` says) at modem speed, from 2400 baud, and Esc
+// comes back.  With `baud` other than 0 the piece is played at that speed first, and Esc then
+// ends the program.
+std::int16_t quorv_view_piece(const char* name, std::uint32_t baud);

@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
+#include "app/modem_play.h"
 #include "app/open_art.h"
 #include "articles/articles.h"
 #include "platform/displays/open_display.h"
@@ -37,8 +38,11 @@ namespace {
 
 constexpr int kBadEnvironment = 2;
 
-// The program runs one piece in its viewer rather than an issue from its title.
+// The program runs one piece in its viewer rather than an issue from its title: its file name
+// (which says its format) and the modem speed to play it at first (0: none).
 bool g_piece = false;
+std::string g_piece_name;
+std::uint32_t g_baud = 0;
 
 // One line on standard error: names from the command line or the environment in it are
 // shown escaped.
@@ -161,7 +165,11 @@ int main(int argc, char** argv)
             return 1;
         }
         g_piece = art.piece;
+        g_piece_name = art.name;
+        if (line.options.baud) g_baud = static_cast<std::uint32_t>(std::stoul(*line.options.baud));
+        if (line.options.baud && !art.piece) return fail("--baud plays a piece, not a folder or an archive");
         config.memory_files[kDataFileName] = art.data;
+        if (art.piece) config.memory_files[kPieceFileName] = art.bytes;
     }
     std::unique_ptr<platform::Display> display;
     if (!choose_display(line.options, display, error)) return fail(error);
@@ -173,7 +181,7 @@ int main(int argc, char** argv)
         [] {
             read_issue_of_data_file();
             if (g_piece)
-                quorv_view_piece();
+                quorv_view_piece(g_piece_name.c_str(), g_baud);
             else
                 quorv_main();
         },

@@ -54,5 +54,8 @@ OpenedArt open_art(const std::string& path)
     std::string why;
     if (!packs::read_regular_file(path, packs::kMostMemberBytes, bytes, why))
         return failed(packs::plain_label(path, 200) + ": " + why);
-    return from(packs::issue_of_piece(bytes, leaf_of(path)), true);
+    OpenedArt o = from(packs::issue_of_piece(bytes, leaf_of(path)), true);
+    o.name = leaf_of(path);
+    o.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return o;
 }

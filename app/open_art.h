@@ -12,7 +12,9 @@ struct OpenedArt {
     std::string error;   // one line; empty when it opened
     bool piece = false;  // one piece (its viewer), else a pack (the menu)
     std::shared_ptr<const std::vector<std::uint8_t>> data;
-    std::vector<std::string> notes;  // what was set aside or cut
+    std::string name;                                        // a piece's file name, which says its format
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // a piece's own bytes
+    std::vector<std::string> notes;                          // what was set aside or cut
 };
 
 OpenedArt open_art(const std::string& path);

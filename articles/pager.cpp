@@ -36,6 +36,7 @@ std::uint8_t page_article(const PagerWindow& w, int n, std::uint32_t top, std::u
             std::uint8_t key = key_read();
             if (top_out) *top_out = top;
             if (key == kKeyEnter || key == kKeyEsc) return 0;
+            if (pans && (key == 'b' || key == 'B')) return 'b';
             if (key != kKeyExtended) continue;
             if (w.short_ignores_keys && last <= w.rows - 1) continue;  // the scan code is read as a key
             std::uint8_t scan = key_read();

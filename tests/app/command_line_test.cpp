@@ -89,6 +89,10 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
         {{"--help=yes"}, "--help takes no value"},
         {{"a.ans", "b.ans"}, "unexpected argument 'b.ans': one piece, folder or archive at a time"},
         {{"--data", "x.dat", "a.ans"}, "--data reads the magazine; a piece, folder or archive needs none"},
+        {{"--baud", "9600"}, "--baud plays a piece: name one"},
+        {{"--baud", "0", "a.ans"}, "--baud must be a speed from 1 to 1000000, not '0'"},
+        {{"--baud=fast", "a.ans"}, "--baud must be a speed from 1 to 1000000, not 'fast'"},
+        {{"--baud", "1000001", "a.ans"}, "--baud must be a speed from 1 to 1000000, not '1000001'"},
         {{"--\x1b[2J"}, "unknown option '--\\x1B[2J'"},
         {{"--\xC2\x9B"
           "2J"},

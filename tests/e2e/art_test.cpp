@@ -189,6 +189,49 @@ TEST(ArtRun, WhatCannotBeShownEndsWithOneLine)
     }
 }
 
+// An ANSImation of ten screens, each cleared and filled with its number.
+std::string animation()
+{
+    std::string out;
+    for (int i = 0; i < 10; ++i) {
+        out += "\x1b[2J\x1b[1;1H";
+        for (int k = 0; k < 50; ++k) out += "FRAME " + std::to_string(i) + " ";
+        out += "\r\n";
+    }
+    return out;  // 4120 bytes
+}
+
+TEST(ArtRun, AModemPlaysTheBytesInTheirTimeAndStopsOnTheLastScreen)
+{
+    Scratch s;
+    std::string anim = animation();
+    std::string path = s.file("anim.ans", anim);
+    const double frame_s = 0.014268;
+    const double bytes = static_cast<double>(anim.size());
+    struct Case {
+        const char* baud;
+        const char* keys;
+        double seconds;  // from the first frame to the last screen
+    };
+    const Case cases[] = {
+        {"9600", "wait:6000 Esc", bytes * 8 / 9600},
+        // b at one second: 300 bytes came at 2400 baud, the rest at 9600.
+        {"2400", "wait:1000 b wait:6000 Esc", 1.0 + (bytes - 300) * 8 / 9600},
+    };
+    for (const Case& c : cases) {
+        RunOptions o = art_run(path, c.keys);
+        o.args = {"--baud", c.baud, path};
+        RunResult r = run_quorv(o);
+        ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+        ASSERT_GE(r.frames.size(), 3u);
+        // The last screen is the last before Esc cleared it; its time is the play's end.
+        const RecordedFrame& last = r.frames[r.frames.size() - 2];
+        EXPECT_EQ(last.text(0, 0, 16), "FRAME 9 FRAME 9 ") << c.baud;
+        double took = static_cast<double>(last.time - r.frames.front().time) / 1e9;
+        EXPECT_NEAR(took, c.seconds, 2 * frame_s) << c.baud << " " << c.keys;
+    }
+}
+
 #if QUORV_TEST_ARCHIVES
 // A zip of the named members, written with libarchive.
 std::string zip_of(const std::vector<std::pair<std::string, std::string>>& members)
