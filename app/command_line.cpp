@@ -160,6 +160,14 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
     }
     if (r.options.art && r.options.data)
         return refuse("--data reads the magazine; a piece, folder or archive needs none");
+    if (r.options.baud) {
+        const std::string& b = *r.options.baud;
+        bool digits = !b.empty() && b.size() <= 7 && b[0] != '0' &&
+                      std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoul(b) > 1000000)
+            return refuse("--baud must be a speed from 1 to 1000000, not '" + platform::shown_text(b) + "'");
+        if (!r.options.art) return refuse("--baud plays a piece: name one");
+    }
     if (help)
         r.options.action = CommandAction::kHelp;
     else if (version)
