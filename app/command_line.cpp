@@ -47,6 +47,9 @@ static const Setting kSettings[] = {
      "play the piece named as a modem of N baud sent it (2400, 9600, 14400, 28800, 57600 or any up to "
      "1000000); b steps through those speeds while it plays, or starts it from the viewer",
      &CommandLine::baud, nullptr, false},
+    {"--library",        nullptr,             "a folder of packs", "DIR",
+     "show the packs in DIR (folders and archives), a menu each, read-only: for serving a library over SSH",
+     &CommandLine::library, nullptr, false},
     {nullptr,            "QUORV_FREE_MEMORY", "a number of bytes", nullptr,
      "sets the free memory",
      &CommandLine::free_memory, nullptr, false},
@@ -160,6 +163,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
     }
     if (r.options.art && r.options.data)
         return refuse("--data reads the magazine; a piece, folder or archive needs none");
+    if (r.options.library && (r.options.art || r.options.data))
+        return refuse("--library shows its own packs; it takes no piece, folder, archive or --data");
     if (r.options.baud) {
         const std::string& b = *r.options.baud;
         bool digits = !b.empty() && b.size() <= 7 && b[0] != '0' &&

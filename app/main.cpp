@@ -156,8 +156,8 @@ int main(int argc, char** argv)
     platform::MachineConfig config;
     platform::Recorder recorder;
     if (!error.empty() || !configure(line.options, config, recorder, error)) return fail(error);
-    if (line.options.art) {
-        OpenedArt art = open_art(*line.options.art);
+    if (line.options.art || line.options.library) {
+        OpenedArt art = line.options.art ? open_art(*line.options.art) : open_library(*line.options.library);
         for (const std::string& note : art.notes)
             std::fprintf(stderr, "quorv: %s\n", platform::shown_text(note).c_str());
         if (!art.error.empty()) {

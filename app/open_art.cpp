@@ -59,3 +59,5 @@ OpenedArt open_art(const std::string& path)
     o.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     return o;
 }
+
+OpenedArt open_library(const std::string& path) { return from(packs::issue_of_library(path), false); }

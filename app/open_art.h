@@ -18,3 +18,5 @@ struct OpenedArt {
 };
 
 OpenedArt open_art(const std::string& path);
+// A library of packs (--library), as one issue.
+OpenedArt open_library(const std::string& path);

@@ -171,7 +171,7 @@ Listing list_archive(const std::string& path)
         long index = first.at;
         l.members.push_back({name, [stream, index](std::vector<std::uint8_t>& bytes, std::string& why) {
                                  return stream->read(index, bytes, why);
-                             }});
+                             }, {}});
     }
     if (!first.error.empty()) {
         if (headers == 0 && l.members.empty()) {

@@ -44,7 +44,7 @@ struct Lister {
         }
         out.members.push_back({name, [host_path](std::vector<std::uint8_t>& bytes, std::string& why) {
                                    return read_regular_file(host_path, kMostMemberBytes, bytes, why);
-                               }});
+                               }, {}});
     }
 
     // One entry of the folder (depth 0) or of a folder in it (depth 1).

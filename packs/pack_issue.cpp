@@ -322,7 +322,7 @@ Built issue_of_pack(const std::string& title, const std::vector<Member>& members
             info.emplace_back(plain_label(m.name, kBoxWidth - 2), strip_rows(c, 0));
             continue;
         }
-        std::string artist = artist_of(c.sauce ? c.sauce->author : "", m.name);
+        std::string artist = m.group.empty() ? artist_of(c.sauce ? c.sauce->author : "", m.name) : m.group;
         std::string label = plain_label(sauce_text(c.sauce, base_name(m.name)), kBoxWidth - 2);
         pieces.push_back({artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0)});
     }

@@ -37,6 +37,7 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
 struct Member {
     std::string name;
     std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)> read;
+    std::string group;  // when given, the menu it is filed under instead of its artist's
 };
 
 // A pack named `title` from its members; `notes` are what the listing set aside, shown in the
@@ -51,5 +52,11 @@ std::string plain_label(const std::string& text, std::size_t most);
 // (the letters after the last '-' or '_' of "tx-cool.ans", or its extension when that is no
 // format's: "COOL.CIA" -> "CIA"), else "".
 std::string artist_of(const std::string& sauce_author, const std::string& file_name);
+
+// A library: a folder of packs (folders and archives), read-only, shown as one issue with a
+// menu for each pack (within the reader's limits: the first nine packs, 97 pieces in all;
+// the rest are named in the notes).  Links out of the library, FIFOs and devices are never
+// opened, and each pack is read with the bounds of list_folder and list_archive.
+Built issue_of_library(const std::string& path);
 
 }  // namespace packs

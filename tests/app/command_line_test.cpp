@@ -90,6 +90,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrongInOneLine)
         {{"a.ans", "b.ans"}, "unexpected argument 'b.ans': one piece, folder or archive at a time"},
         {{"--data", "x.dat", "a.ans"}, "--data reads the magazine; a piece, folder or archive needs none"},
         {{"--baud", "9600"}, "--baud plays a piece: name one"},
+        {{"--library", "/srv", "a.ans"}, "--library shows its own packs"},
         {{"--baud", "0", "a.ans"}, "--baud must be a speed from 1 to 1000000, not '0'"},
         {{"--baud=fast", "a.ans"}, "--baud must be a speed from 1 to 1000000, not 'fast'"},
         {{"--baud", "1000001", "a.ans"}, "--baud must be a speed from 1 to 1000000, not '1000001'"},

@@ -232,6 +232,61 @@ TEST(ArtRun, AModemPlaysTheBytesInTheirTimeAndStopsOnTheLastScreen)
     }
 }
 
+// The library served over SSH: the packs in the folder the operator named, one menu each,
+// and nothing outside it however its packs and links point; nothing written into it.
+TEST(ArtRun, ALibraryShowsItsPacksAndNothingOutsideIt)
+{
+    Scratch outside;
+    std::string secret = outside.file("secret.ans", "SECRET");
+    Scratch s;
+    s.file("alpha/one.bin", wide_piece(80, 3, "ONE", "", ""));
+    s.file("alpha/FILE_ID.DIZ", "ALPHA PACK\r\n");
+    ::symlink(secret.c_str(), (s.dir / "alpha/leak.ans").c_str());
+    ::symlink("../../", (s.dir / "alpha/up").c_str());
+    ::symlink(outside.dir.c_str(), (s.dir / "elsewhere").c_str());
+    ::mkfifo((s.dir / "pipe.zip").c_str(), 0600);
+    s.file("loose.ans", "LOOSE");
+    auto listing = [&] {
+        std::vector<std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(s.dir)) all.push_back(e.path());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    std::vector<std::string> before = listing();
+    RunOptions o = art_run("", R"(
+wait:1000 Enter     # the title
+wait:1000 Right
+wait:300 Enter      # alpha: ONE
+wait:1500 Esc
+wait:800 Left
+wait:300 End
+wait:300 Enter      # INFO: the notes, last
+wait:1500 Esc
+wait:800 Esc
+)");
+    o.args = {"--library", s.dir.string()};
+    RunResult r = run_quorv(o);
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    struct Case {
+        const char* note;
+    };
+    const Case notes[] = {
+        {"elsewhere: a link out of the library, not followed"},
+        {"alpha: leak.ans: a link out of the folder, not followed"},
+        {"alpha: up: a link out of the folder"},
+        {"pipe.zip: neither a folder nor an archive"},
+        {"loose.ans: neither a folder nor an archive"},
+    };
+    for (const Case& c : notes) EXPECT_NE(r.stderr_text.find(c.note), std::string::npos) << c.note;
+    const RecordedFrame* one = nullptr;
+    for (const RecordedFrame& f : r.frames) {
+        EXPECT_FALSE(shows(f, "SECRET"));
+        if (f.place.kind == platform::Place::Kind::kArticle && f.text(0, 0, 3) == "aLL") one = &f;
+    }
+    EXPECT_NE(one, nullptr);
+    EXPECT_EQ(listing(), before);
+}
+
 #if QUORV_TEST_ARCHIVES
 // A zip of the named members, written with libarchive.
 std::string zip_of(const std::vector<std::pair<std::string, std::string>>& members)
