@@ -225,6 +225,7 @@ bench: bench-deps
 	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
 	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
 	python3 bench/art_bench.py --build $(BENCH_BUILD) --report $(BENCH_BUILD)/bench-report.md $(if $(QUICK),--quick)
+	python3 bench/pieces_bench.py --build $(BENCH_BUILD) $(if $(QUICK),--quick)
 
 bench-smoke:
 	$(MAKE) bench QUICK=1
