@@ -198,7 +198,7 @@ web: web-deps
 
 # The C++ sources as .clang-format describes them (Debian's clang-format 14); make test checks
 # that the tree follows it.
-FORMAT_FILES = $(shell find app articles bench common effects formats fuzz issue menu platform tests tools \
+FORMAT_FILES = $(shell find app articles bench common effects formats fuzz issue menu packs platform tests tools \
 	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
 format:

@@ -104,7 +104,8 @@ struct Stream {
                 return false;
             }
             if (bytes.size() + static_cast<std::size_t>(n) > kMostMemberBytes) {
-                why = "inflates past the " + std::to_string(kMostMemberBytes) + " bytes a piece may have, not read";
+                why = "inflates past the " + std::to_string(kMostMemberBytes) +
+                      " bytes a piece may have, not read";
                 bytes.clear();
                 bytes.shrink_to_fit();
                 return false;
@@ -133,8 +134,9 @@ bool listable(archive_entry* e, const std::string& name, std::vector<std::string
         return false;
     }
     if (archive_entry_size_is_set(e) && archive_entry_size(e) > static_cast<la_int64_t>(kMostMemberBytes)) {
-        notes.push_back(shown(name) + ": claims " + std::to_string(archive_entry_size(e)) + " bytes, past the " +
-                        std::to_string(kMostMemberBytes) + " a piece may have, not read");
+        notes.push_back(shown(name) + ": claims " + std::to_string(archive_entry_size(e)) +
+                        " bytes, past the " + std::to_string(kMostMemberBytes) +
+                        " a piece may have, not read");
         return false;
     }
     return true;
@@ -169,9 +171,11 @@ Listing list_archive(const std::string& path)
             continue;
         }
         long index = first.at;
-        l.members.push_back({name, [stream, index](std::vector<std::uint8_t>& bytes, std::string& why) {
+        l.members.push_back({name,
+                             [stream, index](std::vector<std::uint8_t>& bytes, std::string& why) {
                                  return stream->read(index, bytes, why);
-                             }, {}});
+                             },
+                             {}});
     }
     if (!first.error.empty()) {
         if (headers == 0 && l.members.empty()) {

@@ -8,12 +8,13 @@ namespace packs {
 
 bool archive_name(const std::string& name)
 {
-    static const char* const kArchives[] = {".zip", ".lha", ".lzh", ".rar", ".7z", ".tar",
-                                            ".tgz", ".tar.gz", ".tar.bz2", ".tar.xz"};
+    static const char* const kArchives[] = {".zip", ".lha", ".lzh",    ".rar",     ".7z",
+                                            ".tar", ".tgz", ".tar.gz", ".tar.bz2", ".tar.xz"};
     std::string lower;
     for (char c : name) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     for (const std::string ext : kArchives)
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
+        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+            return true;
     return false;
 }
 
@@ -24,7 +25,11 @@ bool valid_utf8(const std::string& s)
 {
     for (std::size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int more = c < 0x80             ? 0
+                   : (c & 0xE0) == 0xC0 ? 1
+                   : (c & 0xF0) == 0xE0 ? 2
+                   : (c & 0xF8) == 0xF0 ? 3
+                                        : -1;
         if (more < 0 || c == 0xC0 || c == 0xC1 || c > 0xF4 || static_cast<std::size_t>(more) >= s.size() - i)
             return false;
         std::uint32_t cp = more == 0 ? c : c & (0x3F >> more);

@@ -42,9 +42,11 @@ struct Lister {
             ++past_cap;
             return;
         }
-        out.members.push_back({name, [host_path](std::vector<std::uint8_t>& bytes, std::string& why) {
+        out.members.push_back({name,
+                               [host_path](std::vector<std::uint8_t>& bytes, std::string& why) {
                                    return read_regular_file(host_path, kMostMemberBytes, bytes, why);
-                               }, {}});
+                               },
+                               {}});
     }
 
     // One entry of the folder (depth 0) or of a folder in it (depth 1).
@@ -88,7 +90,8 @@ struct Lister {
     {
         DIR* d = ::opendir(dir.c_str());
         if (!d) {
-            out.notes.push_back(shown(prefix.empty() ? dir : prefix) + ": cannot be listed: " + std::strerror(errno));
+            out.notes.push_back(shown(prefix.empty() ? dir : prefix) +
+                                ": cannot be listed: " + std::strerror(errno));
             return;
         }
         std::vector<std::string> names;
@@ -115,7 +118,8 @@ bool is_folder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool read_regular_file(const std::string& path, std::size_t most, std::vector<std::uint8_t>& bytes, std::string& why)
+bool read_regular_file(const std::string& path, std::size_t most, std::vector<std::uint8_t>& bytes,
+                       std::string& why)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

@@ -64,10 +64,12 @@ Kind kind_of(const std::string& name)
     if (one_of(ext, {"nfo", "diz", "txt", "doc", "1st", "me"})) return Kind::kInfo;
     if (one_of(ext, {"zip", "lha", "lzh", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "arj", "arc", "zoo"}))
         return Kind::kArchive;
-    if (one_of(ext, {"ans", "asc", "bin", "xb", "adf", "idf", "tnd", "pcb", "avt", "ice", "lit", "drk", "cia"}))
+    if (one_of(ext,
+               {"ans", "asc", "bin", "xb", "adf", "idf", "tnd", "pcb", "avt", "ice", "lit", "drk", "cia"}))
         return Kind::kPiece;
-    if (one_of(ext, {"exe", "com", "bat", "png", "gif", "jpg", "jpeg", "bmp", "pcx", "lbm", "mod", "s3m", "xm",
-                     "it", "mp3", "wav", "ogg", "flc", "fli", "rip", "sys", "dll", "pdf", "htm", "html"}))
+    if (one_of(ext,
+               {"exe", "com", "bat", "png", "gif", "jpg", "jpeg", "bmp", "pcx", "lbm", "mod", "s3m", "xm",
+                "it",  "mp3", "wav", "ogg", "flc", "fli", "rip",  "sys", "dll", "pdf", "htm", "html"}))
         return Kind::kOther;
     return ext.empty() || ext.size() > 3 ? Kind::kOther : Kind::kPiece;
 }
@@ -173,7 +175,8 @@ std::string artist_of(const std::string& sauce_author, const std::string& file_n
     if (!author.empty()) return author;
     std::string base = base_name(file_name);
     std::string ext = extension_of(base);
-    if (kind_of(base) == Kind::kPiece && !one_of(ext, {"ans", "asc", "bin", "xb", "adf", "idf", "tnd", "pcb", "avt"}))
+    if (kind_of(base) == Kind::kPiece &&
+        !one_of(ext, {"ans", "asc", "bin", "xb", "adf", "idf", "tnd", "pcb", "avt"}))
         return plain_label(base.substr(base.size() - ext.size()), 8);
     std::string stem = base.substr(0, base.size() - (ext.empty() ? 0 : ext.size() + 1));
     std::size_t cut = stem.find_first_of("-_");
@@ -199,7 +202,8 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
     static_assert((formats::kMaxColumns + kStripColumns - 1) / kStripColumns <= issue::kMostArticles);
     int strips = (c.width + kStripColumns - 1) / kStripColumns;
     issue::Issue is;
-    is.name = plain_label(c.sauce && !c.sauce->title.empty() ? c.sauce->title : base_name(name), issue::kMostText);
+    is.name =
+        plain_label(c.sauce && !c.sauce->title.empty() ? c.sauce->title : base_name(name), issue::kMostText);
     if (is.name.empty()) is.name = "PIECE";
     is.menus.push_back({"PIECE", 2, 1, 78});
     std::string label = plain_label(sauce_text(c.sauce, base_name(name)), issue::kMostText);
@@ -208,11 +212,12 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
         int left = std::min(s * kStripColumns, std::max(c.width - kStripColumns, 0));
         std::string where;
         if (strips > 1)
-            where = "  " + std::to_string(left + 1) + "-" + std::to_string(std::min(left + kStripColumns, c.width)) +
-                    "/" + std::to_string(c.width);
+            where = "  " + std::to_string(left + 1) + "-" +
+                    std::to_string(std::min(left + kStripColumns, c.width)) + "/" + std::to_string(c.width);
         std::string item = plain_label(label, issue::kMostText - where.size()) + where;
         rows.push_back(strip_rows(c, left));
-        is.articles.push_back({0, item, issue::Viewer::kArt, name, static_cast<std::uint32_t>(rows.back().size() / kRowBytes)});
+        is.articles.push_back(
+            {0, item, issue::Viewer::kArt, name, static_cast<std::uint32_t>(rows.back().size() / kRowBytes)});
     }
     return checked(is, std::vector<std::uint8_t>(title_screen, title_screen + kScreenBytes), rows, notes);
 }
@@ -230,7 +235,8 @@ std::vector<std::uint8_t> title_screen_of(const Rows& drawn, const std::string& 
     std::vector<std::uint8_t> screen = text_rows(std::vector<std::string>(kTextRows, ""));
     screen.resize(kScreenBytes);
     if (!drawn.empty()) {
-        std::copy(drawn.begin(), drawn.begin() + std::min<std::size_t>(drawn.size(), kScreenBytes), screen.begin());
+        std::copy(drawn.begin(), drawn.begin() + std::min<std::size_t>(drawn.size(), kScreenBytes),
+                  screen.begin());
     } else {
         std::size_t at = 12 * kRowBytes + (kStripColumns - std::min<std::size_t>(name.size(), 78)) / 2 * 2;
         for (std::size_t i = 0; i < name.size() && i < 78; ++i) {
@@ -250,7 +256,8 @@ std::string first_line(const formats::Canvas& c)
         std::string plain = plain_label(line, 200);
         std::string kept;
         for (char ch : plain) kept += ch == '?' ? ' ' : ch;
-        if (std::any_of(kept.begin(), kept.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+        if (std::any_of(kept.begin(), kept.end(),
+                        [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
             return plain_label(kept, issue::kMostText);
     }
     return "";
@@ -265,77 +272,25 @@ std::vector<std::vector<const Piece*>> menus_of(const std::vector<Piece>& pieces
         bool new_artist = menus.empty() || menus.back().back()->artist != p.artist;
         bool full = !menus.empty() && menus.back().size() == static_cast<std::size_t>(issue::kMostItems);
         bool roomy = menus.size() < static_cast<std::size_t>(kMostPieceMenus);
-        if (menus.empty() || full || (new_artist && roomy && menus.size() + 1 < static_cast<std::size_t>(kMostPieceMenus)))
+        if (menus.empty() || full ||
+            (new_artist && roomy && menus.size() + 1 < static_cast<std::size_t>(kMostPieceMenus)))
             menus.emplace_back();
         menus.back().push_back(&p);
     }
     return menus;
 }
 
-}  // namespace
-
-Built issue_of_pack(const std::string& title, const std::vector<Member>& members, std::vector<std::string> notes)
+// The issue of a pack read: the info menu (its texts and the notes), then the pieces in
+// menus by artist; `name` and `title_rows` from FILE_ID.DIZ or the NFO when it has one.
+Built lay_out(const std::string& title, const std::string& name, const Rows& title_rows,
+              std::vector<Piece> pieces, std::vector<std::pair<std::string, Rows>> info,
+              std::vector<std::string> notes)
 {
-    std::vector<Piece> pieces;
-    std::vector<std::pair<std::string, Rows>> info;
-    Rows diz, nfo;
-    std::string name_diz, name_nfo;
-    for (const Member& m : members) {
-        std::string shown = plain_label(m.name, 200);
-        Kind kind = kind_of(m.name);
-        if (kind == Kind::kArchive) {
-            notes.push_back(shown + ": an archive inside the pack, listed, not opened");
-            continue;
-        }
-        if (kind == Kind::kOther) {
-            notes.push_back(shown + ": not a text-mode piece, skipped");
-            continue;
-        }
-        if (pieces.size() + info.size() >= static_cast<std::size_t>(issue::kMostArticles - 1)) {
-            notes.push_back(shown + ": not shown, an issue holds " + std::to_string(issue::kMostArticles) + " articles");
-            continue;
-        }
-        if (kind == Kind::kInfo && info.size() >= static_cast<std::size_t>(issue::kMostItems - 1)) {
-            notes.push_back(shown + ": not shown, the info menu holds " + std::to_string(issue::kMostItems) + " items");
-            continue;
-        }
-        std::vector<std::uint8_t> bytes;
-        std::string why;
-        if (!m.read(bytes, why)) {
-            notes.push_back(shown + ": " + why);
-            continue;
-        }
-        formats::Loaded l = formats::load(bytes, m.name);
-        bytes = {};
-        if (!l.ok) {
-            notes.push_back(shown + ": " + l.problem.message);
-            continue;
-        }
-        const formats::Canvas& c = l.canvas;
-        if (c.width > kStripColumns) notes.push_back(shown + ": shows its first 80 of " + std::to_string(c.width) + " columns");
-        if (c.height > static_cast<int>(issue::kMostRows))
-            notes.push_back(shown + ": shows its first " + std::to_string(issue::kMostRows) + " of " + std::to_string(c.height) + " rows");
-        std::string base = lower(base_name(m.name));
-        if (kind == Kind::kInfo) {
-            if (base == "file_id.diz" && diz.empty()) diz = strip_rows(c, 0), name_diz = first_line(c);
-            if (extension_of(base) == "nfo" && nfo.empty()) nfo = strip_rows(c, 0), name_nfo = first_line(c);
-            info.emplace_back(plain_label(m.name, kBoxWidth - 2), strip_rows(c, 0));
-            continue;
-        }
-        std::string artist = m.group.empty() ? artist_of(c.sauce ? c.sauce->author : "", m.name) : m.group;
-        std::string label = plain_label(sauce_text(c.sauce, base_name(m.name)), kBoxWidth - 2);
-        pieces.push_back({artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0)});
-    }
-    if (pieces.empty() && info.empty()) {
-        Built b;
-        b.error = "no piece of the pack could be read" + (notes.empty() ? std::string() : ": " + notes.front());
-        b.notes = std::move(notes);
-        return b;
-    }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return lower(a.artist) < lower(b.artist); });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return lower(a.artist) < lower(b.artist); });
 
     issue::Issue is;
-    is.name = plain_label(!name_diz.empty() ? name_diz : !name_nfo.empty() ? name_nfo : title, issue::kMostText);
+    is.name = plain_label(!name.empty() ? name : title, issue::kMostText);
     if (is.name.empty()) is.name = "PACK";
     std::vector<Rows> rows;
     auto menu_titles_fit = [&](std::vector<std::string>& titles) {
@@ -356,7 +311,8 @@ Built issue_of_pack(const std::string& title, const std::vector<Member>& members
         column += static_cast<int>(is.menus.back().title.size()) + 2;
     }
     for (auto& [label, r] : info) {
-        is.articles.push_back({0, label, issue::Viewer::kText, label, static_cast<std::uint32_t>(r.size() / kRowBytes)});
+        is.articles.push_back(
+            {0, label, issue::Viewer::kText, label, static_cast<std::uint32_t>(r.size() / kRowBytes)});
         rows.push_back(std::move(r));
     }
     std::vector<std::string> shown_notes = notes;
@@ -370,7 +326,77 @@ Built issue_of_pack(const std::string& title, const std::vector<Member>& members
                                    static_cast<std::uint32_t>(p->rows.size() / kRowBytes)});
             rows.push_back(p->rows);
         }
-    return checked(is, title_screen_of(!diz.empty() ? diz : nfo, is.name), rows, std::move(notes));
+    return checked(is, title_screen_of(title_rows, is.name), rows, std::move(notes));
+}
+
+}  // namespace
+
+Built issue_of_pack(const std::string& title, const std::vector<Member>& members,
+                    std::vector<std::string> notes)
+{
+    std::vector<Piece> pieces;
+    std::vector<std::pair<std::string, Rows>> info;
+    Rows diz, nfo;
+    std::string name_diz, name_nfo;
+    for (const Member& m : members) {
+        std::string shown = plain_label(m.name, 200);
+        Kind kind = kind_of(m.name);
+        if (kind == Kind::kArchive) {
+            notes.push_back(shown + ": an archive inside the pack, listed, not opened");
+            continue;
+        }
+        if (kind == Kind::kOther) {
+            notes.push_back(shown + ": not a text-mode piece, skipped");
+            continue;
+        }
+        if (pieces.size() + info.size() >= static_cast<std::size_t>(issue::kMostArticles - 1)) {
+            notes.push_back(shown + ": not shown, an issue holds " + std::to_string(issue::kMostArticles) +
+                            " articles");
+            continue;
+        }
+        if (kind == Kind::kInfo && info.size() >= static_cast<std::size_t>(issue::kMostItems - 1)) {
+            notes.push_back(shown + ": not shown, the info menu holds " + std::to_string(issue::kMostItems) +
+                            " items");
+            continue;
+        }
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        if (!m.read(bytes, why)) {
+            notes.push_back(shown + ": " + why);
+            continue;
+        }
+        formats::Loaded l = formats::load(bytes, m.name);
+        bytes = {};
+        if (!l.ok) {
+            notes.push_back(shown + ": " + l.problem.message);
+            continue;
+        }
+        const formats::Canvas& c = l.canvas;
+        if (c.width > kStripColumns)
+            notes.push_back(shown + ": shows its first 80 of " + std::to_string(c.width) + " columns");
+        if (c.height > static_cast<int>(issue::kMostRows))
+            notes.push_back(shown + ": shows its first " + std::to_string(issue::kMostRows) + " of " +
+                            std::to_string(c.height) + " rows");
+        std::string base = lower(base_name(m.name));
+        if (kind == Kind::kInfo) {
+            if (base == "file_id.diz" && diz.empty()) diz = strip_rows(c, 0), name_diz = first_line(c);
+            if (extension_of(base) == "nfo" && nfo.empty()) nfo = strip_rows(c, 0), name_nfo = first_line(c);
+            info.emplace_back(plain_label(m.name, kBoxWidth - 2), strip_rows(c, 0));
+            continue;
+        }
+        std::string artist = m.group.empty() ? artist_of(c.sauce ? c.sauce->author : "", m.name) : m.group;
+        std::string label = plain_label(sauce_text(c.sauce, base_name(m.name)), kBoxWidth - 2);
+        pieces.push_back({artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0)});
+    }
+    if (pieces.empty() && info.empty()) {
+        Built b;
+        b.error =
+            "no piece of the pack could be read" + (notes.empty() ? std::string() : ": " + notes.front());
+        b.notes = std::move(notes);
+        return b;
+    }
+    return lay_out(title, !name_diz.empty() ? name_diz : name_nfo, !diz.empty() ? diz : nfo,
+                   std::move(pieces), std::move(info), std::move(notes));
 }
 
 }  // namespace packs
