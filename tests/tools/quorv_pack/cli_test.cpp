@@ -138,7 +138,7 @@ TEST_F(PackTool, FromTakesTheIssuesSourcesFromTheFirstDirectoryThatHasThem)
         row[0] = a.source.ends_with(".txt") ? 'T' : 'B';
         std::vector<std::uint8_t> bytes = a.source.ends_with(".txt")
                                               ? std::vector<std::uint8_t>(tag.begin(), tag.end())
-                                              : packtest::flatten({row});
+                                              : packtest::with_width({row});
         packtest::write_bytes(dir.file("second/" + a.source), bytes);
     }
     packtest::write_text(dir.file("first/02-the-scene.txt"), "first");
