@@ -14,6 +14,7 @@
 
 #include "platform/pc/bios_keys.h"
 #include "platform/pc/place.h"
+#include "platform/pc/text_font.h"
 #include "platform/pc/text_mode.h"
 #include "platform/pc/vga_timing.h"
 
@@ -43,11 +44,16 @@ struct Frame {
     int char_height = 16;
     bool blink_shown = true;  // phase of attribute bit 7: blinking text shown or hidden
     Place place;              // where the reader said it was when the frame was presented
+    // The character generator as a program set it; the defaults are mode 3's own.
+    SharedTextFont font;  // the glyphs drawn, char_height lines each; null for the ROM font
+    bool blink = true;    // attribute bit 7 blinks the text; false: a bright background (iCE)
+    int dot_width = 9;    // dots a character is wide, 9 or 8 (the sequencer's clocking mode)
 };
 
-// Whether any visible cell has attribute bit 7, which blinks its text.
+// Whether any visible cell has attribute bit 7 while it blinks the text.
 inline bool has_blinking_text(const Frame& f)
 {
+    if (!f.blink) return false;
     for (int i = 1; i < f.rows * kRowBytes; i += 2)
         if (f.cells[i] & 0x80) return true;
     return false;

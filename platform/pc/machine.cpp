@@ -27,6 +27,7 @@ struct Machine {
     bool presented_any = false;
     Frame last;  // the frame presented last
     VideoState video;
+    CharacterGenerator character_generator;
     ConsoleState console;
     KeyboardState keyboard;
     Keystrokes typed;  // keys from the display, before they enter the buffer
@@ -66,6 +67,9 @@ void build_frame(Frame& f)
                        f.cursor_start < v.char_height && f.cursor_row < v.rows && f.cursor_col < kTextColumns;
     f.blink_shown = blink_shown_now();
     f.place = mc.place;
+    f.font = shown_text_font();
+    f.blink = v.blink;
+    f.dot_width = v.dot_width;
 }
 
 bool differs_from_last(const Frame& f)
@@ -76,6 +80,8 @@ bool differs_from_last(const Frame& f)
     if (std::memcmp(p.cells, f.cells, static_cast<std::size_t>(f.rows) * kRowBytes) != 0) return true;
     if (std::memcmp(p.palette, f.palette, sizeof p.palette) != 0) return true;
     if (p.cursor_visible != f.cursor_visible) return true;
+    if (p.char_height != f.char_height || p.blink != f.blink || p.dot_width != f.dot_width) return true;
+    if (!same_font(p.font, f.font)) return true;
     if (f.cursor_visible && (p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col ||
                              p.cursor_start != f.cursor_start || p.cursor_end != f.cursor_end))
         return true;
@@ -167,6 +173,7 @@ std::optional<Nanos> next_needed_vsync()
 }  // namespace
 
 VideoState& video() { return m().video; }
+CharacterGenerator& character_generator() { return m().character_generator; }
 ConsoleState& console() { return m().console; }
 KeyboardState& keyboard() { return m().keyboard; }
 Nanos machine_now() { return m().now; }

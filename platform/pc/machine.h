@@ -106,8 +106,35 @@ struct VideoState {
     std::uint8_t active_page;
     std::uint8_t cursor_row[8], cursor_col[8];
     int cursor_start, cursor_end;  // bit 5 of the start register hides the cursor
+    bool blink;                    // attribute bit 7 blinks (true) or is a bright background
+    int dot_width;                 // 9 or 8 dots a character (sequencer register 01h bit 0)
+    std::uint8_t sequencer_index;  // port 3C4h
+    std::uint8_t font_select;      // the character map select (AH=11h AL=03h's BL)
 };
 VideoState& video();
+
+// The character generator: plane 2 of video memory, eight blocks of 256 glyphs of 32 lines,
+// and which blocks hold a program's glyphs rather than the ROM font a mode set loads.  The
+// machine has no copy of the ROM fonts (the picture library draws them), so a frame shown
+// from ROM blocks only carries no font, and glyphs of a loaded block that the program did
+// not load show blank.
+constexpr std::uint32_t kFontPlaneBytes = 65536;
+struct CharacterGenerator {
+    std::uint8_t plane[kFontPlaneBytes];
+    bool loaded[8];        // the block holds glyphs a program loaded
+    SharedTextFont shown;  // the font frames carry, made when first needed after a change
+    bool stale;            // shown is out of date
+};
+CharacterGenerator& character_generator();
+
+// Offset in plane 2 of font block n (0-7): blocks 0-3 are 16 KB apart, 4-7 lie 8 KB above them.
+constexpr std::uint32_t font_block_offset(int n)
+{
+    return static_cast<std::uint32_t>(((n & 3) * 2 + ((n >> 2) & 1)) * 8192);
+}
+
+// The font frames carry now: null while the blocks shown are the ROM's.
+SharedTextFont shown_text_font();
 
 // Console state: window (columns and rows from 1) and current attribute.
 struct ConsoleState {

@@ -16,8 +16,9 @@
 constexpr std::uint32_t kVideoMemoryBytes = 32768;
 extern std::uint8_t text_buffer[kVideoMemoryBytes];
 
-// I/O ports: the DAC (3C7h read index, 3C8h write index, 3C9h data) and input status
-// register 1 (3DAh, bit 3 high during the vertical retrace).
+// I/O ports: the DAC (3C7h read index, 3C8h write index, 3C9h data), the sequencer (3C4h
+// index, 3C5h data; register 01h bit 0 set for 8-dot characters, clear for 9) and input
+// status register 1 (3DAh, bit 3 high during the vertical retrace).
 std::uint8_t port_in(std::uint16_t port);
 void port_out(std::uint16_t port, std::uint8_t value);
 
@@ -41,6 +42,28 @@ void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::
 std::uint8_t vid_get_mode();                                                                      // AH=0Fh
 void vid_load_rom_font_8x8(std::uint8_t block);  // AH=11h AL=12h
 void vid_select_scan_lines(std::uint8_t al);     // AH=12h BL=30h
+
+// AH=11h AL=00h (al 00h) or AL=10h (al 10h): loads `count` glyphs of `height` scan lines
+// (1-32, ES:BP `table`, `height` bytes each) into font block `block` (0-7) from character
+// `first`.  AL=10h also makes `height` the character cell's: the rows become the scan lines
+// over it (at most 50), the cursor its last two lines.  Glyphs run on past 255 into the
+// block 8 KB further on, as in plane 2, so 512 glyphs loaded into block 0 fill blocks 0 and 4.
+// Other values of al, or a height outside 1-32, do nothing.
+void vid_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,
+                        std::uint8_t height, std::uint8_t block, std::uint8_t al);
+// AH=11h AL=03h: the character map select.  BL bits 0, 1, 4 name the block of characters
+// whose attribute bit 3 is clear, bits 2, 3, 5 the block of those whose bit 3 is set; two
+// different blocks give 512 characters, and the foreground then has 8 colours.
+void vid_set_font_blocks(std::uint8_t bl);
+// AX=1003h: BL 0 makes attribute bit 7 a bright background (16 background colours, nothing
+// blinks); BL 1 makes it blink the text again, as after a mode set.
+void vid_set_blink(std::uint8_t bl);
+// AX=1012h: sets `count` DAC entries from `first`, three 6-bit components each (red, green,
+// blue).  Text colour c shows DAC entry kAttributeMap[c] (vga_palette.h).
+void vid_set_dac_block(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb);
+// The sequencer's clocking mode: characters 8 or 9 dots wide (9 after a mode set; other
+// values do nothing).  The same as writing register 01h bit 0 through ports 3C4h/3C5h.
+void vid_set_char_width(std::uint8_t dots);
 
 // ---- Console (positions are (column, row) from 1) ----------------------------------------
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The VGA in text mode: video memory, the DAC behind ports 3C7h-3C9h, the retrace flag of
 // port 3DAh, and the INT 10h functions the reader calls.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pc/machine.h"
@@ -20,6 +21,9 @@ void load_ega_dac(std::uint8_t* dac)
         for (int k = 0; k < 3; ++k) dac[i * 3 + k] = ega_dac_component(i, k);
 }
 
+constexpr std::uint16_t kSequencerIndex = 0x3C4;
+constexpr std::uint16_t kSequencerData = 0x3C5;
+constexpr std::uint8_t kClockingMode = 0x01;  // sequencer register; bit 0 set: 8-dot characters
 constexpr std::uint16_t kDacReadIndex = 0x3C7;
 constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 constexpr std::uint16_t kDacData = 0x3C9;
@@ -102,6 +106,53 @@ void video_reset_mode3()
     v.cursor_end = 7;
     v.dac_read_index = v.dac_read_component = 0;
     v.dac_write_index = v.dac_write_component = 0;
+    v.blink = true;
+    v.dot_width = 9;
+    v.sequencer_index = 0;
+    v.font_select = 0;
+    // The mode set loads the ROM font into block 0; what programs loaded is gone.
+    CharacterGenerator& g = character_generator();
+    std::memset(g.plane, 0, sizeof g.plane);
+    std::memset(g.loaded, 0, sizeof g.loaded);
+    g.shown = nullptr;
+    g.stale = false;
+}
+
+namespace {
+
+// The blocks the character map select shows: for attribute bit 3 clear, and set.
+int block_of_clear_bit3(std::uint8_t select) { return (select & 3) | ((select >> 2) & 4); }
+int block_of_set_bit3(std::uint8_t select) { return ((select >> 2) & 3) | ((select >> 3) & 4); }
+
+void copy_block(const CharacterGenerator& g, int block, int height, std::uint8_t* out)
+{
+    for (int ch = 0; ch < 256; ++ch)
+        std::memcpy(out + ch * height, g.plane + font_block_offset(block) + ch * kMaxCharHeight,
+                    static_cast<std::size_t>(height));
+}
+
+}  // namespace
+
+SharedTextFont shown_text_font()
+{
+    CharacterGenerator& g = character_generator();
+    if (!g.stale) return g.shown;
+    g.stale = false;
+    const VideoState& v = video();
+    int a = block_of_clear_bit3(v.font_select), b = block_of_set_bit3(v.font_select);
+    if (!g.loaded[a] && !g.loaded[b]) {
+        g.shown = nullptr;
+        return g.shown;
+    }
+    auto font = std::make_shared<TextFont>();
+    font->height = std::clamp(v.char_height, 1, kMaxCharHeight);
+    font->glyphs = a == b ? 256 : 512;
+    font->bits.resize(static_cast<std::size_t>(font->glyphs) * font->height);
+    copy_block(g, a, font->height, font->bits.data());
+    if (a != b) copy_block(g, b, font->height, font->bits.data() + 256 * font->height);
+    // A frame keeps the same copy while nothing changes, so equal fonts stay one copy.
+    if (!g.shown || !(*g.shown == *font)) g.shown = std::move(font);
+    return g.shown;
 }
 
 }  // namespace platform
@@ -126,6 +177,8 @@ std::uint8_t port_in(std::uint16_t port)
         bool vsync = in_frame >= kVsyncStartNs && in_frame < kVsyncEndLine * kLineNs;
         return vsync ? 0x09 : 0x00;  // bit 3 vertical retrace; bit 0 display disabled
     }
+    case kSequencerIndex: return v.sequencer_index;
+    case kSequencerData: return v.sequencer_index == kClockingMode && v.dot_width == 8 ? 0x01 : 0x00;
     default: return 0xFF;
     }
 }
@@ -148,6 +201,10 @@ void port_out(std::uint16_t port, std::uint8_t value)
             v.dac_write_component = 0;
             v.dac_write_index = (v.dac_write_index + 1) & 0xFF;
         }
+        break;
+    case kSequencerIndex: v.sequencer_index = value & 0x07; break;
+    case kSequencerData:
+        if (v.sequencer_index == kClockingMode) v.dot_width = value & 0x01 ? 8 : 9;
         break;
     default: break;
     }
@@ -211,7 +268,9 @@ std::uint8_t vid_get_mode() { return video().mode; }
 
 void vid_load_rom_font_8x8(std::uint8_t block)
 {
-    (void)block;  // one font block is shown; the 8x8 font replaces the 16-line one
+    CharacterGenerator& g = character_generator();
+    g.loaded[block & 7] = false;
+    g.stale = true;
     VideoState& v = video();
     v.char_height = 8;
     v.rows = v.scan_lines / 8;
@@ -224,4 +283,46 @@ void vid_select_scan_lines(std::uint8_t al)
 {
     static const int kLines[3] = {200, 350, 400};
     if (al < 3) video().pending_scan_lines = kLines[al];
+}
+
+void vid_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,
+                        std::uint8_t height, std::uint8_t block, std::uint8_t al)
+{
+    if ((al != 0x00 && al != 0x10) || height < 1 || height > kMaxCharHeight) return;
+    CharacterGenerator& g = character_generator();
+    const std::uint32_t base = font_block_offset(block & 7);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t at = (base + (first + i) * kMaxCharHeight) % kFontPlaneBytes;
+        std::memcpy(g.plane + at, table + i * height, height);
+        // Block n's 256 glyphs fill one 8 KB slot; the slot's block is loaded.
+        int slot = static_cast<int>(at / 8192);
+        g.loaded[(slot >> 1) | ((slot & 1) << 2)] = true;
+    }
+    machine_charge_vram(0, static_cast<std::uint32_t>(count) * height);
+    g.stale = true;
+    if (al != 0x10) return;
+    VideoState& v = video();
+    v.char_height = height;
+    v.rows = std::min(v.scan_lines / height, kMaxTextRows);
+    v.cursor_start = height > 1 ? height - 2 : 0;
+    v.cursor_end = height - 1;
+}
+
+void vid_set_font_blocks(std::uint8_t bl)
+{
+    video().font_select = bl & 0x3F;
+    character_generator().stale = true;
+}
+
+void vid_set_blink(std::uint8_t bl) { video().blink = bl != 0; }
+
+void vid_set_dac_block(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb)
+{
+    port_out(kDacWriteIndex, first);
+    for (std::uint32_t i = 0; i < count * 3u; ++i) port_out(kDacData, rgb[i]);
+}
+
+void vid_set_char_width(std::uint8_t dots)
+{
+    if (dots == 8 || dots == 9) video().dot_width = dots;
 }

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
             continue;
         }
         formats::Sauce sauce;
-        sauce.title = p.source;
+        sauce.title = a->label;
         sauce.data_type = static_cast<std::uint8_t>(formats::SauceData::binary_text);
         sauce.file_type = kTextColumns / 2;  // half the width
         std::vector<std::uint8_t> record =

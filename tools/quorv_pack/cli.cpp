@@ -306,7 +306,8 @@ ParsedArgs parse_args(const std::vector<std::string>& args)
     }
     if (info) {
         o.mode = Mode::info;
-        if (!o.to_bin.empty() || have_rows || !o.output.empty() || !o.manifest.empty() || o.crop || o.exact)
+        if (!o.to_bin.empty() || have_rows || !o.output.empty() || !o.manifest.empty() || !o.from.empty() ||
+            !o.issue.empty() || o.crop || o.exact)
             return usage_error("--info takes one source and no other option");
         if (o.sources.size() != 1)
             return usage_error("--info describes exactly one source, not " +
