@@ -15,6 +15,7 @@
 #include "menu/menu.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/services.h"
+#include "platform/pc/vga_palette.h"
 
 namespace {
 
@@ -57,9 +58,28 @@ void draw_piece_row(int n, int strips)
 
 }  // namespace
 
-std::int16_t quorv_view_piece(const char* name, std::uint32_t baud)
+namespace {
+
+// Blink off for iCE colours, 8-dot characters, the piece's own 16-line font (512 glyphs in
+// blocks 0 and 4, chosen by attribute bit 3) and its palette, through the video BIOS.
+void set_look(const PieceLook& look)
+{
+    if (look.ice) vid_set_blink(0);
+    if (look.dots == 8) vid_set_char_width(8);
+    if (look.font && look.font_height == 16) {
+        vid_load_user_font(look.font, static_cast<std::uint16_t>(look.font_glyphs), 0, 16, 0, 0x00);
+        if (look.font_glyphs == 512) vid_set_font_blocks(0x20);
+    }
+    if (look.palette)
+        for (int c = 0; c < 16; ++c) vid_set_dac_block(platform::kAttributeMap[c], 1, look.palette + 3 * c);
+}
+
+}  // namespace
+
+std::int16_t quorv_view_piece(const char* name, std::uint32_t baud, const PieceLook& look)
 {
     start_up();
+    set_look(look);
     if (baud != 0) {
         set_place(platform::Place::in_article(1, 0));
         play_piece(name, baud);

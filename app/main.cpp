@@ -43,6 +43,7 @@ constexpr int kBadEnvironment = 2;
 bool g_piece = false;
 std::string g_piece_name;
 std::uint32_t g_baud = 0;
+PieceLook g_look;
 
 // One line on standard error: names from the command line or the environment in it are
 // shown escaped.
@@ -170,6 +171,16 @@ int main(int argc, char** argv)
         if (line.options.baud && !art.piece) return fail("--baud plays a piece, not a folder or an archive");
         config.memory_files[kDataFileName] = art.data;
         if (art.piece) config.memory_files[kPieceFileName] = art.bytes;
+        if (art.look) {
+            static std::shared_ptr<const packs::Built> kept;  // what g_look points into, for the run
+            kept = art.look;
+            g_look.ice = kept->ice;
+            g_look.dots = kept->letter_spacing;
+            g_look.font = kept->font.empty() ? nullptr : kept->font.data();
+            g_look.font_height = kept->font_height;
+            g_look.font_glyphs = kept->font_glyphs;
+            g_look.palette = kept->palette.size() == 48 ? kept->palette.data() : nullptr;
+        }
     }
     std::unique_ptr<platform::Display> display;
     if (!choose_display(line.options, display, error)) return fail(error);
@@ -181,7 +192,7 @@ int main(int argc, char** argv)
         [] {
             read_issue_of_data_file();
             if (g_piece)
-                quorv_view_piece(g_piece_name.c_str(), g_baud);
+                quorv_view_piece(g_piece_name.c_str(), g_baud, g_look);
             else
                 quorv_main();
         },

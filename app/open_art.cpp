@@ -54,7 +54,16 @@ OpenedArt open_art(const std::string& path)
     std::string why;
     if (!packs::read_regular_file(path, packs::kMostMemberBytes, bytes, why))
         return failed(packs::plain_label(path, 200) + ": " + why);
-    OpenedArt o = from(packs::issue_of_piece(bytes, leaf_of(path)), true);
+    packs::Built b = packs::issue_of_piece(bytes, leaf_of(path));
+    auto look = std::make_shared<packs::Built>();
+    look->ice = b.ice;
+    look->letter_spacing = b.letter_spacing;
+    look->font_height = b.font_height;
+    look->font_glyphs = b.font_glyphs;
+    look->font = std::move(b.font);
+    look->palette = std::move(b.palette);
+    OpenedArt o = from(std::move(b), true);
+    o.look = look;
     o.name = leaf_of(path);
     o.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     return o;

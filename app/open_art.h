@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "packs/pack_issue.h"
+
 struct OpenedArt {
     std::string error;   // one line; empty when it opened
     bool piece = false;  // one piece (its viewer), else a pack (the menu)
     std::shared_ptr<const std::vector<std::uint8_t>> data;
     std::string name;                                        // a piece's file name, which says its format
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // a piece's own bytes
+    std::shared_ptr<const packs::Built> look;                // a piece's iCE, spacing, font and palette
     std::vector<std::string> notes;                          // what was set aside or cut
 };
 

@@ -219,7 +219,19 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
         is.articles.push_back(
             {0, item, issue::Viewer::kArt, name, static_cast<std::uint32_t>(rows.back().size() / kRowBytes)});
     }
-    return checked(is, std::vector<std::uint8_t>(title_screen, title_screen + kScreenBytes), rows, notes);
+    Built b = checked(is, std::vector<std::uint8_t>(title_screen, title_screen + kScreenBytes), rows, notes);
+    b.ice = c.ice;
+    b.letter_spacing = c.letter_spacing;
+    if (c.font) {
+        b.font_height = c.font->height;
+        b.font_glyphs = c.font->glyphs;
+        b.font = c.font->bits;
+    }
+    if (c.palette)
+        for (const formats::Rgb& rgb : *c.palette)
+            for (std::uint8_t v : {rgb.r, rgb.g, rgb.b})
+                b.palette.push_back(static_cast<std::uint8_t>(v >> 2));
+    return b;
 }
 
 namespace {

@@ -27,6 +27,14 @@ struct Built {
     std::vector<std::uint8_t> data;  // the data file
     std::string error;               // when !ok: why, one line
     std::vector<std::string> notes;  // what was set aside or cut, one line each
+    // How a single piece asks to be shown (issue_of_piece only): iCE colours, its letter
+    // spacing (8 or 9, 0 unsaid), its own font (height lines a glyph, 256 or 512 glyphs, one
+    // byte a line) and palette (16 colours, R G B, 6 bits each).
+    bool ice = false;
+    int letter_spacing = 0;
+    int font_height = 0, font_glyphs = 0;
+    std::vector<std::uint8_t> font;
+    std::vector<std::uint8_t> palette;
 };
 
 // One piece, from its bytes and its file name (which says the format).
