@@ -275,19 +275,27 @@ std::string first_line(const formats::Canvas& c)
     return "";
 }
 
-// Pieces sorted by artist, split into at most kMostPieceMenus menus of at most
-// issue::kMostItems, a menu never starting in the middle of an artist where it can help it.
+// Pieces sorted by artist, a menu an artist (split past issue::kMostItems); when that makes
+// more than kMostPieceMenus, even menus of consecutive pieces.  The pieces are at most
+// kMostArticles - 1, so even menus stay within issue::kMostItems.
+static_assert((issue::kMostArticles - 1 + kMostPieceMenus - 1) / kMostPieceMenus <= issue::kMostItems);
 std::vector<std::vector<const Piece*>> menus_of(const std::vector<Piece>& pieces)
 {
+    const auto most_items = static_cast<std::size_t>(issue::kMostItems);
+    const auto most_menus = static_cast<std::size_t>(kMostPieceMenus);
     std::vector<std::vector<const Piece*>> menus;
     for (const Piece& p : pieces) {
         bool new_artist = menus.empty() || menus.back().back()->artist != p.artist;
-        bool full = !menus.empty() && menus.back().size() == static_cast<std::size_t>(issue::kMostItems);
-        bool roomy = menus.size() < static_cast<std::size_t>(kMostPieceMenus);
-        if (menus.empty() || full ||
-            (new_artist && roomy && menus.size() + 1 < static_cast<std::size_t>(kMostPieceMenus)))
-            menus.emplace_back();
+        if (menus.empty() || new_artist || menus.back().size() == most_items) menus.emplace_back();
         menus.back().push_back(&p);
+    }
+    if (menus.size() <= most_menus) return menus;
+    // Too many artists for the bar: the pieces, still in artist order, in even menus.
+    std::size_t per = (pieces.size() + most_menus - 1) / most_menus;
+    menus.clear();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i % per == 0) menus.emplace_back();
+        menus.back().push_back(&pieces[i]);
     }
     return menus;
 }

@@ -143,6 +143,17 @@ TEST(PackIssue, FilesArtistsMenusAndInfo)
         })) << note;
 
     EXPECT_FALSE(packs::issue_of_pack("empty", {}, {}).ok);
+
+    // More pieces and artists than the bar and the issue hold: cut to the issue's articles,
+    // laid out within its menus.
+    std::vector<packs::Member> many;
+    for (int i = 0; i < 120; ++i)
+        many.push_back(
+            member("g" + std::to_string(i % 20) + "-p" + std::to_string(i) + ".bin", bin_piece(80, 1)));
+    packs::Built full = packs::issue_of_pack("many", many, {});
+    Read all = read_back(full);
+    EXPECT_EQ(all.issue.articles.size(), static_cast<std::size_t>(issue::kMostArticles));
+    EXPECT_EQ(issue::check_issue(all.issue).message, "");
 }
 
 TEST(PackIssue, ArtistOfAPiece)
