@@ -19,7 +19,6 @@ import argparse
 import io
 import os
 import pty
-import resource
 import select
 import subprocess
 import sys
@@ -66,15 +65,17 @@ def headless(quorv, args, keys, workdir):
     keyfile = os.path.join(workdir, "keys")
     with open(keyfile, "w") as f:
         f.write(keys)
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     t0 = time.perf_counter()
-    r = subprocess.run([quorv, "--display", "headless", "--keys", keyfile] + args, cwd=workdir,
-                       capture_output=True)
+    p = subprocess.Popen([quorv, "--display", "headless", "--keys", keyfile] + args, cwd=workdir,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    err = p.stderr.read()
+    _, status, usage = os.wait4(p.pid, 0)  # this run's own peak, not the largest child's so far
     took = time.perf_counter() - t0
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    if r.returncode != 0:
-        sys.exit("quorv %s: status %d: %s" % (args, r.returncode, r.stderr.decode(errors="replace")))
-    return took, max(peak, before)
+    code = os.waitstatus_to_exitcode(status)
+    p.returncode = code
+    if code != 0:
+        sys.exit("quorv %s: status %d: %s" % (args, code, err.decode(errors="replace")))
+    return took, usage.ru_maxrss
 
 
 def last_frame_seconds(record):
