@@ -23,6 +23,13 @@ namespace {
 
 std::string shown(const std::string& name) { return plain_label(name, 200); }
 
+// libarchive's word on the last failure, which may quote a member's name: made printable.
+std::string archive_said(archive* a, const char* otherwise)
+{
+    const char* why = archive_error_string(a);
+    return plain_label(why ? why : otherwise, 200);
+}
+
 // An open archive read from a checked descriptor; `at` is the index of the header last read.
 struct Reader {
     archive* a = nullptr;
@@ -46,8 +53,7 @@ struct Reader {
         archive_read_support_filter_all(a);
         archive_read_support_format_all(a);
         if (archive_read_open_fd(a, fd, 64 * 1024) != ARCHIVE_OK) {
-            const char* why = archive_error_string(a);
-            error = std::string("not an archive that can be read") + (why ? std::string(": ") + why : "");
+            error = "not an archive that can be read: " + archive_said(a, "unknown format");
         }
     }
     ~Reader()
@@ -65,8 +71,7 @@ struct Reader {
         int r = archive_read_next_header(a, &e);
         if (r == ARCHIVE_EOF) return nullptr;
         if (r < ARCHIVE_WARN) {
-            const char* why = archive_error_string(a);
-            error = why ? why : "damaged";
+            error = archive_said(a, "damaged");
             return nullptr;
         }
         ++at;
@@ -97,8 +102,7 @@ struct Stream {
             la_ssize_t n = archive_read_data(reader->a, chunk, sizeof chunk);
             if (n == 0) return true;
             if (n < 0) {
-                const char* e = archive_error_string(reader->a);
-                why = std::string("cannot be read: ") + (e ? e : "damaged");
+                why = "cannot be read: " + archive_said(reader->a, "damaged");
                 bytes.clear();
                 reader.reset();
                 return false;
