@@ -16,7 +16,8 @@ PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev console-s
 # desktop entry and the AppStream description are validated.
 WINDOW_DEBS := libsdl2-dev libfreetype-dev fonts-pc vgabios libpng-dev
 WINDOW_TEST_DEBS := xvfb xauth xdotool imagemagick evilwm libx11-dev desktop-file-utils appstream
-TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 $(PICTURE_DEBS) \
+# libarchive: packs in archives (quorv ARCHIVE); optional, the reader builds without it.
+TEST_DEBS  := libgtest-dev libgmock-dev libvterm-dev ansilove cmake g++ make clang-format-14 libarchive-dev $(PICTURE_DEBS) \
               $(WINDOW_DEBS) $(WINDOW_TEST_DEBS)
 # sshd, for its reading of docs/sshd-quorv.conf (sshd -t, sshd -T): installed without its
 # service ever starting (tests/docs).
@@ -211,7 +212,7 @@ web: web-deps ## the browser build, the static site in $(WEB_BUILD)/site
 
 # The C++ sources as .clang-format describes them (Debian's clang-format 14); make test checks
 # that the tree follows it.
-FORMAT_FILES = $(shell find app articles bench common effects formats fuzz issue menu platform tests tools \
+FORMAT_FILES = $(shell find app articles bench common effects formats fuzz issue menu packs platform tests tools \
 	\( -path fuzz/corpus -o -path tests/web/node_modules \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
 format: ## lay out the C++ sources as .clang-format says
@@ -238,6 +239,7 @@ bench: bench-deps ## the table of figures (about 14 minutes; QUICK=1 for a short
 	$(MAKE) web-test-deps web WEB_NATIVE=$(BENCH_BUILD)
 	python3 bench/run_bench.py --build $(BENCH_BUILD) --web $(WEB_BUILD)/site $(if $(QUICK),--quick)
 	python3 bench/art_bench.py --build $(BENCH_BUILD) --report $(BENCH_BUILD)/bench-report.md $(if $(QUICK),--quick)
+	python3 bench/pieces_bench.py --build $(BENCH_BUILD) $(if $(QUICK),--quick)
 
 bench-smoke: ## every benchmark once and briefly, no thresholds
 	$(MAKE) bench QUICK=1

@@ -43,6 +43,13 @@ static const Setting kSettings[] = {
     {"--data",           nullptr,             "a data file",      "FILE",
      "read the magazine from FILE instead of looking for quorv.dat",
      &CommandLine::data, nullptr, false},
+    {"--baud",           nullptr,             "a speed in baud",  "N",
+     "play the piece named as a modem of N baud sent it (2400, 9600, 14400, 28800, 57600 or any up to "
+     "1000000); b steps through those speeds while it plays, or starts it from the viewer",
+     &CommandLine::baud, nullptr, false},
+    {"--library",        nullptr,             "a folder of packs", "DIR",
+     "show the packs in DIR (folders and archives), a menu each, read-only: for serving a library over SSH",
+     &CommandLine::library, nullptr, false},
     {nullptr,            "QUORV_FREE_MEMORY", "a number of bytes", nullptr,
      "sets the free memory",
      &CommandLine::free_memory, nullptr, false},
@@ -79,7 +86,13 @@ const Setting* option_named(const std::string& name)
 std::string take_option(const std::vector<std::string>& args, std::size_t& i, CommandLine& into)
 {
     const std::string& a = args[i];
-    if (a.rfind("-", 0) != 0) return "unexpected argument '" + platform::shown_text(a) + "'";
+    if (a.rfind("-", 0) != 0 || a == "-") {
+        if (into.art)
+            return "unexpected argument '" + platform::shown_text(a) +
+                   "': one piece, folder or archive at a time";
+        into.art = a;
+        return {};
+    }
     std::size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     std::string name = a.substr(0, eq);
     if (name == "--help" || name == "--version") return name + " takes no value";
@@ -148,6 +161,18 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
         std::string problem = display_name_problem(*r.options.display, displays);
         if (!problem.empty()) return refuse("--display " + problem);
     }
+    if (r.options.art && r.options.data)
+        return refuse("--data reads the magazine; a piece, folder or archive needs none");
+    if (r.options.library && (r.options.art || r.options.data))
+        return refuse("--library shows its own packs; it takes no piece, folder, archive or --data");
+    if (r.options.baud) {
+        const std::string& b = *r.options.baud;
+        bool digits = !b.empty() && b.size() <= 7 && b[0] != '0' &&
+                      std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoul(b) > 1000000)
+            return refuse("--baud must be a speed from 1 to 1000000, not '" + platform::shown_text(b) + "'");
+        if (!r.options.art) return refuse("--baud plays a piece: name one");
+    }
     if (help)
         r.options.action = CommandAction::kHelp;
     else if (version)
@@ -180,9 +205,10 @@ std::string display_name_problem(const std::string& name, const std::vector<std:
 std::string command_line_help(const std::vector<std::string>& displays)
 {
     std::string help =
-        "Usage: quorv [OPTION]...\n"
+        "Usage: quorv [OPTION]... [PIECE | FOLDER | ARCHIVE]\n"
         "Shows issue 7 of QUORV, the ANSI-art magazine, on an emulated VGA PC in this terminal\n"
-        "or in a window.\n"
+        "or in a window; or one piece of art in its viewer, or a pack of them (a folder or an\n"
+        "archive) as an issue with a menu of its pieces.\n"
         "\n";
     constexpr std::size_t kMeaningColumn = 19;
     std::vector<std::string> both, alone;

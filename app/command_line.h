@@ -21,7 +21,12 @@ struct CommandLine {
     std::optional<std::string> data;         // --data FILE: the data file, instead of quorv.dat
     std::optional<std::string> free_memory;  // QUORV_FREE_MEMORY: bytes of free conventional memory
     std::optional<std::string> data_dir;     // QUORV_DATADIR: where quorv.dat is looked for next
+    std::optional<std::string> baud;         // --baud N: a piece played at N bits a second
+    std::optional<std::string> library;      // --library DIR: a folder of packs, one menu each
     bool square_pixels = false;              // --square-pixels: the window's picture not stretched to 4:3
+    // The one argument that is no option: a piece, a folder or an archive shown instead of the
+    // magazine.
+    std::optional<std::string> art;
 };
 
 struct CommandLineResult {

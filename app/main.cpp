@@ -14,6 +14,8 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
+#include "app/modem_play.h"
+#include "app/open_art.h"
 #include "articles/articles.h"
 #include "platform/displays/open_display.h"
 #include "platform/pc/host_file.h"
@@ -35,6 +37,13 @@
 namespace {
 
 constexpr int kBadEnvironment = 2;
+
+// The program runs one piece in its viewer rather than an issue from its title: its file name
+// (which says its format) and the modem speed to play it at first (0: none).
+bool g_piece = false;
+std::string g_piece_name;
+std::uint32_t g_baud = 0;
+PieceLook g_look;
 
 // One line on standard error: names from the command line or the environment in it are
 // shown escaped.
@@ -148,6 +157,31 @@ int main(int argc, char** argv)
     platform::MachineConfig config;
     platform::Recorder recorder;
     if (!error.empty() || !configure(line.options, config, recorder, error)) return fail(error);
+    if (line.options.art || line.options.library) {
+        OpenedArt art = line.options.art ? open_art(*line.options.art) : open_library(*line.options.library);
+        for (const std::string& note : art.notes)
+            std::fprintf(stderr, "quorv: %s\n", platform::shown_text(note).c_str());
+        if (!art.error.empty()) {
+            fail(art.error);
+            return 1;
+        }
+        g_piece = art.piece;
+        g_piece_name = art.name;
+        if (line.options.baud) g_baud = static_cast<std::uint32_t>(std::stoul(*line.options.baud));
+        if (line.options.baud && !art.piece) return fail("--baud plays a piece, not a folder or an archive");
+        config.memory_files[kDataFileName] = art.data;
+        if (art.piece) config.memory_files[kPieceFileName] = art.bytes;
+        if (art.look) {
+            static std::shared_ptr<const packs::Built> kept;  // what g_look points into, for the run
+            kept = art.look;
+            g_look.ice = kept->ice;
+            g_look.dots = kept->letter_spacing;
+            g_look.font = kept->font.empty() ? nullptr : kept->font.data();
+            g_look.font_height = kept->font_height;
+            g_look.font_glyphs = kept->font_glyphs;
+            g_look.palette = kept->palette.size() == 48 ? kept->palette.data() : nullptr;
+        }
+    }
     std::unique_ptr<platform::Display> display;
     if (!choose_display(line.options, display, error)) return fail(error);
     config.display = display.get();
@@ -157,7 +191,10 @@ int main(int argc, char** argv)
         config,
         [] {
             read_issue_of_data_file();
-            quorv_main();
+            if (g_piece)
+                quorv_view_piece(g_piece_name.c_str(), g_baud, g_look);
+            else
+                quorv_main();
         },
         &last_words);
     if (!last_words.empty()) fail(last_words);

@@ -20,7 +20,8 @@ void redraw(const PagerWindow& w, std::uint32_t top)
 
 }  // namespace
 
-void page_article(const PagerWindow& w, int n, std::uint32_t top, std::uint32_t rows)
+std::uint8_t page_article(const PagerWindow& w, int n, std::uint32_t top, std::uint32_t rows, bool pans,
+                          std::uint32_t* top_out)
 {
     std::uint32_t last = rows - 1;
     auto bottom = static_cast<std::uint8_t>(w.first_row + w.rows - 1);  // the window's last screen row
@@ -33,10 +34,13 @@ void page_article(const PagerWindow& w, int n, std::uint32_t top, std::uint32_t 
         redraw(w, top);
         for (;;) {
             std::uint8_t key = key_read();
-            if (key == kKeyEnter || key == kKeyEsc) return;
+            if (top_out) *top_out = top;
+            if (key == kKeyEnter || key == kKeyEsc) return 0;
+            if (pans && (key == 'b' || key == 'B')) return 'b';
             if (key != kKeyExtended) continue;
             if (w.short_ignores_keys && last <= w.rows - 1) continue;  // the scan code is read as a key
             std::uint8_t scan = key_read();
+            if (pans && (scan == kScanLeft || scan == kScanRight)) return scan;
             if (scan == kScanHome) {
                 top = 0;
             } else if (scan == kScanEnd) {

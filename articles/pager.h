@@ -15,5 +15,9 @@ struct PagerWindow {
 
 // Redraws the window from article row `top` after a retrace wait, then handles keys until
 // Enter or Esc.  `rows` is the article's row count; the reader's place is article n at the
-// row on top of the window, told at each step.
-void page_article(const PagerWindow& window, int n, std::uint32_t top, std::uint32_t rows);
+// row on top of the window, told at each step.  With `pans`, Left and Right leave too (a
+// piece wider than the screen moves sideways), and so does b (a piece played at modem
+// speed); the return is then their scan code or 'b', else 0.
+// *top_out, when given, gets the row on top of the window as it was left.
+std::uint8_t page_article(const PagerWindow& window, int n, std::uint32_t top, std::uint32_t rows,
+                          bool pans = false, std::uint32_t* top_out = nullptr);

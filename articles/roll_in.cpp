@@ -11,15 +11,13 @@ namespace {
 constexpr std::uint16_t kScrollInDelayMs = 25;
 }  // namespace
 
-void show_art(int n, const PagerWindow& w)
-{
-    set_place(platform::Place::in_article(n, 0));
-    std::uint32_t rows = load_article(n);
-    if (rows == 0) return;
-    auto bottom = static_cast<std::uint8_t>(w.rows - 1);  // the window's last screen row
+namespace {
 
-    // Scroll-in: each row enters at the bottom of the window; a waiting key stops it and
-    // stays queued for the pager.
+// Scroll-in: each row enters at the bottom of the window; a waiting key stops it and stays
+// queued for the pager.  Returns the row on top of the window where it stopped.
+std::uint32_t roll_in(const PagerWindow& w, std::uint32_t rows)
+{
+    auto bottom = static_cast<std::uint8_t>(w.rows - 1);  // the window's last screen row
     std::uint32_t top = 0;
     while (top < rows) {
         vid_scroll_up(1, 0x00, 0, 0, w.up_bottom, 79);
@@ -28,6 +26,27 @@ void show_art(int n, const PagerWindow& w)
         if (key_ready()) break;
         ++top;
     }
-    top = top >= w.rows ? top - w.rows : 0;
-    page_article(w, n, top, rows);
+    return top >= w.rows ? top - w.rows : 0;
+}
+
+}  // namespace
+
+void show_art(int n, const PagerWindow& w)
+{
+    set_place(platform::Place::in_article(n, 0));
+    std::uint32_t rows = load_article(n);
+    if (rows == 0) return;
+    page_article(w, n, roll_in(w, rows), rows);
+}
+
+std::uint8_t show_art_strip(int n, const PagerWindow& w, std::uint32_t* top, bool roll,
+                            const std::function<void(int)>& after_load)
+{
+    set_place(platform::Place::in_article(n, *top));
+    std::uint32_t rows = load_article(n);
+    if (rows == 0) return 0;
+    after_load(n);
+    if (roll) *top = roll_in(w, rows);
+    if (*top >= rows) *top = rows - 1;
+    return page_article(w, n, *top, rows, true, top);
 }

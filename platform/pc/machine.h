@@ -44,6 +44,9 @@ struct MachineConfig {
     std::string data_dir;  // where a bare file name not in the current directory is looked up
     // Names the program opens that are read from these host paths instead, and only there.
     std::map<std::string, std::string> files;
+    // Names the program opens that are read from these bytes in memory instead (a pack shown
+    // as an issue is built here and never written to disk).  They win over `files`.
+    std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> memory_files;
 };
 
 // The exit code of a run whose recording could not be written.
@@ -158,8 +161,9 @@ void video_reset_mode3();
 std::uint32_t video_page_bytes();
 
 // Frees everything the memory and file services hold (called by machine_start).
-void system_reset(std::uint32_t free_memory, const std::string& data_dir,
-                  const std::map<std::string, std::string>& files);
+void system_reset(
+    std::uint32_t free_memory, const std::string& data_dir, const std::map<std::string, std::string>& files,
+    const std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>>& memory_files = {});
 void system_close_files();
 
 }  // namespace platform

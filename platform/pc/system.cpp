@@ -32,6 +32,7 @@ struct SystemState {
     std::vector<std::unique_ptr<DosFile>> files;
     std::string data_dir;
     std::map<std::string, std::string> files_by_name;  // names opened from other host paths
+    std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> memory_files;
 };
 
 SystemState& sys()
@@ -63,13 +64,15 @@ bool in_video_memory(const void* p)
 namespace platform {
 
 void system_reset(std::uint32_t free_memory, const std::string& data_dir,
-                  const std::map<std::string, std::string>& files)
+                  const std::map<std::string, std::string>& files,
+                  const std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>>& memory_files)
 {
     system_close_files();
     sys().blocks.clear();
     sys().free_memory = free_memory;
     sys().data_dir = data_dir;
     sys().files_by_name = files;
+    sys().memory_files = memory_files;
 }
 
 void system_close_files()
@@ -144,8 +147,13 @@ DosFile* file_open_read(const char* name, const char* mode)
     machine_await_file(name);
     std::FILE* f = nullptr;
     // A name given a host path of its own is opened there and nowhere else.
+    auto in_memory = sys().memory_files.find(name);
     auto mapped = sys().files_by_name.find(name);
-    if (mapped != sys().files_by_name.end()) {
+    if (in_memory != sys().memory_files.end()) {
+        // Read-only over the bytes, which the map keeps alive for the run.
+        const std::vector<std::uint8_t>& bytes = *in_memory->second;
+        if (!bytes.empty()) f = ::fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb");
+    } else if (mapped != sys().files_by_name.end()) {
         f = open_regular(mapped->second);
     } else {
         f = open_regular(name);

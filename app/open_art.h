@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// `quorv PATH`: a piece, a folder or an archive made into the data file the reader reads, in
+// memory (packs/).  Nothing is written to disk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "packs/pack_issue.h"
+
+struct OpenedArt {
+    std::string error;   // one line; empty when it opened
+    bool piece = false;  // one piece (its viewer), else a pack (the menu)
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    std::string name;                                        // a piece's file name, which says its format
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // a piece's own bytes
+    std::shared_ptr<const packs::Built> look;                // a piece's iCE, spacing, font and palette
+    std::vector<std::string> notes;                          // what was set aside or cut
+};
+
+OpenedArt open_art(const std::string& path);
+// A library of packs (--library), as one issue.
+OpenedArt open_library(const std::string& path);
