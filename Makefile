@@ -201,12 +201,14 @@ web-deps: ## install emscripten and the site's compressors
 web: web-deps ## the browser build, the static site in $(WEB_BUILD)/site
 	@[ -f $(WEB_NATIVE)/CMakeCache.txt ] || \
 		cmake -S . -B $(WEB_NATIVE) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat quorv_make_icon
+	cmake --build $(WEB_NATIVE) -j $(WEB_JOBS) --target quorv_font_table quorv_screens quorv_dat quorv_make_icon \
+		quorv_embed_issue
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORV_TESTS=OFF \
 		-DQUORV_FONT_TABLE=$(abspath $(WEB_NATIVE))/generated/vga_fonts.cpp \
 		-DQUORV_SCREENS_DATA=$(abspath $(WEB_NATIVE))/generated/screens_data.cpp \
 		-DQUORV_DATA_FILE=$(if $(DATA),$(abspath $(DATA)),$(abspath $(WEB_NATIVE))/quorv.dat) \
-		-DQUORV_MAKE_ICON=$(abspath $(WEB_NATIVE))/tools/quorv-make-icon >/dev/null
+		-DQUORV_MAKE_ICON=$(abspath $(WEB_NATIVE))/tools/quorv-make-icon \
+		-DQUORV_EMBED_ISSUE=$(abspath $(WEB_NATIVE))/tools/quorv-embed-issue >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
 	@echo "the site is in $(WEB_BUILD)/site"
 

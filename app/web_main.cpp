@@ -12,8 +12,8 @@
 
 #include "app/lifecycle.h"
 #include "app/web_view.h"
-#include "articles/articles.h"
 #include "common/contents.h"
+#include "issue/built_in.h"
 #include "platform/pc/machine.h"
 #include "platform/web/web_display.h"
 
@@ -25,20 +25,12 @@ void quorv_page_ended(int code);
 void quorv_page_rest(const char* text, const char* say, int place, int article, int rows, const char* name,
                      const char* layer, int current);
 
-#ifdef QUORV_WEB_OWN_ISSUE
-// The head of the data file, built in (platform/web/CMakeLists.txt).
-extern const unsigned char quorv_issue_head[];
-extern const unsigned int quorv_issue_head_size;
-
-// The data file carries an issue of its own: the page reads all of it, head and rows.
-EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes() { return QUORV_WEB_DATA_BYTES; }
-#else
-// The bytes of the data file that the reader's article table reaches: the page reads no further.
+// The bytes of the data file that the reader's article table reaches (an issue's own head
+// and its rows): the page reads no further.
 EMSCRIPTEN_KEEPALIVE double quorv_web_data_bytes()
 {
-    return static_cast<double>(shown_index().rows) * kRowBytes;
+    return static_cast<double>(issue::kBuiltInRowsAt) + static_cast<double>(shown_index().rows) * kRowBytes;
 }
-#endif
 
 // Whether a link to article n leads anywhere: some menu item opens it.
 EMSCRIPTEN_KEEPALIVE int quorv_web_has_article(int n) { return keys_to_article(n).empty() ? 0 : 1; }
@@ -77,11 +69,6 @@ void at_rest(const platform::Frame& frame, platform::WebRest rest)
 
 int main(int argc, char** argv)
 {
-#ifdef QUORV_WEB_OWN_ISSUE
-    // An issue of one's own: its head (descriptor and screens) is built into the page, so its
-    // title comes as soon as the program has loaded, and links know its articles.
-    bool head_shown = show_issue_head(quorv_issue_head, quorv_issue_head_size);
-#endif
     platform::WebPageSetup setup;
     setup.at_rest = at_rest;
     if (argc > 1) setup.start_keys = keys_to_article(std::atoi(argv[1]));
@@ -89,12 +76,7 @@ int main(int argc, char** argv)
     static std::unique_ptr<platform::Display> display = platform::open_web_display(setup);
     platform::MachineConfig config;
     config.display = display.get();
-    void (*program)() = [] { quorv_main(); };
-#ifdef QUORV_WEB_OWN_ISSUE
-    // A data file damaged since the site was built says so as the reader says it.
-    if (!head_shown) program = [] { report_damaged_data_file(); };
-#endif
-    int code = platform::machine_run(config, program);
+    int code = platform::machine_run(config, [] { quorv_main(); });
     quorv_page_ended(code);
     return code;
 }

@@ -3,13 +3,14 @@
 #include "common/contents.h"
 
 #include "common/screens.h"
+#include "issue/built_in.h"
 
 namespace {
 
 struct Shown {
-    issue::Issue issue = issue::magazine();
+    issue::Issue issue = issue::built_in_issue();
     issue::Index index = issue::index_issue(issue);
-    std::uint32_t rows_at = 0;
+    std::uint32_t rows_at = issue::kBuiltInRowsAt;
     std::vector<std::uint8_t> screens;  // empty: the built-in ones
 };
 
