@@ -51,7 +51,9 @@ Loaded cells_canvas(Format f, std::span<const std::uint8_t> b, std::size_t at, i
     c.format = f;
     c.width = width;
     c.height = static_cast<int>(rows);
-    c.cells.assign(b.begin() + static_cast<std::ptrdiff_t>(at), b.end());
+    // A last odd byte is half a cell: dropped, so the canvas holds whole cells.
+    c.cells.assign(b.begin() + static_cast<std::ptrdiff_t>(at),
+                   b.begin() + static_cast<std::ptrdiff_t>(at + (n & ~std::size_t{1})));
     for (std::size_t i = c.cells.size(); i < static_cast<std::size_t>(rows) * row_bytes; i += 2) {
         c.cells.push_back(kBlankChar);
         c.cells.push_back(kBlankAttr);
