@@ -21,16 +21,6 @@ namespace {
 
 std::string shown(const std::string& name) { return plain_label(name, 200); }
 
-// The real path of a host path, or empty.
-std::string real_path(const std::string& path)
-{
-    char* r = ::realpath(path.c_str(), nullptr);
-    if (!r) return "";
-    std::string out = r;
-    std::free(r);
-    return out;
-}
-
 struct Lister {
     std::string root;  // real path of the folder
     Listing out;
@@ -164,6 +154,15 @@ Listing list_folder(const std::string& path)
                               std::to_string(kMostMembers) + " files");
     l.out.ok = true;
     return l.out;
+}
+
+std::string real_path(const std::string& path)
+{
+    char* r = ::realpath(path.c_str(), nullptr);
+    if (!r) return "";
+    std::string out = r;
+    std::free(r);
+    return out;
 }
 
 }  // namespace packs

@@ -31,6 +31,9 @@ Listing list_folder(const std::string& path);
 // Whether a path names a folder (following a link given on the command line).
 bool is_folder(const std::string& path);
 
+// The real path of a host path (links and dot parts resolved), or empty.
+std::string real_path(const std::string& path);
+
 // Reads a regular file whole, refusing one past `most` bytes, a FIFO or a device.
 bool read_regular_file(const std::string& path, std::size_t most, std::vector<std::uint8_t>& bytes,
                        std::string& why);

@@ -20,15 +20,6 @@ namespace {
 
 constexpr std::size_t kMostPacks = 9;  // a menu each, beside the info menu
 
-std::string real_path(const std::string& path)
-{
-    char* r = ::realpath(path.c_str(), nullptr);
-    if (!r) return "";
-    std::string out = r;
-    std::free(r);
-    return out;
-}
-
 }  // namespace
 
 Built issue_of_library(const std::string& path)
