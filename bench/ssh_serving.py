@@ -22,7 +22,8 @@ cost: N readers at the title at once; each session's PSS (/proc/PID/smaps_rollup
 three processes: sshd's privileged monitor, sshd's session process and the reader.  With
 --library the readers are served the file's library mode instead (a folder of three zip
 packs of 50 pieces each, made here) and each opens a pack's first piece before it is
-measured; the figures are named cost.library.* then.
+measured; the figures are named cost.library.* then.  Measured 2026-12-13 with 5 readers:
+the reader 1,267 KB reading the magazine, 2,007 KB with a pack's piece open (+740 KB).
 
 Figures are printed one a line (a name, a tab, the value)."""
 import argparse
@@ -217,9 +218,9 @@ def cost(setup, readers, library):
         setup.client(port)
         setup.drain(0.3)
     setup.drain(8)
-    if library:  # past the title to the library's menu, into the first pack, its first piece
-        for _ in range(3):
-            setup.type(b"\r")
+    if library:  # past the title to the library's menu, the first pack's menu, its first piece
+        for keys in (b"\r", b"\x1b[C", b"\r"):
+            setup.type(keys)
             setup.drain(4)
     rows = []
     for r in pids("^" + reader + " "):

@@ -371,7 +371,8 @@ int TermRenderer::blank_rows_below(TermColour& bg) const
     }
     if (top == rows_ || !erases_to_edge(bg)) return rows_;
     std::size_t changed = 0;
-    for (std::size_t i = static_cast<std::size_t>(top) * static_cast<std::size_t>(cols_); i < shown_.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(top) * static_cast<std::size_t>(cols_); i < shown_.size();
+         ++i)
         changed += !(shown_[i] == target_[i]);
     return changed < kMinErasedBelow ? rows_ : top;
 }
@@ -396,7 +397,8 @@ bool TermRenderer::erase_row_end(int x, int y, std::string& out)
     std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_);
     int changed = 0;
     for (int k = x; k < cols_; ++k)
-        changed += !(shown_[base + static_cast<std::size_t>(k)] == target_[base + static_cast<std::size_t>(k)]);
+        changed +=
+            !(shown_[base + static_cast<std::size_t>(k)] == target_[base + static_cast<std::size_t>(k)]);
     if (changed < kMinErasedInRow) return false;
     move(cur_x_, cur_y_, x, y, out);
     cur_x_ = x;

@@ -364,7 +364,8 @@ TEST_P(RenderModeTest, RowEndsAndBottomRowsThatTurnBlankAreErased)
     };
     for (Case c : {Case{80, 25, 0x40, true}, Case{80, 25, 0x07, true}, Case{101, 31, 0x40, false},
                    Case{101, 31, 0x07, true}}) {
-        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " blanks " + std::to_string(c.blank));
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " blanks " +
+                     std::to_string(c.blank));
         use(GetParam(), c.cols, c.rows);
         fill_varied();
         render();
