@@ -26,7 +26,7 @@ TEST_QUIET_DEBS := openssh-server
 # with where it can be installed.
 BENCH_BUILD ?= build-bench
 BENCH_JOBS  ?= 2
-BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 $(PICTURE_DEBS) \
+BENCH_DEBS  := libbenchmark-dev libgtest-dev cmake g++ make python3 time $(PICTURE_DEBS) \
                $(WINDOW_DEBS) xvfb xauth libx11-dev libxdamage-dev libxtst-dev ansilove imagemagick
 BENCH_EXTRA := dosbox
 

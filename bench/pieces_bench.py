@@ -7,11 +7,15 @@
 - First frame of `quorv PIECE` on a 1 MB ANSI piece: the wall time from exec to the end of a
   headless run that shows it and leaves at once (Esc queued at time 0), so an upper bound.
 - A zip of 500 pieces: wall time from exec to the end of a headless run that passes the
-  title and leaves from the menu, and the run's peak memory (ru_maxrss).
+  title and leaves from the menu, and the run's peak memory as GNU time reports it (a
+  child forked from Python starts out with Python's own pages, so its ru_maxrss here would
+  be Python's; time forks the reader from a small process of its own).
 - Modem speed: an ANSImation played at 14,400 baud headless; the time its last screen is
   shown against its byte count's time (bytes x 8 / 14,400), goal within 1 %.
 - Terminal wire: the same play in a pseudo-terminal of 80x25 (a real-time run): bytes the
-  reader writes to the terminal against the piece's own size.
+  reader writes to the terminal against the piece's own size, in 24-bit colour (a colour
+  change costs 16 bytes, the piece's own 5), in 256 colours, and as a Linux console, whose
+  palette the reader sets so that colours are the 16 SGR ones.
 The inputs are made here, the same bytes every run.
 """
 
@@ -62,20 +66,19 @@ def pack_zip(pieces):
 
 
 def headless(quorv, args, keys, workdir):
+    """Wall time of a headless run and its peak resident memory in KB."""
     keyfile = os.path.join(workdir, "keys")
     with open(keyfile, "w") as f:
         f.write(keys)
+    peak_file = os.path.join(workdir, "peak")
     t0 = time.perf_counter()
-    p = subprocess.Popen([quorv, "--display", "headless", "--keys", keyfile] + args, cwd=workdir,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    err = p.stderr.read()
-    _, status, usage = os.wait4(p.pid, 0)  # this run's own peak, not the largest child's so far
+    p = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file, quorv, "--display", "headless", "--keys",
+                        keyfile] + args, cwd=workdir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     took = time.perf_counter() - t0
-    code = os.waitstatus_to_exitcode(status)
-    p.returncode = code
-    if code != 0:
-        sys.exit("quorv %s: status %d: %s" % (args, code, err.decode(errors="replace")))
-    return took, usage.ru_maxrss
+    if p.returncode != 0:
+        sys.exit("quorv %s: status %d: %s" % (args, p.returncode, p.stderr.decode(errors="replace")))
+    with open(peak_file) as f:
+        return took, int(f.read().split()[-1])
 
 
 def last_frame_seconds(record):
@@ -85,14 +88,21 @@ def last_frame_seconds(record):
     return int(rows[-2][1]) / 1e6, int(rows[0][1]) / 1e6
 
 
-def wire_bytes(quorv, piece, baud, seconds, workdir):
+WIRE_TERMINALS = [("24-bit colour", {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
+                  ("256 colours", {"TERM": "xterm-256color"}),
+                  ("Linux console", {"TERM": "linux"})]
+
+
+def wire_bytes(quorv, piece, baud, seconds, workdir, terminal):
     """Bytes the reader writes to an 80x25 pseudo-terminal while it plays the piece."""
     keyfile = os.path.join(workdir, "wire-keys")
     with open(keyfile, "w") as f:
         f.write("wait:%d Esc\n" % int(seconds * 1000 + 500))
     pid, fd = pty.fork()
     if pid == 0:
-        os.environ.update({"TERM": "xterm-256color", "COLORTERM": "truecolor", "LINES": "25", "COLUMNS": "80"})
+        os.environ.pop("COLORTERM", None)
+        os.environ.update({"LINES": "25", "COLUMNS": "80"})
+        os.environ.update(terminal)
         os.execv(quorv, [quorv, "--display", "terminal", "--keys", keyfile, "--baud", str(baud), piece])
     import fcntl
     import struct
@@ -134,7 +144,7 @@ def main():
             f.write(pack_zip(pieces))
         took, peak = headless(quorv, [z], "wait:100 Enter wait:100 Esc wait:3000\n", d)
         log("quorv ARCHIVE, zip of %d pieces (%d KB): exec to menu and farewell %.1f ms; peak memory %.1f MB"
-            " (goal 300 ms, 16 MB; the run's own, ru_maxrss)" % (pieces, os.path.getsize(z) // 1024, took * 1000,
+            " (goal 300 ms, 16 MB; GNU time's maximum resident set)" % (pieces, os.path.getsize(z) // 1024, took * 1000,
                                                                     peak / 1024))
 
         anim = os.path.join(d, "anim.ans")
@@ -151,9 +161,10 @@ def main():
         log("modem, %d bytes at %d baud: last screen after %.3f s, byte count's time %.3f s: %+.2f %% (goal 1 %%)"
             % (len(data), baud, got, want, (got - want) / want * 100))
 
-        wire = wire_bytes(quorv, anim, baud, want, d)
-        log("terminal wire at %d baud, 80x25: %d bytes written for a %d-byte piece (%.2fx, with the"
-            " terminal's set-up and restore)" % (baud, wire, len(data), wire / len(data)))
+        for name, terminal in WIRE_TERMINALS:
+            wire = wire_bytes(quorv, anim, baud, want, d, terminal)
+            log("terminal wire at %d baud, 80x25, %s: %d bytes written for a %d-byte piece (%.2fx, with"
+                " the terminal's set-up and restore)" % (baud, name, wire, len(data), wire / len(data)))
 
 
 if __name__ == "__main__":

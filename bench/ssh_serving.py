@@ -5,7 +5,7 @@ this machine's own on loopback (not run by make bench: it needs root, Debian's
 openssh-server, and an account of its own).
 
     python3 bench/ssh_serving.py BUILD silent [--interval S --count N]...
-    python3 bench/ssh_serving.py BUILD cost [--readers N]
+    python3 bench/ssh_serving.py BUILD cost [--readers N] [--library]
 
 It makes a throwaway account (quorv-bench-ssh, removed again at the end) with the home the
 README asks for (root's, the client's key in .ssh/authorized_keys), copies BUILD/quorv and
@@ -19,7 +19,11 @@ quiet); the time until sshd lets the session go (the reader ends).  --interval a
 set ClientAliveInterval and ClientAliveCountMax; several pairs are measured at once, each
 on an sshd of its own (default: the file's own values).
 cost: N readers at the title at once; each session's PSS (/proc/PID/smaps_rollup) in its
-three processes: sshd's privileged monitor, sshd's session process and the reader.
+three processes: sshd's privileged monitor, sshd's session process and the reader.  With
+--library the readers are served the file's library mode instead (a folder of three zip
+packs of 50 pieces each, made here) and each opens a pack's first piece before it is
+measured; the figures are named cost.library.* then.  Measured 2026-12-13 with 5 readers:
+the reader 1,267 KB reading the magazine, 2,007 KB with a pack's piece open (+740 KB).
 
 Figures are printed one a line (a name, a tab, the value)."""
 import argparse
@@ -88,15 +92,29 @@ class Setup:
         self.daemons = []
         self.clients = []  # (pid, master fd)
 
-    def sshd(self, name, port, interval=None, count=None):
-        """An sshd on 127.0.0.1:port serving the file, the reader its binary `name`."""
+    def library(self):
+        """A folder of packs the account can read: three zips of 50 pieces each."""
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from pieces_bench import pack_zip
+        folder = self.dir + "/library"
+        os.mkdir(folder, 0o755)
+        for k in range(3):
+            with open(f"{folder}/pack{k}.zip", "wb") as f:
+                f.write(pack_zip(50))
+            os.chmod(f"{folder}/pack{k}.zip", 0o644)
+        return folder
+
+    def sshd(self, name, port, interval=None, count=None, library=None):
+        """An sshd on 127.0.0.1:port serving the file, the reader its binary `name`; with
+        `library`, the file's library mode on that folder."""
         reader = f"{self.dir}/{name}"
         shutil.copy(self.dir + "/quorv", reader)
         with open(os.path.join(ROOT, "docs/sshd-quorv.conf")) as f:
             snippet = f.read()
         snippet = snippet.replace("Match User quorv", f"Match User {ACCOUNT}")
+        shown = f"--library {library}" if library else f"--data {self.dir}/quorv.dat"
         snippet = snippet.replace("/usr/local/bin/quorv --data /usr/local/share/quorv/quorv.dat",
-                                  f"{reader} --data {self.dir}/quorv.dat")
+                                  f"{reader} {shown}")
         if interval is not None:
             snippet = re.sub(r"(?m)^(\s*ClientAliveInterval) \d+$", rf"\1 {interval}", snippet)
         if count is not None:
@@ -123,6 +141,11 @@ class Setup:
                               f"{ACCOUNT}@127.0.0.1"])
         self.clients.append((pid, fd))
         return pid
+
+    def type(self, keys):
+        """The same keys typed at every client's terminal."""
+        for _, fd in self.clients:
+            os.write(fd, keys)
 
     def drain(self, seconds):
         """Reads what the clients' terminals are sent for a while, as a terminal would."""
@@ -188,13 +211,17 @@ def silent(setup, pairs):
         print(f"{key}\t{ended[name]:.1f}" if name in ended else f"{key}\tnot within {LIMIT_S}", flush=True)
 
 
-def cost(setup, readers):
+def cost(setup, readers, library):
     name, port = "quorv-cost", 42200
-    reader = setup.sshd(name, port)
+    reader = setup.sshd(name, port, library=setup.library() if library else None)
     for k in range(readers):
         setup.client(port)
         setup.drain(0.3)
     setup.drain(8)
+    if library:  # past the title to the library's menu, the first pack's menu, its first piece
+        for keys in (b"\r", b"\x1b[C", b"\r"):
+            setup.type(keys)
+            setup.drain(4)
     rows = []
     for r in pids("^" + reader + " "):
         session = parent(r)
@@ -204,11 +231,12 @@ def cost(setup, readers):
         sys.exit(f"ssh_serving: no reader started (see {setup.dir}/{name}.log)")
     n = len(rows)
     mean = [sum(x[i] for x in rows) / n for i in range(3)]
-    print(f"cost.sessions\t{n}")
-    print(f"cost.reader_pss_kb\t{mean[0]:.0f}")
-    print(f"cost.sshd_session_pss_kb\t{mean[1]:.0f}")
-    print(f"cost.sshd_monitor_pss_kb\t{mean[2]:.0f}")
-    print(f"cost.per_reader_pss_kb\t{sum(mean):.0f}")
+    what = "cost.library" if library else "cost"
+    print(f"{what}.sessions\t{n}")
+    print(f"{what}.reader_pss_kb\t{mean[0]:.0f}")
+    print(f"{what}.sshd_session_pss_kb\t{mean[1]:.0f}")
+    print(f"{what}.sshd_monitor_pss_kb\t{mean[2]:.0f}")
+    print(f"{what}.per_reader_pss_kb\t{sum(mean):.0f}")
 
 
 def main():
@@ -218,6 +246,7 @@ def main():
     ap.add_argument("--interval", type=int, action="append")
     ap.add_argument("--count", type=int, action="append")
     ap.add_argument("--readers", type=int, default=20)
+    ap.add_argument("--library", action="store_true")
     args = ap.parse_args()
     if os.geteuid() != 0:
         sys.exit("ssh_serving: run it as root (it makes an account and starts sshd)")
@@ -234,7 +263,7 @@ def main():
             counts = args.count or [own_count] * len(intervals)
             silent(setup, list(zip(intervals, counts)))
         else:
-            cost(setup, args.readers)
+            cost(setup, args.readers, args.library)
     finally:
         setup.close()
 

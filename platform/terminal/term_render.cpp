@@ -335,12 +335,89 @@ void TermRenderer::shift_moved_columns(std::string& out)
     }
 }
 
+// Whether row y is blank from column x to its end, in one background (returned in bg).
+bool TermRenderer::blank_from(int x, int y, TermColour& bg) const
+{
+    const TermCell* c = &target_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_)];
+    bg = c[cols_ - 1].bg;
+    for (int k = x; k < cols_; ++k)
+        if (c[k].ch != U' ' || c[k].fg != kNoColour || c[k].bg != bg) return false;
+    return true;
+}
+
+// An erase reaches the terminal's right edge, and the screen's end, past the area: where
+// the area does not end there, only the surround's black may be erased with.
+bool TermRenderer::erases_to_edge(TermColour bg) const
+{
+    return bg == black_ || (cols_ == term_cols_ && rows_ == term_rows_);
+}
+
+// Rows at the bottom that are to be blank in one background are erased with one sequence
+// when that saves writing at least this many cells; the rest of a row, with one when that
+// saves writing this many.
+constexpr int kMinErasedBelow = 16;
+constexpr int kMinErasedInRow = 3;
+
+// The first of the rows at the bottom that are to be blank in one background (bg), when
+// erasing them at once pays; rows_ otherwise.
+int TermRenderer::blank_rows_below(TermColour& bg) const
+{
+    int top = rows_;
+    for (int y = rows_ - 1; y >= 0; --y) {
+        TermColour row_bg;
+        if (!blank_from(0, y, row_bg) || (top < rows_ && row_bg != bg)) break;
+        bg = row_bg;
+        top = y;
+    }
+    if (top == rows_ || !erases_to_edge(bg)) return rows_;
+    std::size_t changed = 0;
+    for (std::size_t i = static_cast<std::size_t>(top) * static_cast<std::size_t>(cols_); i < shown_.size();
+         ++i)
+        changed += !(shown_[i] == target_[i]);
+    return changed < kMinErasedBelow ? rows_ : top;
+}
+
+void TermRenderer::erase_rows_below(int top, TermColour bg, std::string& out)
+{
+    move(cur_x_, cur_y_, 0, top, out);
+    cur_x_ = 0;
+    cur_y_ = top;
+    emit_pen(TermCell{U' ', kNoColour, bg}, out);
+    out += seq::kEraseBelow;
+    auto from = static_cast<std::ptrdiff_t>(top) * cols_;
+    std::copy(target_.begin() + from, target_.end(), shown_.begin() + from);
+}
+
+// Erases row y from column x, the first cell that differs there, when the rest of the row is
+// to be blank in one background and enough of it changed.
+bool TermRenderer::erase_row_end(int x, int y, std::string& out)
+{
+    TermColour bg;
+    if (!blank_from(x, y, bg) || !erases_to_edge(bg)) return false;
+    std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_);
+    int changed = 0;
+    for (int k = x; k < cols_; ++k)
+        changed +=
+            !(shown_[base + static_cast<std::size_t>(k)] == target_[base + static_cast<std::size_t>(k)]);
+    if (changed < kMinErasedInRow) return false;
+    move(cur_x_, cur_y_, x, y, out);
+    cur_x_ = x;
+    cur_y_ = y;
+    emit_pen(TermCell{U' ', kNoColour, bg}, out);
+    out += seq::kEraseRowEnd;
+    std::copy(target_.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(x)),
+              target_.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(cols_)),
+              shown_.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(x)));
+    return true;
+}
+
 void TermRenderer::emit_row(int y, std::string& out)
 {
     std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_);
     for (int x = 0; x < cols_; ++x) {
         const TermCell& want = target_[base + static_cast<std::size_t>(x)];
         if (want == shown_[base + static_cast<std::size_t>(x)]) continue;
+        if (erase_row_end(x, y, out)) return;
         bool moved = false;
         if (cur_y_ == y && cur_x_ >= 0 && cur_x_ < x && x - cur_x_ <= kMaxWriteThrough) {
             TermPen before = pen_;
@@ -392,7 +469,10 @@ void TermRenderer::render(const Frame& f, std::string& out)
     }
     // The palette changes first, as the DAC's do on the VGA the moment they are written.
     emit_palette(f, out);
-    for (int y = 0; y < rows_; ++y) emit_row(y, out);
+    TermColour below_bg = kNoColour;
+    int below = blank_rows_below(below_bg);
+    for (int y = 0; y < below; ++y) emit_row(y, out);
+    if (below < rows_) erase_rows_below(below, below_bg, out);
     emit_cursor(f, out);
     if (sync_ && out.size() > start) seq::enclose_in_update(out, start);
 }

@@ -63,6 +63,11 @@ private:
     bool row_moved(int target_row, int shown_row) const;
     std::uint64_t row_hash(const std::vector<TermCell>& cells, int y) const;
     void hash_rows();
+    bool blank_from(int x, int y, TermColour& bg) const;
+    bool erases_to_edge(TermColour bg) const;
+    int blank_rows_below(TermColour& bg) const;
+    void erase_rows_below(int top, TermColour bg, std::string& out);
+    bool erase_row_end(int x, int y, std::string& out);
     void emit_row(int y, std::string& out);
     void emit_cell(const TermCell& c, std::string& out);
     void emit_pen(const TermCell& c, std::string& out);

@@ -110,7 +110,9 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     std::vector<char*> envp = pointers(env);
     std::string path = build_dir() + "/" + options.program;
     std::string dir = options.cwd.empty() ? build_dir() : options.cwd;
-    char* argv[] = {path.data(), nullptr};
+    std::vector<std::string> words = options.args;
+    words.insert(words.begin(), path);
+    std::vector<char*> argv = pointers(words);
     int err = ::open((dir_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int sp[2];
     if (::pipe2(sp, O_CLOEXEC) != 0) {
@@ -139,7 +141,7 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             rlimit no_core{0, 0};
             ::setrlimit(RLIMIT_CORE, &no_core);
-            ::execve(path.c_str(), argv, envp.data());
+            ::execve(path.c_str(), argv.data(), envp.data());
             ::_exit(127);
         }
         ::setpgid(job, job);

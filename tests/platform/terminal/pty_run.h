@@ -29,6 +29,7 @@ struct RunOptions {
     int said_rows = 0, said_cols = 0;  // the size the terminal claims, if not its own
     std::string cwd;                   // where the reader runs; the build directory, with its data file
     std::string program = "quorv";     // the program run, by its path in the build directory
+    std::vector<std::string> args;     // its arguments
     std::vector<std::string> env;      // NAME=value, over the test's own environment
 };
 

@@ -20,8 +20,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "formats/sauce.h"
 #include "platform/pc/dac.h"
 #include "pty_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace quorv_test {
 namespace {
@@ -885,6 +887,50 @@ TEST(TerminalEndToEnd, IceBackgroundsAreBrightAndAnOwnFontIsSaidOnce)
                   "quorv: the screen's font of its own (256 glyphs) was shown as CP437 characters: a "
                   "terminal draws characters, not glyphs\n");
     }
+}
+
+// A piece whose SAUCE asks for iCE colours, opened with `quorv PIECE` in a real
+// pseudo-terminal: its blinking backgrounds come as bright ones, its bytes as the characters
+// of the code page its font draws.
+TEST(TerminalEndToEnd, APieceShowsItsIceBackgroundsAndItsCharacters)
+{
+    testing_support::TempDir dir("quorv-piece");
+    std::string body = "\x1b[0;5;44m\x80\x81\x82\x1b[0;44mX\r\n";
+    formats::Sauce sauce;
+    sauce.title = "Colours";
+    sauce.data_type = 1;
+    sauce.file_type = 1;
+    sauce.tinfo[0] = 80;
+    sauce.tinfo[1] = 1;
+    sauce.flags = 1;
+    sauce.font = "IBM VGA";
+    std::vector<std::uint8_t> record = formats::write_sauce(sauce, static_cast<std::uint32_t>(body.size()));
+    std::ofstream(dir / "piece.ans", std::ios::binary)
+        << body << '\x1a' << std::string(record.begin(), record.end());
+    RunOptions o;
+    o.args = {(dir / "piece.ans").string()};
+    PtyRun run(o);
+    run.settle(500);
+    VtScreen& vt = run.screen();
+    const std::u32string want = U"\u00C7\u00FC\u00E9X";  // CP437's 80h-82h
+    int row = -1, col = -1;
+    for (int y = 0; y < vt.rows() && row < 0; ++y)
+        for (int x = 0; x + 3 < vt.cols(); ++x)
+            if (vt.cell(y, x).ch == want[0]) {
+                row = y;
+                col = x;
+                break;
+            }
+    std::string shown;
+    for (int y = 0; y < vt.rows(); ++y) shown += vt.row_text(y) + "\n";
+    ASSERT_GE(row, 0) << "the piece is not on the screen:\n" << shown;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(vt.cell(row, col + k).ch, want[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(vt.cell(row, col).bg, (VtColour{VtColour::kRgb, 0x5555FF}));
+    EXPECT_EQ(vt.cell(row, col + 3).bg, (VtColour{VtColour::kRgb, 0x0000AA}));
+    run.send(kEsc);
+    ASSERT_TRUE(run.wait_exit());
+    EXPECT_EQ(run.status().code, 0);
+    EXPECT_EQ(run.error_output(), "");
 }
 
 }  // namespace

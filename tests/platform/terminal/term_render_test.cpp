@@ -72,7 +72,7 @@ Wire take_apart(const std::string& out)
             std::size_t j = i + 2;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?'))
                 ++j;
-            if (j >= out.size() || std::string("mHGCDABJhlrP@").find(out[j]) == std::string::npos) {
+            if (j >= out.size() || std::string("mHGCDABJKhlrP@").find(out[j]) == std::string::npos) {
                 w.error = "unexpected control sequence at byte " + std::to_string(i);
                 break;
             }
@@ -352,6 +352,47 @@ TEST_F(RenderTest, AShortGapIsWrittenThroughALongOneMovedOver)
     EXPECT_EQ(far.moves(), 2);
 }
 
+// Row ends and bottom rows that become blank in one background are erased (EL, ED) rather
+// than written blank by blank, as a piece clearing its screen would otherwise cost a screen
+// of spaces; past the area only the surround's black may be erased with.
+TEST_P(RenderModeTest, RowEndsAndBottomRowsThatTurnBlankAreErased)
+{
+    struct Case {
+        int cols, rows;
+        std::uint8_t blank;  // the attribute of the blanks
+        bool erased;
+    };
+    for (Case c : {Case{80, 25, 0x40, true}, Case{80, 25, 0x07, true}, Case{101, 31, 0x40, false},
+                   Case{101, 31, 0x07, true}}) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " blanks " +
+                     std::to_string(c.blank));
+        use(GetParam(), c.cols, c.rows);
+        fill_varied();
+        render();
+        for (int y = 0; y < 25; ++y)
+            for (int x = y < 12 ? 10 : 0; x < 80; ++x) f.set(y, x, ' ', c.blank);
+        Wire w = take_apart(render());
+        EXPECT_EQ(w.error, "");
+        int row_ends = 0, below = 0;
+        for (const std::string& s : w.sequences) {
+            row_ends += s == "\x1b[K";
+            below += s == "\x1b[J";
+        }
+        EXPECT_EQ(row_ends, c.erased ? 12 : 0);
+        EXPECT_EQ(below, c.erased ? 1 : 0);
+        if (c.erased) {
+            EXPECT_EQ(w.printed, U"");
+        }
+        EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, GetParam()), "");
+        EXPECT_EQ(render(), "");
+        // A few changed blanks are cheaper written than erased.
+        f.set(3, 40, 'x', 0x0E);
+        render();
+        f.set(3, 40, ' ', c.blank);
+        EXPECT_EQ(take_apart(render()).printed, U" ");
+    }
+}
+
 // A window that scrolls by a row or two is moved with a scrolling region; only the rows that
 // came in are written.
 TEST_F(RenderTest, AScrolledWindowIsScrolledNotWrittenAgain)
@@ -490,12 +531,13 @@ TEST_F(RenderTest, InSixteenColoursAStepThatLooksTheSameSendsNothing)
 TEST_F(RenderTest, TheBlinkPhaseRewritesOnlyBlinkingCells)
 {
     f.text(0, 0, "blink", 0x8F);
+    f.text(0, 10, "!", 0x0F);
     f.text(1, 0, "steady", 0x0F);
     render();
     f.blink_shown = false;
     Wire hidden = take_apart(render());
     EXPECT_EQ(hidden.printed, U"     ");
-    EXPECT_EQ(vt->row_text(0), "");
+    EXPECT_EQ(vt->row_text(0), "          !");
     EXPECT_EQ(vt->row_text(1), "steady");
     f.blink_shown = true;
     Wire shown = take_apart(render());
