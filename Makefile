@@ -8,9 +8,10 @@ TEST_BUILD ?= build-test
 CHECK_BUILD ?= build-check
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # The VGA picture (the rasteriser, quorv-shot): FreeType and the IBM fonts at build time (the
-# 8x16 from fonts-pc, the 8x8 from vgabios's ROM image), libpng and giflib for the pictures.
-# Without them the rest still builds.
-PICTURE_DEBS := libfreetype-dev fonts-pc vgabios libpng-dev libgif-dev console-setup-linux zlib1g-dev
+# 8x16 from fonts-pc, the 8x8 from vgabios's ROM image, the Amiga's Topaz from fonts-amiga),
+# libpng and giflib for the pictures.  Without them the rest still builds (without fonts-amiga,
+# art naming an Amiga font is drawn with IBM VGA).
+PICTURE_DEBS := libfreetype-dev fonts-pc vgabios fonts-amiga libpng-dev libgif-dev console-setup-linux zlib1g-dev
 # The window: SDL2 beside the picture's libraries.  Its tests run on Xvfb, type with xdotool,
 # take the screen with ImageMagick, and need a window manager (evilwm) for full screen; the
 # desktop entry and the AppStream description are validated.

@@ -20,6 +20,22 @@ static const Named kFonts[] = {
 };
 // clang-format on
 
+// SAUCE's Amiga fonts.  The only one there is here is Topaz of Kickstart 1.x (Debian's
+// fonts-amiga); the rest are drawn with it: Topaz 2 differs from it in a few letters, the
+// "+" forms and the others are the same 8x8 cell in other shapes.
+const char* const kAmigaFonts[] = {
+    "Amiga Topaz 1",    "Amiga Topaz 1+",    "Amiga Topaz 2",      "Amiga Topaz 2+",
+    "Amiga P0T-NOoDLE", "Amiga MicroKnight", "Amiga MicroKnight+", "Amiga mOsOul",
+};
+const char kTopaz[] = "Amiga Topaz 1";
+
+bool amiga_font(const std::string& name)
+{
+    for (const char* a : kAmigaFonts)
+        if (name == a) return true;
+    return false;
+}
+
 // Splits "IBM VGA 850" into the font and the code page ("850"); no page is CP437.
 const Named* find(const std::string& full, std::string& page)
 {
@@ -45,7 +61,13 @@ const Named* find(const std::string& full, std::string& page)
 bool known_font(const std::string& name)
 {
     std::string page;
-    return find(name, page) != nullptr;
+    return find(name, page) != nullptr || amiga_font(name);
+}
+
+int letter_spacing(const Canvas& c, const FontChoice& f)
+{
+    if (f.id == FontId::amiga_topaz) return 8;
+    return c.letter_spacing ? c.letter_spacing : f.id == FontId::own ? 8 : 9;
 }
 
 FontChoice choose_font(const Canvas& c, const std::string& requested)
@@ -60,14 +82,23 @@ FontChoice choose_font(const Canvas& c, const std::string& requested)
     std::string want = requested;
     if (want.empty() && c.sauce) want = c.sauce->font;
     if (want.empty()) want = "IBM VGA";
+    if (amiga_font(want)) {
+#ifdef QUORV_AMIGA_FONT
+        f.id = FontId::amiga_topaz;
+        f.name = kTopaz;
+        if (want != kTopaz)
+            f.substituted = "'" + want + "': drawn with " + kTopaz + ", the nearest font here";
+#else
+        f.name = "IBM VGA";
+        f.substituted = "'" + want + "': no Amiga font in this build (fonts-amiga), drawn with IBM VGA";
+#endif
+        return f;
+    }
     std::string page;
     const Named* n = find(want, page);
     if (!n) {
         f.name = "IBM VGA";
-        bool amiga = want.rfind("Amiga", 0) == 0;
-        f.substituted = "'" + want + "'" +
-                        (amiga ? ": no Amiga font here, drawn with IBM VGA"
-                               : ": not a font known here, drawn with IBM VGA");
+        f.substituted = "'" + want + "': not a font known here, drawn with IBM VGA";
         return f;
     }
     f.id = n->id;

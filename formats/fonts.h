@@ -9,7 +9,7 @@
 
 namespace formats {
 
-enum class FontId { vga_8x16, vga_8x8, ega_8x14, own };
+enum class FontId { vga_8x16, vga_8x8, ega_8x14, amiga_topaz, own };
 
 struct FontChoice {
     FontId id = FontId::vga_8x16;
@@ -21,8 +21,16 @@ struct FontChoice {
 // `requested` overrides SAUCE's name; empty for the piece's own choice.  A piece's own font
 // wins unless a name is requested.  Names follow SAUCE's: "IBM VGA", "IBM VGA50", "IBM EGA",
 // "IBM EGA43", each optionally with a code page ("IBM VGA 437"); CP437 is drawn exactly, other
-// code pages and the Amiga fonts with IBM's CP437 glyphs, said in `substituted`.
+// code pages with IBM's CP437 glyphs, said in `substituted` (quorv-shot, which has glyphs
+// for many of them, says what it drew instead).  The Amiga names ("Amiga Topaz 1", "Amiga
+// MicroKnight+", ...) are all drawn with Topaz 1, the one Amiga font there is, said in
+// `substituted` for the others; in a build without it, with IBM VGA.
 FontChoice choose_font(const Canvas& c, const std::string& requested = "");
+
+// The pixels a cell is wide: the piece's own letter spacing (SAUCE's, 8 or 9) when it states
+// one, else 9 for the IBM fonts as the VGA drew them and 8 for a file's own font; always 8
+// for the Amiga's, which never had a ninth column.
+int letter_spacing(const Canvas& c, const FontChoice& f);
 
 // True for a name choose_font knows (with or without a code page).
 bool known_font(const std::string& name);

@@ -15,5 +15,9 @@ extern const std::uint8_t vga_font_8x8[256][8];
 // The 8x14 font of the EGA's text modes (and the VGA's 350-line ones), which art files name
 // in their SAUCE record ("IBM EGA"); from the same ROM image as the 8x8.
 extern const std::uint8_t vga_font_8x14[256][14];
+// The Amiga's Topaz (Kickstart 1.x) at twice its height, for art files that name an Amiga
+// font; indexed by ISO 8859-1 code, the Amiga's character set, with 00h-1Fh and 7Fh-9Fh
+// empty.  Only in a build that had Debian's fonts-amiga: there QUORV_AMIGA_FONT is defined.
+extern const std::uint8_t amiga_font_8x16[256][16];
 
 }  // namespace platform

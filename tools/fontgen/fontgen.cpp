@@ -3,9 +3,12 @@
 // quorv-shot compile in.  The 8x16 font is rendered from its outline copy (TrueType, drawn
 // pixel for pixel from the ROM); the 8x8 font (and the 8x14 of EGA modes, which art files
 // name) is taken as it is from a VGA BIOS ROM image whose 8x8 table is IBM's, dot for dot
-// (Debian's vgabios), found there by its shape.
+// (Debian's vgabios), found there by its shape.  Given a third font, the Amiga's Topaz as an
+// outline (Debian's fonts-amiga, Topaz of Kickstart 1.x drawn at twice its height), it is
+// rendered at 8x16 too, for art files that name an Amiga font; its pixels are rounded dots,
+// so it is checked by where the dots' centres fall instead (below).
 //
-//   quorv-fontgen OUT.cpp VGA_8x16.ttf VGABIOS.bin
+//   quorv-fontgen OUT.cpp VGA_8x16.ttf VGABIOS.bin [AMIGA_8x16.ttf]
 //
 // Each CP437 code reaches its outline glyph through the Unicode code point the terminal shows
 // it as (platform/pc/cp437.h), with one exception that belongs to these fonts, below.  The
@@ -15,6 +18,7 @@
 // font) fails the build instead of giving a blurred or shifted table.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cstdio>
 #include <string>
@@ -28,7 +32,9 @@ namespace {
 struct FontSource {
     const char* name;  // the table's name in the generated file
     const char* path;
-    int height;  // cell height in pixels; the cell is 8 wide
+    int height;           // cell height in pixels; the cell is 8 wide
+    bool latin1 = false;  // indexed by ISO 8859-1 (the Amiga's) rather than CP437
+    bool dots = false;    // each pixel drawn as a rounded dot (the Amiga font), not a square
 };
 
 // The extended ("PxPlus") outline fonts draw true Greek letters at the Greek code points and
@@ -59,9 +65,11 @@ const RomGlyphAt kRomGlyphAt[] = {
 
 std::string g_error;
 
-// The code point whose glyph in this face is the ROM's glyph of a CP437 code.
-char32_t glyph_code_point(FT_Face face, std::uint8_t code)
+// The code point whose glyph in this face is the ROM's glyph of a code, or 0 for a code the
+// font leaves empty: the Amiga's controls (00h-1Fh, 7Fh-9Fh) have no glyph.
+char32_t glyph_code_point(FT_Face face, const FontSource& font, std::uint8_t code)
 {
+    if (font.latin1) return (code >= 0x20 && code < 0x7F) || code >= 0xA0 ? code : 0;
     for (const RomGlyphAt& r : kRomGlyphAt)
         if (r.code == code && FT_Get_Char_Index(face, r.lookalike) != 0) return r.lookalike;
     return platform::cp437_to_unicode(code);
@@ -73,40 +81,77 @@ bool fail(const std::string& what)
     return false;
 }
 
-// Renders one glyph into rows (height bytes, bit 7 leftmost).  Returns false with g_error
-// set when the glyph is missing or does not fall on whole pixels inside the cell.
-bool render_glyph(FT_Face face, const FontSource& font, int code, std::uint8_t* rows)
+// The glyph's monochrome dots in the cell (height bytes, bit 7 leftmost), its outline moved by
+// (dx, dy) in 1/64 pixels first.  False with g_error set when FreeType fails or a dot falls
+// outside the cell.
+bool mono_rows(FT_Face face, FT_UInt gi, const FontSource& font, int dx, int dy, const std::string& where,
+               std::vector<std::uint8_t>& rows)
 {
-    char32_t cp = glyph_code_point(face, static_cast<std::uint8_t>(code));
-    FT_UInt gi = FT_Get_Char_Index(face, cp);
-    char where[96];
-    std::snprintf(where, sizeof where, "%s: code %02Xh (U+%04X)", font.path, code, static_cast<unsigned>(cp));
-    if (gi == 0) return fail(std::string(where) + " has no glyph");
-    int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-
-    std::vector<std::uint8_t> mono(static_cast<std::size_t>(font.height), 0);
-    if (FT_Load_Glyph(face, gi, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO) ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO))
-        return fail(std::string(where) + ": FreeType cannot render it");
+    if (FT_Load_Glyph(face, gi, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO))
+        return fail(where + ": FreeType cannot render it");
+    FT_Outline_Translate(&face->glyph->outline, dx, dy);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return fail(where + ": FreeType cannot render it");
+    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     const FT_Bitmap& m = face->glyph->bitmap;
-    int left = face->glyph->bitmap_left, top = ascender - face->glyph->bitmap_top;
+    const int left = face->glyph->bitmap_left, top = ascender - face->glyph->bitmap_top;
+    rows.assign(static_cast<std::size_t>(font.height), 0);
     for (unsigned r = 0; r < m.rows; ++r)
         for (unsigned c = 0; c < m.width; ++c) {
             if (!((m.buffer[r * m.pitch + c / 8] >> (7 - c % 8)) & 1)) continue;
             int y = top + static_cast<int>(r), x = left + static_cast<int>(c);
             if (y < 0 || y >= font.height || x < 0 || x >= 8)
-                return fail(std::string(where) + " reaches outside its 8x" + std::to_string(font.height) +
-                            " cell");
-            mono[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+                return fail(where + " reaches outside its 8x" + std::to_string(font.height) + " cell");
+            rows[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
         }
+    return true;
+}
+
+// Renders one glyph into rows (height bytes, bit 7 leftmost).  Returns false with g_error
+// set when the glyph is missing or does not fall on whole pixels inside the cell.
+bool render_glyph(FT_Face face, const FontSource& font, int code, std::uint8_t* rows)
+{
+    char32_t cp = glyph_code_point(face, font, static_cast<std::uint8_t>(code));
+    if (cp == 0) {
+        for (int y = 0; y < font.height; ++y) rows[y] = 0;
+        return true;
+    }
+    FT_UInt gi = FT_Get_Char_Index(face, cp);
+    char at[96];
+    std::snprintf(at, sizeof at, "%s: code %02Xh (U+%04X)", font.path, code, static_cast<unsigned>(cp));
+    const std::string where = at;
+    if (gi == 0) return fail(where + " has no glyph");
+    int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+
+    std::vector<std::uint8_t> mono;
+    if (!mono_rows(face, gi, font, 0, 0, where, mono)) return false;
+
+    if (font.dots) {
+        // Each pixel a rounded dot of its own: coverage is never whole, but every pixel's
+        // centre must lie clearly inside a dot or clearly outside all, so the outline moved
+        // by 1/16 pixel either way still gives the same dots; and each of the Amiga's scan
+        // lines is drawn twice.
+        const int shifts[4][2] = {{4, 0}, {-4, 0}, {0, 4}, {0, -4}};
+        for (const auto& d : shifts) {
+            std::vector<std::uint8_t> moved;
+            if (!mono_rows(face, gi, font, d[0], d[1], where, moved)) return false;
+            if (moved != mono)
+                return fail(where + ": a pixel's centre lies on the edge of a dot at " +
+                            std::to_string(font.height) + " pixels: is this the right font?");
+        }
+        for (int y = 0; y < font.height; y += 2)
+            if (mono[static_cast<std::size_t>(y)] != mono[static_cast<std::size_t>(y) + 1])
+                return fail(where + ": its scan lines are not in pairs: is this the right font?");
+        for (int y = 0; y < font.height; ++y) rows[y] = mono[static_cast<std::size_t>(y)];
+        return true;
+    }
 
     // The same outline with anti-aliasing: every pixel fully covered or not at all, and the
     // covered ones exactly the monochrome dots.
     if (FT_Load_Glyph(face, gi, FT_LOAD_NO_HINTING) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
-        return fail(std::string(where) + ": FreeType cannot render it");
+        return fail(where + ": FreeType cannot render it");
     const FT_Bitmap& g = face->glyph->bitmap;
-    left = face->glyph->bitmap_left;
-    top = ascender - face->glyph->bitmap_top;
+    int left = face->glyph->bitmap_left;
+    int top = ascender - face->glyph->bitmap_top;
     std::vector<std::uint8_t> grey(static_cast<std::size_t>(font.height), 0);
     for (unsigned r = 0; r < g.rows; ++r)
         for (unsigned c = 0; c < g.width; ++c) {
@@ -114,11 +159,11 @@ bool render_glyph(FT_Face face, const FontSource& font, int code, std::uint8_t* 
             if (v == 0) continue;
             int y = top + static_cast<int>(r), x = left + static_cast<int>(c);
             if (v != 255 || y < 0 || y >= font.height || x < 0 || x >= 8)
-                return fail(std::string(where) + " does not lie on whole pixels at " +
-                            std::to_string(font.height) + " pixels: is this the right font?");
+                return fail(where + " does not lie on whole pixels at " + std::to_string(font.height) +
+                            " pixels: is this the right font?");
             grey[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
         }
-    if (grey != mono) return fail(std::string(where) + ": its monochrome and grey renderings differ");
+    if (grey != mono) return fail(where + ": its monochrome and grey renderings differ");
     for (int y = 0; y < font.height; ++y) rows[y] = mono[static_cast<std::size_t>(y)];
     return true;
 }
@@ -179,19 +224,22 @@ bool rom_font(const char* path, int height, std::vector<std::uint8_t>& table)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quorv-fontgen OUT.cpp VGA_8x16.ttf VGABIOS.bin\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: quorv-fontgen OUT.cpp VGA_8x16.ttf VGABIOS.bin [AMIGA_8x16.ttf]\n");
         return 2;
     }
-    const FontSource fonts[3] = {
-        {"vga_font_8x16", argv[2], 16}, {"vga_font_8x8", argv[3], 8}, {"vga_font_8x14", argv[3], 14}};
-    std::vector<std::uint8_t> tables[3];
+    const bool amiga = argc == 5;
+    const FontSource fonts[4] = {{"vga_font_8x16", argv[2], 16},
+                                 {"vga_font_8x8", argv[3], 8},
+                                 {"vga_font_8x14", argv[3], 14},
+                                 {"amiga_font_8x16", amiga ? argv[4] : "", 16, true, true}};
+    std::vector<std::uint8_t> tables[4];
     FT_Library lib;
     if (FT_Init_FreeType(&lib)) {
         std::fprintf(stderr, "quorv-fontgen: FreeType does not start\n");
         return 1;
     }
-    bool ok = render_font(lib, fonts[0], tables[0]);
+    bool ok = render_font(lib, fonts[0], tables[0]) && (!amiga || render_font(lib, fonts[3], tables[3]));
     FT_Done_FreeType(lib);
     if (!ok || !rom_font(fonts[1].path, 8, tables[1]) || !rom_font(fonts[2].path, 14, tables[2])) {
         std::fprintf(stderr, "quorv-fontgen: %s\n", g_error.c_str());
@@ -207,7 +255,7 @@ int main(int argc, char** argv)
     }
     std::fprintf(
         out,
-        "// Generated by quorv-fontgen from %s and %s; do not edit.\n"
+        "// Generated by quorv-fontgen from %s%s%s and %s; do not edit.\n"
         "//\n"
         "// The IBM VGA 8x16 font, rendered from the outline font of \"The Ultimate Oldschool PC\n"
         "// Font Pack\" by VileR (https://int10h.org/oldschool-pc-fonts/), licensed under CC BY-SA\n"
@@ -217,10 +265,21 @@ int main(int argc, char** argv)
         "//\n"
         "// The IBM VGA 8x8 and 8x14 fonts, as the ROM image of VGABios holds them, (C) 2001-2021 the LGPL\n"
         "// VGABios developers Team, licensed under the GNU LGPL 2.1\n"
-        "// (/usr/share/common-licenses/LGPL-2.1 on Debian); taken unchanged.\n"
-        "#include \"platform/picture/vga_font.h\"\n\nnamespace platform {\n",
-        base_name(argv[2]), base_name(argv[3]));
-    for (int i = 0; i < 3; ++i) write_table(out, fonts[i], tables[i]);
+        "// (/usr/share/common-licenses/LGPL-2.1 on Debian); taken unchanged.\n",
+        base_name(argv[2]), amiga ? ", " : "", amiga ? base_name(argv[3]) : "",
+        base_name(argv[amiga ? 4 : 3]));
+    if (amiga)
+        std::fprintf(
+            out,
+            "//\n"
+            "// The Amiga Topaz 8x16 font, rendered from the \"Amiga\" outline font of the Homecomputer\n"
+            "// Fonts (https://github.com/jenskutilek/homecomputer-fonts), (C) 2019 The Homecomputer\n"
+            "// Fonts Project Authors and Jens Kutilek, licensed under the SIL Open Font License 1.1\n"
+            "// (https://openfontlicense.org); changed from the original: outlines rendered to\n"
+            "// bitmaps, one byte a scan line, in ISO 8859-1 order; this table is shared under the\n"
+            "// same licence.\n");
+    std::fprintf(out, "#include \"platform/picture/vga_font.h\"\n\nnamespace platform {\n");
+    for (int i = 0; i < (amiga ? 4 : 3); ++i) write_table(out, fonts[i], tables[i]);
     std::fprintf(out, "\n}  // namespace platform\n");
     ok = std::fflush(out) == 0 && !std::ferror(out);
     ok = std::fclose(out) == 0 && ok;

@@ -71,7 +71,7 @@ void print_info(const formats::Canvas& c, std::ostream& out)
     const formats::Sauce none;
     const formats::Sauce& s = c.sauce ? *c.sauce : none;
     formats::FontChoice font = formats::choose_font(c);
-    int spacing = c.letter_spacing ? c.letter_spacing : c.font ? 8 : 9;
+    int spacing = formats::letter_spacing(c, font);
     out << "format: " << formats::format_name(c.format) << "\n"
         << "columns: " << c.width << "\n"
         << "rows: " << c.height << "\n"

@@ -20,24 +20,32 @@ struct Glyphs {
     int glyphs;
 };
 
-// The 8x16 glyphs of a code page other than 437, when the build has them (code_pages.h):
-// IBM's where CP437 has the character, a console font's otherwise.  Made once a page.
-const std::uint8_t* code_page_font(formats::FontChoice& choice)
+// The glyphs of a code page other than 437 at one of the IBM fonts' heights, when the build
+// has them (code_pages.h): IBM's where CP437 has the character, a console font's of the same
+// height otherwise.  Made once a page and height.
+const std::uint8_t* code_page_font(formats::FontChoice& choice, const Glyphs& ibm)
 {
-    static std::map<int, std::vector<std::uint8_t>> made;
+    static std::map<std::pair<int, int>, std::vector<std::uint8_t>> made;
+    const int h = ibm.height, size = h == 16 ? 0 : h == 14 ? 1 : 2;
     for (int i = 0; i < code_page_count; ++i) {
         const CodePage& p = code_pages[i];
         if (p.number != choice.code_page) continue;
-        std::vector<std::uint8_t>& font = made[p.number];
+        const CodePageFont& s = p.sizes[size];
+        std::vector<std::uint8_t>& font = made[{p.number, h}];
         if (font.empty()) {
-            font.resize(256 * 16);
+            font.resize(256 * static_cast<std::size_t>(h));
             for (int b = 0; b < 256; ++b)
-                std::memcpy(&font[static_cast<std::size_t>(b) * 16],
-                            p.cp437[b] >= 0 ? platform::vga_font_8x16[p.cp437[b]] : p.glyphs[b], 16);
+                std::memcpy(&font[static_cast<std::size_t>(b) * h],
+                            s.cp437[b] >= 0 ? ibm.bits + static_cast<std::size_t>(s.cp437[b]) * h
+                                            : s.glyphs + static_cast<std::size_t>(b) * h,
+                            static_cast<std::size_t>(h));
         }
         choice.substituted = "code page " + std::to_string(p.number) + ": IBM's glyphs where CP437 has them";
-        if (p.borrowed > 0)
-            choice.substituted += ", " + std::to_string(p.borrowed) + " from the console font " + p.fonts;
+        if (s.borrowed > 0)
+            choice.substituted += ", " + std::to_string(s.borrowed) + " from the console font " + s.fonts;
+        if (s.missing > 0)
+            choice.substituted +=
+                ", " + std::to_string(s.missing) + " not in any font of this height, drawn as '?'";
         return font.data();
     }
     return nullptr;
@@ -45,24 +53,32 @@ const std::uint8_t* code_page_font(formats::FontChoice& choice)
 
 Glyphs glyphs_for(const formats::Canvas& c, formats::FontChoice& choice)
 {
+    Glyphs g{&platform::vga_font_8x16[0][0], 16, 256};
     switch (choice.id) {
     case formats::FontId::own: return {c.font->bits.data(), c.font->height, c.font->glyphs};
-    case formats::FontId::vga_8x8: return {&platform::vga_font_8x8[0][0], 8, 256};
-    case formats::FontId::ega_8x14: return {&platform::vga_font_8x14[0][0], 14, 256};
-    case formats::FontId::vga_8x16:
-        if (choice.code_page != 437)
-            if (const std::uint8_t* font = code_page_font(choice)) return {font, 16, 256};
-        break;
+    case formats::FontId::amiga_topaz:
+#ifdef QUORV_AMIGA_FONT
+        return {&platform::amiga_font_8x16[0][0], 16, 256};
+#else
+        return g;  // never chosen in a build without the font (formats/fonts.cpp)
+#endif
+    case formats::FontId::vga_8x8: g = {&platform::vga_font_8x8[0][0], 8, 256}; break;
+    case formats::FontId::ega_8x14: g = {&platform::vga_font_8x14[0][0], 14, 256}; break;
+    case formats::FontId::vga_8x16: break;
     }
-    return {&platform::vga_font_8x16[0][0], 16, 256};
+    if (choice.code_page != 437)
+        if (const std::uint8_t* font = code_page_font(choice, g)) return {font, g.height, 256};
+    return g;
 }
 
 // The lines a monitor showed the font's mode in, for the 4:3 stretch: 350 for EGA's 8x14,
 // else 400.
 int mode_lines(const Glyphs& g) { return g.height == 14 ? 350 : 400; }
 
-// Draws one cell at (x, y) of the picture.
-void draw_cell(const std::uint8_t* cell, const Glyphs& g, bool ice, int cell_w, std::uint8_t* at, int stride)
+// Draws one cell at (x, y) of the picture.  `line_graphics`: the VGA's rule that a ninth
+// column repeats the eighth for C0h-DFh, CP437's line drawing; not for the Amiga's letters there.
+void draw_cell(const std::uint8_t* cell, const Glyphs& g, bool ice, int cell_w, bool line_graphics,
+               std::uint8_t* at, int stride)
 {
     std::uint8_t ch = cell[0], attr = cell[1];
     int fg = attr & 15, bg = (attr >> 4) & 7;
@@ -74,7 +90,7 @@ void draw_cell(const std::uint8_t* cell, const Glyphs& g, bool ice, int cell_w, 
         fg &= 7;
     }
     const std::uint8_t* bits = g.bits + static_cast<std::size_t>(glyph) * g.height;
-    bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
+    bool line_drawing = line_graphics && ch >= 0xC0 && ch <= 0xDF;
     for (int y = 0; y < g.height; ++y) {
         std::uint8_t row = bits[y];
         std::uint8_t* px = at + static_cast<std::size_t>(y) * stride;
@@ -89,10 +105,8 @@ bool draw_art(const formats::Canvas& c, const ArtLook& look, ArtPicture& out, st
 {
     out.font = formats::choose_font(c, look.font);
     Glyphs g = glyphs_for(c, out.font);
-    out.letter_spacing = look.letter_spacing                   ? look.letter_spacing
-                         : c.letter_spacing                    ? c.letter_spacing
-                         : out.font.id == formats::FontId::own ? 8
-                                                               : 9;
+    out.letter_spacing = look.letter_spacing ? look.letter_spacing : formats::letter_spacing(c, out.font);
+    const bool line_graphics = out.font.id != formats::FontId::amiga_topaz;
     out.ice = look.ice ? *look.ice : c.ice;
     const int cell_w = out.letter_spacing;
     const long long w = static_cast<long long>(c.width) * cell_w;
@@ -112,7 +126,7 @@ bool draw_art(const formats::Canvas& c, const ArtLook& look, ArtPicture& out, st
     for (int r = 0; r < c.height; ++r)
         for (int col = 0; col < c.width; ++col)
             draw_cell(
-                c.cell(r, col), g, out.ice, cell_w,
+                c.cell(r, col), g, out.ice, cell_w, line_graphics,
                 &base[static_cast<std::size_t>(r) * g.height * w + static_cast<std::size_t>(col) * cell_w],
                 static_cast<int>(w));
     if (c.height == 0) std::fill(base.begin(), base.end(), 0);
