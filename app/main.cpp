@@ -176,6 +176,7 @@ int main(int argc, char** argv)
             kept = art.look;
             g_look.ice = kept->ice;
             g_look.dots = kept->letter_spacing;
+            g_look.code_page = kept->code_page;
             g_look.font = kept->font.empty() ? nullptr : kept->font.data();
             g_look.font_height = kept->font_height;
             g_look.font_glyphs = kept->font_glyphs;

@@ -58,6 +58,7 @@ OpenedArt open_art(const std::string& path)
     auto look = std::make_shared<packs::Built>();
     look->ice = b.ice;
     look->letter_spacing = b.letter_spacing;
+    look->code_page = b.code_page;
     look->font_height = b.font_height;
     look->font_glyphs = b.font_glyphs;
     look->font = std::move(b.font);

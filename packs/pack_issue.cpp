@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/screens.h"
+#include "formats/fonts.h"
 #include "formats/formats.h"
 #include "formats/sauce.h"
 #include "issue/data_file.h"
@@ -222,6 +223,7 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
     Built b = checked(is, std::vector<std::uint8_t>(title_screen, title_screen + kScreenBytes), rows, notes);
     b.ice = c.ice;
     b.letter_spacing = c.letter_spacing;
+    if (!c.font) b.code_page = formats::choose_font(c).code_page;
     if (c.font) {
         b.font_height = c.font->height;
         b.font_glyphs = c.font->glyphs;

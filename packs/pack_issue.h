@@ -32,6 +32,7 @@ struct Built {
     // byte a line) and palette (16 colours, R G B, 6 bits each).
     bool ice = false;
     int letter_spacing = 0;
+    int code_page = 437;  // the code page SAUCE's font names, for a piece without its own font
     int font_height = 0, font_glyphs = 0;
     std::vector<std::uint8_t> font;
     std::vector<std::uint8_t> palette;
