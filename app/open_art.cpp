@@ -33,6 +33,7 @@ OpenedArt from(packs::Built b, bool piece)
         return o;
     }
     o.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(b.data));
+    o.looks = std::move(b.looks);
     return o;
 }
 
