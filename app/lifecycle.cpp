@@ -61,7 +61,8 @@ void draw_piece_row(int n, int strips)
 namespace {
 
 // Blink off for iCE colours, 8-dot characters, the piece's own 16-line font (512 glyphs in
-// blocks 0 and 4, chosen by attribute bit 3) and its palette, through the video BIOS.
+// blocks 0 and 4, chosen by attribute bit 3) or the code page its font names, and its
+// palette, through the video BIOS.
 void set_look(const PieceLook& look)
 {
     if (look.ice) vid_set_blink(0);
@@ -70,6 +71,8 @@ void set_look(const PieceLook& look)
         vid_load_user_font(look.font, static_cast<std::uint16_t>(look.font_glyphs), 0, 16, 0, 0x00);
         if (look.font_glyphs == 512) vid_set_font_blocks(0x20);
     }
+    if (!look.font && look.code_page != 437)
+        vid_set_font_code_page(0, static_cast<std::uint16_t>(look.code_page));
     if (look.palette)
         for (int c = 0; c < 16; ++c) vid_set_dac_block(platform::kAttributeMap[c], 1, look.palette + 3 * c);
 }

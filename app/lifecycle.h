@@ -24,4 +24,5 @@ struct PieceLook {
     const std::uint8_t* font = nullptr;     // its own glyphs, one byte a line
     int font_height = 0, font_glyphs = 0;   // a font of the mode's 16 lines is loaded, others not
     const std::uint8_t* palette = nullptr;  // 16 colours, R G B, 6 bits each
+    int code_page = 437;                    // the code page the ROM font's characters are read as
 };

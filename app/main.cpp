@@ -17,6 +17,7 @@
 #include "app/modem_play.h"
 #include "app/open_art.h"
 #include "articles/articles.h"
+#include "common/contents.h"
 #include "platform/displays/open_display.h"
 #include "platform/pc/host_file.h"
 #include "platform/pc/key_script.h"
@@ -170,12 +171,14 @@ int main(int argc, char** argv)
         if (line.options.baud) g_baud = static_cast<std::uint32_t>(std::stoul(*line.options.baud));
         if (line.options.baud && !art.piece) return fail("--baud plays a piece, not a folder or an archive");
         config.memory_files[kDataFileName] = art.data;
+        set_article_looks(std::move(art.looks));
         if (art.piece) config.memory_files[kPieceFileName] = art.bytes;
         if (art.look) {
             static std::shared_ptr<const packs::Built> kept;  // what g_look points into, for the run
             kept = art.look;
             g_look.ice = kept->ice;
             g_look.dots = kept->letter_spacing;
+            g_look.code_page = kept->code_page;
             g_look.font = kept->font.empty() ? nullptr : kept->font.data();
             g_look.font_height = kept->font_height;
             g_look.font_glyphs = kept->font_glyphs;

@@ -33,6 +33,7 @@ OpenedArt from(packs::Built b, bool piece)
         return o;
     }
     o.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(b.data));
+    o.looks = std::move(b.looks);
     return o;
 }
 
@@ -58,6 +59,7 @@ OpenedArt open_art(const std::string& path)
     auto look = std::make_shared<packs::Built>();
     look->ice = b.ice;
     look->letter_spacing = b.letter_spacing;
+    look->code_page = b.code_page;
     look->font_height = b.font_height;
     look->font_glyphs = b.font_glyphs;
     look->font = std::move(b.font);

@@ -18,6 +18,7 @@ struct OpenedArt {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // a piece's own bytes
     std::shared_ptr<const packs::Built> look;                // a piece's iCE, spacing, font and palette
     std::vector<std::string> notes;                          // what was set aside or cut
+    std::vector<ArticleLook> looks;                          // a pack's articles', by number - 1
 };
 
 OpenedArt open_art(const std::string& path);

@@ -3,10 +3,21 @@
 // in a 24-row window.  The articles it passes on (article_viewers.cpp) go to their viewer.
 #include "articles/articles.h"
 #include "articles/roll_in.h"
+#include "common/contents.h"
+#include "platform/pc/services.h"
 
 namespace {
 // Rows 0-23; the upward scroll takes in the blank row 24.
 constexpr PagerWindow kFullScreen = {0, 24, 24, 23, false};
+
+// A pack's piece asks the VGA for its iCE colours, 8-dot letters and code page while it is
+// shown (on: true), and mode 3's are set back as it is left.
+void wear(const ArticleLook& look, bool on)
+{
+    if (look.ice) vid_set_blink(on ? 0 : 1);
+    if (look.dots == 8) vid_set_char_width(on ? 8 : 9);
+    if (look.code_page != 437) vid_set_font_code_page(0, static_cast<std::uint16_t>(on ? look.code_page : 0));
+}
 }  // namespace
 
 std::int16_t view_art_article(int n)
@@ -14,7 +25,13 @@ std::int16_t view_art_article(int n)
     switch (viewer_handed(kArtViewer, n)) {
     case kTextViewer: view_text_article(n); break;
     case kTallViewer: view_tall_art_article(n); break;
-    default: show_art(n, kFullScreen); break;
+    default: {
+        const ArticleLook& look = article_look(n);
+        wear(look, true);
+        show_art(n, kFullScreen);
+        wear(look, false);
+        break;
+    }
     }
     return 0;
 }

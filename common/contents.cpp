@@ -44,6 +44,23 @@ void show_issue(const issue::Issue& is, std::uint32_t rows_at, std::vector<std::
 
 void show_magazine() { show_issue(issue::magazine(), 0, {}); }
 
+namespace {
+std::vector<ArticleLook>& looks()
+{
+    static std::vector<ArticleLook> kept;
+    return kept;
+}
+}  // namespace
+
+void set_article_looks(std::vector<ArticleLook> l) { looks() = std::move(l); }
+
+const ArticleLook& article_look(int n)
+{
+    static const ArticleLook kPlain;
+    const std::vector<ArticleLook>& l = looks();
+    return n >= 1 && static_cast<std::size_t>(n) <= l.size() ? l[static_cast<std::size_t>(n) - 1] : kPlain;
+}
+
 const std::uint8_t* issue_screen(int role)
 {
     static const std::uint8_t* const kBuiltIn[issue::kScreenCount] = {

@@ -19,6 +19,20 @@ void show_issue(const issue::Issue& issue, std::uint32_t rows_at, std::vector<st
 // Back to the magazine's own, with the built-in screens.
 void show_magazine();
 
+// How an art article asks to be shown beyond mode 3: a pack's piece, with SAUCE's iCE
+// colours, 8-dot letters or code page; the magazine's articles ask nothing.
+struct ArticleLook {
+    bool ice = false;     // attribute bit 7 a bright background (blink off)
+    int dots = 0;         // 8 for 8-dot characters; else the mode's 9
+    int code_page = 437;  // the code page the ROM font's characters are read as
+    bool plain() const { return !ice && dots != 8 && code_page == 437; }
+};
+
+// The looks of the articles, by number - 1, for the issue shown; none until set.
+void set_article_looks(std::vector<ArticleLook> looks);
+// Article n's look: plain for an article the looks do not reach.
+const ArticleLook& article_look(int n);
+
 // The screen of a role (issue::Screen): the issue's own, or the built-in one.
 const std::uint8_t* issue_screen(int role);
 

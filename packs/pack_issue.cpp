@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/screens.h"
+#include "formats/fonts.h"
 #include "formats/formats.h"
 #include "formats/sauce.h"
 #include "issue/data_file.h"
@@ -222,6 +223,7 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
     Built b = checked(is, std::vector<std::uint8_t>(title_screen, title_screen + kScreenBytes), rows, notes);
     b.ice = c.ice;
     b.letter_spacing = c.letter_spacing;
+    if (!c.font) b.code_page = formats::choose_font(c).code_page;
     if (c.font) {
         b.font_height = c.font->height;
         b.font_glyphs = c.font->glyphs;
@@ -239,7 +241,19 @@ namespace {
 struct Piece {
     std::string artist, label;
     Rows rows;
+    ArticleLook look;
 };
+
+// What a piece asks of the VGA that a pack's viewer can give it: iCE colours, 8-dot
+// letters, a code page for the ROM font.
+ArticleLook look_of(const formats::Canvas& c)
+{
+    ArticleLook look;
+    look.ice = c.ice;
+    look.dots = c.letter_spacing == 8 ? 8 : 0;
+    if (!c.font) look.code_page = formats::choose_font(c).code_page;
+    return look;
+}
 
 // The title screen: the first 25 rows of FILE_ID.DIZ or the NFO as drawn, else the pack's name.
 std::vector<std::uint8_t> title_screen_of(const Rows& drawn, const std::string& name)
@@ -340,13 +354,18 @@ Built lay_out(const std::string& title, const std::string& name, const Rows& tit
     is.articles.push_back({0, "NOTES ON THE PACK", issue::Viewer::kText, "-", 0});
     rows.push_back(text_rows(shown_notes));
     is.articles.back().rows = static_cast<std::uint32_t>(rows.back().size() / kRowBytes);
+    std::vector<ArticleLook> looks(is.articles.size());
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (const Piece* p : groups[g]) {
             is.articles.push_back({static_cast<int>(g + 1), p->label, issue::Viewer::kArt, p->label,
                                    static_cast<std::uint32_t>(p->rows.size() / kRowBytes)});
             rows.push_back(p->rows);
+            looks.push_back(p->look);
         }
-    return checked(is, title_screen_of(title_rows, is.name), rows, std::move(notes));
+    Built b = checked(is, title_screen_of(title_rows, is.name), rows, std::move(notes));
+    if (b.ok && std::any_of(looks.begin(), looks.end(), [](const ArticleLook& l) { return !l.plain(); }))
+        b.looks = std::move(looks);
+    return b;
 }
 
 }  // namespace
@@ -406,7 +425,8 @@ Built issue_of_pack(const std::string& title, const std::vector<Member>& members
         }
         std::string artist = m.group.empty() ? artist_of(c.sauce ? c.sauce->author : "", m.name) : m.group;
         std::string label = plain_label(sauce_text(c.sauce, base_name(m.name)), kBoxWidth - 2);
-        pieces.push_back({artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0)});
+        pieces.push_back(
+            {artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0), look_of(c)});
     }
     if (pieces.empty() && info.empty()) {
         Built b;

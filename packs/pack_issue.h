@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "common/contents.h"
+
 namespace packs {
 
 // What the reader shows of a piece: at most this many rows (an article is loaded whole into
@@ -32,9 +34,14 @@ struct Built {
     // byte a line) and palette (16 colours, R G B, 6 bits each).
     bool ice = false;
     int letter_spacing = 0;
+    int code_page = 437;  // the code page SAUCE's font names, for a piece without its own font
     int font_height = 0, font_glyphs = 0;
     std::vector<std::uint8_t> font;
     std::vector<std::uint8_t> palette;
+    // How each article of a pack asks to be shown (issue_of_pack only), by number - 1: its
+    // piece's iCE colours, letter spacing and code page.  A piece's own font and palette
+    // are kept for a single piece.
+    std::vector<ArticleLook> looks;
 };
 
 // One piece, from its bytes and its file name (which says the format).

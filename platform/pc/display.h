@@ -48,6 +48,10 @@ struct Frame {
     SharedTextFont font;  // the glyphs drawn, char_height lines each; null for the ROM font
     bool blink = true;    // attribute bit 7 blinks the text; false: a bright background (iCE)
     int dot_width = 9;    // dots a character is wide, 9 or 8 (the sequencer's clocking mode)
+    // The code page the ROM font's glyphs are to be read as while no loaded font is shown
+    // (vid_set_font_code_page on a ROM block): a display of characters shows that page's;
+    // the ROM's dots stay CP437's.
+    int rom_code_page = 437;
 };
 
 // A cell's colours as the attribute controller takes them from its attribute: with blink

@@ -68,6 +68,7 @@ void build_frame(Frame& f)
     f.blink_shown = blink_shown_now();
     f.place = mc.place;
     f.font = shown_text_font();
+    f.rom_code_page = shown_rom_code_page();
     f.blink = v.blink;
     f.dot_width = v.dot_width;
 }
@@ -81,7 +82,7 @@ bool differs_from_last(const Frame& f)
     if (std::memcmp(p.palette, f.palette, sizeof p.palette) != 0) return true;
     if (p.cursor_visible != f.cursor_visible) return true;
     if (p.char_height != f.char_height || p.blink != f.blink || p.dot_width != f.dot_width) return true;
-    if (!same_font(p.font, f.font)) return true;
+    if (!same_font(p.font, f.font) || p.rom_code_page != f.rom_code_page) return true;
     if (f.cursor_visible && (p.cursor_row != f.cursor_row || p.cursor_col != f.cursor_col ||
                              p.cursor_start != f.cursor_start || p.cursor_end != f.cursor_end))
         return true;

@@ -122,7 +122,7 @@ constexpr std::uint32_t kFontPlaneBytes = 65536;
 struct CharacterGenerator {
     std::uint8_t plane[kFontPlaneBytes];
     bool loaded[8];        // the block holds glyphs a program loaded
-    int code_page[8];      // what the block's loaded glyphs draw (vid_set_font_code_page)
+    int code_page[8];      // what the block's glyphs draw (vid_set_font_code_page); 0 unsaid
     SharedTextFont shown;  // the font frames carry, made when first needed after a change
     bool stale;            // shown is out of date
 };
@@ -136,6 +136,8 @@ constexpr std::uint32_t font_block_offset(int n)
 
 // The font frames carry now: null while the blocks shown are the ROM's.
 SharedTextFont shown_text_font();
+// The code page the ROM blocks shown are read as: 437 unless a program said otherwise.
+int shown_rom_code_page();
 
 // Console state: window (columns and rows from 1) and current attribute.
 struct ConsoleState {

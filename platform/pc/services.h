@@ -52,9 +52,11 @@ void vid_select_scan_lines(std::uint8_t al);     // AH=12h BL=30h
 void vid_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,
                         std::uint8_t height, std::uint8_t block, std::uint8_t al);
 // The code page whose characters the glyphs loaded last into `block` draw (437, 850, ...;
-// 0, as after a load, for glyphs of the program's own).  The PC had no such call: it is the
-// host's, costs no time, and lets a display that shows characters rather than dots (a
-// terminal) show the right ones.
+// 0, as after a load, for glyphs of the program's own); for a block that holds the ROM font,
+// the page its characters are to be read as (art drawn for another code page, shown where
+// no glyphs of that page are at hand).  The PC had no such call: it is the host's, costs no
+// time, and lets a display that shows characters rather than dots (a terminal) show the
+// right ones.
 void vid_set_font_code_page(std::uint8_t block, std::uint16_t code_page);
 // AH=11h AL=03h: the character map select.  BL bits 0, 1, 4 name the block of characters
 // whose attribute bit 3 is clear, bits 2, 3, 5 the block of those whose bit 3 is set; two

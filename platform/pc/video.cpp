@@ -134,6 +134,15 @@ void copy_block(const CharacterGenerator& g, int block, int height, std::uint8_t
 
 }  // namespace
 
+int shown_rom_code_page()
+{
+    const CharacterGenerator& g = character_generator();
+    const VideoState& v = video();
+    int a = block_of_clear_bit3(v.font_select), b = block_of_set_bit3(v.font_select);
+    if (g.loaded[a] || g.loaded[b] || g.code_page[a] != g.code_page[b] || g.code_page[a] == 0) return 437;
+    return g.code_page[a];
+}
+
 SharedTextFont shown_text_font()
 {
     CharacterGenerator& g = character_generator();

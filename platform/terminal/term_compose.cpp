@@ -234,7 +234,7 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
     const std::uint8_t* src = f.cells + y * kRowBytes;
     // A font for a code page shows that page's characters; the ROM's and one of the
     // program's own, CP437's.
-    const int code_page = f.font ? f.font->code_page : 437;
+    const int code_page = f.font ? f.font->code_page : f.rom_code_page;
     for (int x = 0; x < 80; ++x) {
         std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
         TermColour fg = colours[cell_foreground(f, attr)], bg = colours[cell_background(f, attr)];

@@ -166,6 +166,52 @@ wait:800 Esc
     EXPECT_EQ(one->text(0, 0, 3), "aLL");
 }
 
+// A pack's piece is shown as its SAUCE asks (iCE colours, 8-dot letters) while it is open,
+// and the menu and the pack's other pieces in mode 3's own.
+TEST(ArtRun, APacksPieceWearsItsLookWhileItIsOpen)
+{
+    auto piece = [](const std::string& title, std::uint8_t flags) {
+        std::string b = "\x1b[5;44m" + title + "\r\n";
+        formats::Sauce s;
+        s.title = title;
+        s.author = "Ann";
+        s.data_type = 1;
+        s.file_type = 1;
+        s.tinfo[0] = 80;
+        s.flags = flags;
+        std::vector<std::uint8_t> record = formats::write_sauce(s, static_cast<std::uint32_t>(b.size()));
+        return b + '\x1a' + std::string(record.begin(), record.end());
+    };
+    Scratch s;
+    s.file("a-ice.ans", piece("ICY", 0x01 | 0x02));  // iCE colours, 8-pixel letters
+    s.file("b-plain.ans", piece("PLAIN", 0));
+    RunResult r = run_quorv(art_run(s.dir, R"(
+wait:1000 Enter     # the title
+wait:800 Right
+wait:300 Enter      # Ann: ICY
+wait:1500 Esc
+wait:800 Down
+wait:300 Enter      # Ann: PLAIN
+wait:1500 Esc
+wait:800 Esc
+)"));
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    struct Case {
+        const char* place;
+        bool blink;
+        int dot_width;
+    };
+    for (Case c : {Case{"article 2 row 0", false, 8}, Case{"article 3 row 0", true, 9},
+                   Case{"menu 2 item 2", true, 9}}) {
+        SCOPED_TRACE(c.place);
+        const RecordedFrame* f = last_at(r, c.place);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->blink, c.blink);
+        EXPECT_EQ(f->dot_width, c.dot_width);
+    }
+    EXPECT_EQ(last_at(r, "article 2 row 0")->text(0, 0, 3), "ICY");
+}
+
 TEST(ArtRun, WhatCannotBeShownEndsWithOneLine)
 {
     Scratch s;

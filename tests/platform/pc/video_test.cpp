@@ -223,6 +223,30 @@ TEST_F(CharacterGenerator, FontsOutsideTheBiosRangeOrUnshownLeaveTheRomFont)
     EXPECT_EQ(next_frame().font, nullptr);
 }
 
+// Art drawn for another code page, shown with the ROM's glyphs: the frame says which page its
+// characters are, until a font is loaded over the block or the mode is set again.
+TEST_F(CharacterGenerator, TheRomFontReadAsACodePageUntilAFontOrAModeSet)
+{
+    vid_set_font_code_page(0, 866);
+    const CapturedFrame& read_as = next_frame();
+    EXPECT_EQ(read_as.font, nullptr);
+    EXPECT_EQ(read_as.rom_code_page, 866);
+    std::size_t frames = log.frames.size();
+    vid_set_font_code_page(1, 850);  // a block not shown: nothing changes
+    platform::machine_advance(platform::kFrameNs);
+    EXPECT_EQ(log.frames.size(), frames);
+    std::vector<std::uint8_t> t = numbered_glyphs(256, 16);
+    vid_load_user_font(t.data(), 256, 0, 16, 0, 0x10);
+    const CapturedFrame& loaded = next_frame();
+    EXPECT_EQ(loaded.rom_code_page, 437);
+    EXPECT_EQ(loaded.font->code_page, 0);
+    vid_set_mode(3);
+    vid_set_font_code_page(0, 866);
+    EXPECT_EQ(next_frame().rom_code_page, 866);
+    vid_set_mode(3);
+    EXPECT_EQ(next_frame().rom_code_page, 437);
+}
+
 TEST_F(CharacterGenerator, FiveHundredTwelveGlyphsRunIntoBlockFourAndBitThreePicksThem)
 {
     std::vector<std::uint8_t> t = numbered_glyphs(512, 16);

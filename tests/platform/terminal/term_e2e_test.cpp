@@ -889,48 +889,57 @@ TEST(TerminalEndToEnd, IceBackgroundsAreBrightAndAnOwnFontIsSaidOnce)
     }
 }
 
-// A piece whose SAUCE asks for iCE colours, opened with `quorv PIECE` in a real
-// pseudo-terminal: its blinking backgrounds come as bright ones, its bytes as the characters
-// of the code page its font draws.
-TEST(TerminalEndToEnd, APieceShowsItsIceBackgroundsAndItsCharacters)
+// A piece whose SAUCE asks for iCE colours and names its font, opened with `quorv PIECE` in
+// a real pseudo-terminal: its blinking backgrounds come as bright ones, its bytes as the
+// characters of the code page its font draws.
+TEST(TerminalEndToEnd, APieceShowsItsIceBackgroundsAndItsCodePage)
 {
-    testing_support::TempDir dir("quorv-piece");
-    std::string body = "\x1b[0;5;44m\x80\x81\x82\x1b[0;44mX\r\n";
-    formats::Sauce sauce;
-    sauce.title = "Colours";
-    sauce.data_type = 1;
-    sauce.file_type = 1;
-    sauce.tinfo[0] = 80;
-    sauce.tinfo[1] = 1;
-    sauce.flags = 1;
-    sauce.font = "IBM VGA";
-    std::vector<std::uint8_t> record = formats::write_sauce(sauce, static_cast<std::uint32_t>(body.size()));
-    std::ofstream(dir / "piece.ans", std::ios::binary)
-        << body << '\x1a' << std::string(record.begin(), record.end());
-    RunOptions o;
-    o.args = {(dir / "piece.ans").string()};
-    PtyRun run(o);
-    run.settle(500);
-    VtScreen& vt = run.screen();
-    const std::u32string want = U"\u00C7\u00FC\u00E9X";  // CP437's 80h-82h
-    int row = -1, col = -1;
-    for (int y = 0; y < vt.rows() && row < 0; ++y)
-        for (int x = 0; x + 3 < vt.cols(); ++x)
-            if (vt.cell(y, x).ch == want[0]) {
-                row = y;
-                col = x;
-                break;
-            }
-    std::string shown;
-    for (int y = 0; y < vt.rows(); ++y) shown += vt.row_text(y) + "\n";
-    ASSERT_GE(row, 0) << "the piece is not on the screen:\n" << shown;
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(vt.cell(row, col + k).ch, want[static_cast<std::size_t>(k)]) << k;
-    EXPECT_EQ(vt.cell(row, col).bg, (VtColour{VtColour::kRgb, 0x5555FF}));
-    EXPECT_EQ(vt.cell(row, col + 3).bg, (VtColour{VtColour::kRgb, 0x0000AA}));
-    run.send(kEsc);
-    ASSERT_TRUE(run.wait_exit());
-    EXPECT_EQ(run.status().code, 0);
-    EXPECT_EQ(run.error_output(), "");
+    struct Case {
+        const char* font;
+        std::u32string shown;  // bytes 80h-82h, then an X
+    };
+    const Case cases[] = {
+        {"IBM VGA", U"\u00C7\u00FC\u00E9X"},
+        {"IBM VGA 866", U"\u0410\u0411\u0412X"},
+        {"IBM EGA 737", U"\u0391\u0392\u0393X"},
+        {"IBM VGA 720", U"\u00C7\u00FC\u00E9X"},  // a page without a table here: CP437's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        testing_support::TempDir dir("quorv-piece");
+        std::string body = "\x1b[0;5;44m\x80\x81\x82\x1b[0;44mX\r\n";
+        formats::Sauce sauce;
+        sauce.title = "Colours";
+        sauce.data_type = 1;
+        sauce.file_type = 1;
+        sauce.tinfo[0] = 80;
+        sauce.tinfo[1] = 1;
+        sauce.flags = 1;
+        sauce.font = c.font;
+        std::vector<std::uint8_t> record =
+            formats::write_sauce(sauce, static_cast<std::uint32_t>(body.size()));
+        std::ofstream(dir / "piece.ans", std::ios::binary)
+            << body << '\x1a' << std::string(record.begin(), record.end());
+        RunOptions o;
+        o.args = {(dir / "piece.ans").string()};
+        PtyRun run(o);
+        run.settle(500);
+        VtScreen& vt = run.screen();
+        int row = -1;
+        for (int y = 0; y < vt.rows() && row < 0; ++y)
+            if (vt.cell(y, 3).ch == U'X' && vt.cell(y, 3).bg == (VtColour{VtColour::kRgb, 0x0000AA})) row = y;
+        std::string shown;
+        for (int y = 0; y < vt.rows(); ++y) shown += vt.row_text(y) + "\n";
+        ASSERT_GE(row, 0) << "the piece is not on the screen:\n" << shown;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(vt.cell(row, k).ch, c.shown[static_cast<std::size_t>(k)]) << k;
+            EXPECT_EQ(vt.cell(row, k).bg, (VtColour{VtColour::kRgb, 0x5555FF})) << k;
+        }
+        run.send(kEsc);
+        ASSERT_TRUE(run.wait_exit());
+        EXPECT_EQ(run.status().code, 0);
+        EXPECT_EQ(run.error_output(), "");
+    }
 }
 
 }  // namespace
