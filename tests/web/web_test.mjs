@@ -5,7 +5,8 @@
 // on-screen keys, taps and swipes; keys and focus; the layout at any size; the screen's text
 // and its announcements; links into the magazine and Back; the start on a slow link; a
 // missing, a damaged and a longer data file; ?data= with a second file and from another site;
-// offline after one visit and a new build; the compressed copies and what an app needs.
+// offline after one visit and a new build; the compressed copies and what an app needs; pieces,
+// folders and ZIP packs dropped, picked with the Open button or linked with ?art=.
 // Every page opens in a browser context of its own, so no service worker or cache of one
 // test reaches another.
 //
@@ -1109,6 +1110,34 @@ test('a ZIP pack dropped on the page: its menu, and what it set aside in its not
   await page.close();
 });
 
+// A folder dropped from the file manager (Chromium's own drag of a path on disk): its files and
+// those of its folders, one level deep, as the reader lists a folder; a deeper folder is noted.
+test('a folder dropped on the page is a pack, one level of folders deep', async () => {
+  const dir = path.join(work, 'dropped', 'folder-pack');
+  fs.mkdirSync(path.join(dir, 'sub', 'deeper'), {recursive: true});
+  fs.writeFileSync(path.join(dir, 'aa-one.ans'), piece('FOLDER PIECE ONE'));
+  fs.writeFileSync(path.join(dir, 'sub', 'bb-two.ans'), piece('IN A SUBFOLDER'));
+  fs.writeFileSync(path.join(dir, 'sub', 'deeper', 'cc-three.ans'), piece('TOO DEEP'));
+  const page = await open();
+  await idle(page);
+  const cdp = await page.createCDPSession();
+  const data = {items: [], files: [dir], dragOperationsMask: 1};
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', {type, x: 300, y: 200, data});
+  const art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.name, art.said], ['shown', false, 'folder-pack',
+                                                                'sub/deeper/: not opened, folders are read one level deep']);
+  const menus = [];
+  await page.keyboard.press('Enter');
+  for (let m = 0; m < 3; ++m) {
+    await idle(page);
+    menus.push(await page.$$eval('#words li', (li) => li.map((e) => e.textContent.trim())));
+    await page.keyboard.press('ArrowRight');
+  }
+  assert.deepEqual(menus, [['NOTES ON THE PACK'], ['aa-one.ans'], ['bb-two.ans']]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the Open button, from the keyboard: a file picked opens, several make a pack', async () => {
   const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
   await idle(page);
@@ -1117,21 +1146,27 @@ test('the Open button, from the keyboard: a file picked opens, several make a pa
   fs.writeFileSync(path.join(dir, 'picked.ans'), ANSI_PIECE);
   fs.writeFileSync(path.join(dir, 'xy-other.ans'), piece('THE OTHER PICKED PIECE'));
   assert.equal(await page.$eval('#open', (b) => b.textContent), 'Open a file');
-  await page.bringToFront();
+  // Enter and Space on the focused button open the browser's file chooser (its input's click).
+  await page.$eval('#pick', (input) => { window.chooserOpened = 0; input.click = () => { window.chooserOpened++; }; });
   await page.focus('#open');
-  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 5000}), page.keyboard.press('Enter')]);
-  assert.ok(chooser.isMultiple());
-  await chooser.accept([path.join(dir, 'picked.ans')]);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Space');
+  assert.equal(await page.evaluate(() => window.chooserOpened), 2);
+  assert.deepEqual(await page.evaluate(() => quorv.keys), [], 'the keys were the button\'s, not the reader\'s');
+  const pick = await page.$('#pick');
+  assert.equal(await pick.evaluate((i) => i.multiple), true);
+  await pick.uploadFile(path.join(dir, 'picked.ans'));
   let art = await opened(page);
   assert.deepEqual([art.state, art.piece, art.name], ['shown', true, 'picked.ans']);
   assert.ok((await screenText(page)).includes('HELLO FROM A DROPPED PIECE'));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', 'the keys are the reader\'s again');
   await page.evaluate(() => { quorv.art = null; });
-  await page.focus('#open');
-  const [again] = await Promise.all([page.waitForFileChooser({timeout: 5000}), page.keyboard.press('Space')]);
-  await again.accept([path.join(dir, 'picked.ans'), path.join(dir, 'xy-other.ans')]);
+  await pick.uploadFile(path.join(dir, 'picked.ans'), path.join(dir, 'xy-other.ans'));
   art = await opened(page);
   assert.deepEqual([art.state, art.piece, art.name], ['shown', false, '2 files']);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.deepEqual(await page.$$eval('#words li', (li) => li.map((e) => e.textContent.trim())), ['NOTES ON THE PACK']);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -1168,6 +1203,19 @@ test('?art= from another site: refused with a message, nothing fetched', async (
   assert.equal(state.state, 'refused');
   assert.match(state.status, /must come from this site/);
   assert.ok(!server.sent.requests.slice(before).some((r) => r.path.startsWith('/extra/')), 'nothing asked of extra/');
+  await page.close();
+});
+
+// A file that stops coming is given up on Esc, as the data file is, and the magazine shows.
+test('?art= that stalls: Esc gives it up, said, and the magazine runs', async () => {
+  const page = await open('?art=extra/stall.dat');
+  await page.waitForFunction(() => quorv.art && quorv.art.state === 'fetching' && quorv.art.bytes > 0, {timeout: 20000, polling: 20});
+  await page.keyboard.press('Escape');
+  await idle(page);
+  const end = await page.evaluate(() => ({art: quorv.art.state, place: quorv.place, status: document.getElementById('status').textContent}));
+  assert.deepEqual([end.art, end.place], ['failed', 'title']);
+  assert.equal(end.status, 'Not opened: stall.dat: given up');
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
