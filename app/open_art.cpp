@@ -41,21 +41,18 @@ OpenedArt from(packs::Built b, bool piece)
 
 OpenedArt open_art(const std::string& path)
 {
-    if (packs::is_folder(path)) {
-        packs::Listing l = packs::list_folder(path);
-        if (!l.ok) return failed(l.error);
-        return from(packs::issue_of_pack(leaf_of(path), l.members, std::move(l.notes)), false);
-    }
-    if (packs::archive_name(path)) {
-        packs::Listing l = packs::list_archive(path);
-        if (!l.ok) return failed(l.error);
-        return from(packs::issue_of_pack(leaf_of(path), l.members, std::move(l.notes)), false);
-    }
+    if (packs::is_folder(path)) return open_pack(leaf_of(path), packs::list_folder(path));
+    if (packs::archive_name(path)) return open_pack(leaf_of(path), packs::list_archive(path));
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!packs::read_regular_file(path, packs::kMostMemberBytes, bytes, why))
         return failed(packs::plain_label(path, 200) + ": " + why);
-    packs::Built b = packs::issue_of_piece(bytes, leaf_of(path));
+    return open_piece(std::move(bytes), leaf_of(path));
+}
+
+OpenedArt open_piece(std::vector<std::uint8_t> bytes, const std::string& name)
+{
+    packs::Built b = packs::issue_of_piece(bytes, name);
     auto look = std::make_shared<packs::Built>();
     look->ice = b.ice;
     look->letter_spacing = b.letter_spacing;
@@ -66,9 +63,17 @@ OpenedArt open_art(const std::string& path)
     look->palette = std::move(b.palette);
     OpenedArt o = from(std::move(b), true);
     o.look = look;
-    o.name = leaf_of(path);
+    o.name = name;
     o.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     return o;
 }
+
+OpenedArt open_pack(const std::string& title, packs::Listing listing)
+{
+    if (!listing.ok) return failed(listing.error);
+    return from(packs::issue_of_pack(title, listing.members, std::move(listing.notes)), false);
+}
+
+OpenedArt opened_pack(packs::Built built) { return from(std::move(built), false); }
 
 OpenedArt open_library(const std::string& path) { return from(packs::issue_of_library(path), false); }

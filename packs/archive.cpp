@@ -119,81 +119,40 @@ struct Stream {
     }
 };
 
-// Whether an entry is listed; otherwise a note says why not.
-bool listable(archive_entry* e, const std::string& name, std::vector<std::string>& notes)
-{
-    std::string problem = member_name_problem(name);
-    if (!problem.empty()) {
-        notes.push_back(shown(name) + ": " + problem + ", set aside");
-        return false;
-    }
-    mode_t type = archive_entry_filetype(e);
-    if (type == AE_IFDIR) return false;  // its files are listed by their own names
-    if (type != AE_IFREG || archive_entry_hardlink(e)) {
-        notes.push_back(shown(name) + ": a link, device or FIFO, set aside");
-        return false;
-    }
-    if (archive_entry_is_encrypted(e)) {
-        notes.push_back(shown(name) + ": encrypted, not read");
-        return false;
-    }
-    if (archive_entry_size_is_set(e) && archive_entry_size(e) > static_cast<la_int64_t>(kMostMemberBytes)) {
-        notes.push_back(shown(name) + ": claims " + std::to_string(archive_entry_size(e)) +
-                        " bytes, past the " + std::to_string(kMostMemberBytes) +
-                        " a piece may have, not read");
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool archives_supported() { return true; }
 
 Listing list_archive(const std::string& path)
 {
-    Listing l;
     Reader first(path);
     if (!first.error.empty()) {
+        Listing l;
         l.error = shown(path) + ": " + first.error;
         return l;
     }
     auto stream = std::make_shared<Stream>();
     stream->path = path;
-    std::size_t headers = 0, past_cap = 0;
+    ArchiveLister lister;
     while (archive_entry* e = first.next()) {
-        if (++headers > kMostHeaders) {
-            l.notes.push_back("the archive has more than " + std::to_string(kMostHeaders) +
-                              " members; those after them are not looked at");
-            break;
-        }
         const char* raw = archive_entry_pathname(e);
-        std::string name = raw ? raw : "";
-        if (!listable(e, name, l.notes)) continue;
-        if (l.members.size() >= kMostMembers) {
-            ++past_cap;
-            continue;
-        }
+        EntryFacts facts;
+        mode_t type = archive_entry_filetype(e);
+        facts.type = type == AE_IFDIR                                ? EntryFacts::Type::kFolder
+                     : type != AE_IFREG || archive_entry_hardlink(e) ? EntryFacts::Type::kOther
+                                                                     : EntryFacts::Type::kFile;
+        facts.encrypted = archive_entry_is_encrypted(e);
+        if (archive_entry_size_is_set(e) && archive_entry_size(e) >= 0)
+            facts.size = static_cast<std::uint64_t>(archive_entry_size(e));
         long index = first.at;
-        l.members.push_back({name,
-                             [stream, index](std::vector<std::uint8_t>& bytes, std::string& why) {
-                                 return stream->read(index, bytes, why);
-                             },
-                             {}});
+        if (!lister.add(raw ? raw : "", facts,
+                        [stream, index](std::vector<std::uint8_t>& bytes, std::string& why) {
+                            return stream->read(index, bytes, why);
+                        }))
+            break;
     }
-    if (!first.error.empty()) {
-        if (headers == 0 && l.members.empty()) {
-            l.error = shown(path) + ": " + first.error;
-            return l;
-        }
-        l.notes.push_back("the archive is damaged or cut short after " + std::to_string(headers) +
-                          " members: " + first.error);
-    }
-    if (past_cap > 0)
-        l.notes.push_back(std::to_string(past_cap) + " more files not listed: a pack is read to " +
-                          std::to_string(kMostMembers) + " files");
-    l.ok = true;
-    return l;
+    if (!first.error.empty()) lister.damaged(path, first.error);
+    return lister.finish();
 }
 
 }  // namespace packs

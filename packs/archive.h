@@ -10,6 +10,8 @@
 // a truncated or damaged archive keeps what was read before the damage.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "packs/folder.h"
@@ -31,5 +33,37 @@ bool archive_name(const std::string& name);
 std::string member_name_problem(const std::string& name);
 
 Listing list_archive(const std::string& path);
+
+// An archive's entry as its header says: what it is, whether it is encrypted, and the size it
+// claims, when it claims one.
+struct EntryFacts {
+    enum class Type { kFile, kFolder, kOther };  // kOther: a link, device or FIFO
+    Type type = Type::kFile;
+    bool encrypted = false;
+    std::optional<std::uint64_t> size;
+};
+
+// An archive's listing, one header after another in the archive's order, with the bounds
+// above: whatever reads the headers (libarchive here, the page's own ZIP reader in the browser)
+// lists them through this.
+class ArchiveLister {
+public:
+    // One header; false once more than kMostHeaders have been looked at (a note says so), when
+    // the reader stops.  `read` reads the member when its turn comes.
+    bool add(const std::string& name, const EntryFacts& facts,
+             std::function<bool(std::vector<std::uint8_t>&, std::string&)> read);
+    // The headers stopped at damage after those added: a note, or the listing's error when
+    // nothing was listed.
+    void damaged(const std::string& label, const std::string& why);
+    // The listing; ok unless the archive could not be read at all.
+    Listing finish();
+    // The members listed so far.
+    std::size_t members() const { return out_.members.size(); }
+
+private:
+    Listing out_;
+    std::size_t headers_ = 0, past_cap_ = 0;
+    bool stopped_ = false;
+};
 
 }  // namespace packs

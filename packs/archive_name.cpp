@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Which file names are archives, in every build.
+// Which file names are archives, and an archive's listing from its headers, in every build.
 #include "packs/archive.h"
 
 #include <cstdint>
@@ -65,6 +65,63 @@ std::string member_name_problem(const std::string& name)
     }
     if (parts > 2) return "below the first folder, which is as deep as a pack is read";
     return "";
+}
+
+bool ArchiveLister::add(const std::string& name, const EntryFacts& facts,
+                        std::function<bool(std::vector<std::uint8_t>&, std::string&)> read)
+{
+    if (stopped_) return false;
+    if (++headers_ > kMostHeaders) {
+        out_.notes.push_back("the archive has more than " + std::to_string(kMostHeaders) +
+                             " members; those after them are not looked at");
+        stopped_ = true;
+        return false;
+    }
+    std::string shown = plain_label(name, 200);
+    std::string problem = member_name_problem(name);
+    if (!problem.empty()) {
+        out_.notes.push_back(shown + ": " + problem + ", set aside");
+        return true;
+    }
+    if (facts.type == EntryFacts::Type::kFolder) return true;  // its files are listed by their own names
+    if (facts.type != EntryFacts::Type::kFile) {
+        out_.notes.push_back(shown + ": a link, device or FIFO, set aside");
+        return true;
+    }
+    if (facts.encrypted) {
+        out_.notes.push_back(shown + ": encrypted, not read");
+        return true;
+    }
+    if (facts.size && *facts.size > kMostMemberBytes) {
+        out_.notes.push_back(shown + ": claims " + std::to_string(*facts.size) + " bytes, past the " +
+                             std::to_string(kMostMemberBytes) + " a piece may have, not read");
+        return true;
+    }
+    if (out_.members.size() >= kMostMembers) {
+        ++past_cap_;
+        return true;
+    }
+    out_.members.push_back({name, std::move(read), {}});
+    return true;
+}
+
+void ArchiveLister::damaged(const std::string& label, const std::string& why)
+{
+    if (headers_ == 0 && out_.members.empty()) {
+        out_.error = plain_label(label, 200) + ": " + why;
+        return;
+    }
+    out_.notes.push_back("the archive is damaged or cut short after " + std::to_string(headers_) +
+                         " members: " + why);
+}
+
+Listing ArchiveLister::finish()
+{
+    if (past_cap_ > 0)
+        out_.notes.push_back(std::to_string(past_cap_) + " more files not listed: a pack is read to " +
+                             std::to_string(kMostMembers) + " files");
+    out_.ok = out_.error.empty();
+    return std::move(out_);
 }
 
 }  // namespace packs

@@ -238,11 +238,7 @@ Built issue_of_piece(std::span<const std::uint8_t> bytes, const std::string& nam
 
 namespace {
 
-struct Piece {
-    std::string artist, label;
-    Rows rows;
-    ArticleLook look;
-};
+using Piece = PackPiece;
 
 // What a piece asks of the VGA that a pack's viewer can give it: iCE colours, 8-dot
 // letters, a code page for the ROM font.
@@ -370,73 +366,96 @@ Built lay_out(const std::string& title, const std::string& name, const Rows& tit
 
 }  // namespace
 
+PackReader::PackReader(std::string title, std::vector<std::string> notes)
+    : title_(std::move(title)), notes_(std::move(notes))
+{}
+
+bool PackReader::wants(const std::string& name)
+{
+    std::string shown = plain_label(name, 200);
+    Kind kind = kind_of(name);
+    if (kind == Kind::kArchive) {
+        notes_.push_back(shown + ": an archive inside the pack, listed, not opened");
+        return false;
+    }
+    if (kind == Kind::kOther) {
+        notes_.push_back(shown + ": not a text-mode piece, skipped");
+        return false;
+    }
+    if (pieces_.size() + info_.size() >= static_cast<std::size_t>(issue::kMostArticles - 1)) {
+        notes_.push_back(shown + ": not shown, an issue holds " + std::to_string(issue::kMostArticles) +
+                         " articles");
+        return false;
+    }
+    if (kind == Kind::kInfo && info_.size() >= static_cast<std::size_t>(issue::kMostItems - 1)) {
+        notes_.push_back(shown + ": not shown, the info menu holds " + std::to_string(issue::kMostItems) +
+                         " items");
+        return false;
+    }
+    return true;
+}
+
+void PackReader::not_read(const std::string& name, const std::string& why)
+{
+    notes_.push_back(plain_label(name, 200) + ": " + why);
+}
+
+void PackReader::take(const Member& m, std::vector<std::uint8_t> bytes)
+{
+    std::string shown = plain_label(m.name, 200);
+    formats::Loaded l = formats::load(bytes, m.name);
+    bytes = {};
+    if (!l.ok) {
+        notes_.push_back(shown + ": " + l.problem.message);
+        return;
+    }
+    const formats::Canvas& c = l.canvas;
+    if (c.width > kStripColumns)
+        notes_.push_back(shown + ": shows its first 80 of " + std::to_string(c.width) + " columns");
+    if (c.height > static_cast<int>(issue::kMostRows))
+        notes_.push_back(shown + ": shows its first " + std::to_string(issue::kMostRows) + " of " +
+                         std::to_string(c.height) + " rows");
+    std::string base = lower(base_name(m.name));
+    if (kind_of(m.name) == Kind::kInfo) {
+        if (base == "file_id.diz" && diz_.empty()) diz_ = strip_rows(c, 0), name_diz_ = first_line(c);
+        if (extension_of(base) == "nfo" && nfo_.empty()) nfo_ = strip_rows(c, 0), name_nfo_ = first_line(c);
+        info_.emplace_back(plain_label(m.name, kBoxWidth - 2), strip_rows(c, 0));
+        return;
+    }
+    std::string artist = m.group.empty() ? artist_of(c.sauce ? c.sauce->author : "", m.name) : m.group;
+    std::string label = plain_label(sauce_text(c.sauce, base_name(m.name)), kBoxWidth - 2);
+    pieces_.push_back(
+        {artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0), look_of(c)});
+}
+
+Built PackReader::finish()
+{
+    if (pieces_.empty() && info_.empty()) {
+        Built b;
+        b.error =
+            "no piece of the pack could be read" + (notes_.empty() ? std::string() : ": " + notes_.front());
+        b.notes = std::move(notes_);
+        return b;
+    }
+    return lay_out(title_, !name_diz_.empty() ? name_diz_ : name_nfo_, !diz_.empty() ? diz_ : nfo_,
+                   std::move(pieces_), std::move(info_), std::move(notes_));
+}
+
 Built issue_of_pack(const std::string& title, const std::vector<Member>& members,
                     std::vector<std::string> notes)
 {
-    std::vector<Piece> pieces;
-    std::vector<std::pair<std::string, Rows>> info;
-    Rows diz, nfo;
-    std::string name_diz, name_nfo;
+    PackReader reader(title, std::move(notes));
     for (const Member& m : members) {
-        std::string shown = plain_label(m.name, 200);
-        Kind kind = kind_of(m.name);
-        if (kind == Kind::kArchive) {
-            notes.push_back(shown + ": an archive inside the pack, listed, not opened");
-            continue;
-        }
-        if (kind == Kind::kOther) {
-            notes.push_back(shown + ": not a text-mode piece, skipped");
-            continue;
-        }
-        if (pieces.size() + info.size() >= static_cast<std::size_t>(issue::kMostArticles - 1)) {
-            notes.push_back(shown + ": not shown, an issue holds " + std::to_string(issue::kMostArticles) +
-                            " articles");
-            continue;
-        }
-        if (kind == Kind::kInfo && info.size() >= static_cast<std::size_t>(issue::kMostItems - 1)) {
-            notes.push_back(shown + ": not shown, the info menu holds " + std::to_string(issue::kMostItems) +
-                            " items");
-            continue;
-        }
+        if (!reader.wants(m.name)) continue;
         std::vector<std::uint8_t> bytes;
         std::string why;
         if (!m.read(bytes, why)) {
-            notes.push_back(shown + ": " + why);
+            reader.not_read(m.name, why);
             continue;
         }
-        formats::Loaded l = formats::load(bytes, m.name);
-        bytes = {};
-        if (!l.ok) {
-            notes.push_back(shown + ": " + l.problem.message);
-            continue;
-        }
-        const formats::Canvas& c = l.canvas;
-        if (c.width > kStripColumns)
-            notes.push_back(shown + ": shows its first 80 of " + std::to_string(c.width) + " columns");
-        if (c.height > static_cast<int>(issue::kMostRows))
-            notes.push_back(shown + ": shows its first " + std::to_string(issue::kMostRows) + " of " +
-                            std::to_string(c.height) + " rows");
-        std::string base = lower(base_name(m.name));
-        if (kind == Kind::kInfo) {
-            if (base == "file_id.diz" && diz.empty()) diz = strip_rows(c, 0), name_diz = first_line(c);
-            if (extension_of(base) == "nfo" && nfo.empty()) nfo = strip_rows(c, 0), name_nfo = first_line(c);
-            info.emplace_back(plain_label(m.name, kBoxWidth - 2), strip_rows(c, 0));
-            continue;
-        }
-        std::string artist = m.group.empty() ? artist_of(c.sauce ? c.sauce->author : "", m.name) : m.group;
-        std::string label = plain_label(sauce_text(c.sauce, base_name(m.name)), kBoxWidth - 2);
-        pieces.push_back(
-            {artist.empty() ? "MISC" : artist, label.empty() ? "?" : label, strip_rows(c, 0), look_of(c)});
+        reader.take(m, std::move(bytes));
     }
-    if (pieces.empty() && info.empty()) {
-        Built b;
-        b.error =
-            "no piece of the pack could be read" + (notes.empty() ? std::string() : ": " + notes.front());
-        b.notes = std::move(notes);
-        return b;
-    }
-    return lay_out(title, !name_diz.empty() ? name_diz : name_nfo, !diz.empty() ? diz : nfo,
-                   std::move(pieces), std::move(info), std::move(notes));
+    return reader.finish();
 }
 
 }  // namespace packs

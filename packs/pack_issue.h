@@ -14,6 +14,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/contents.h"
@@ -53,6 +54,33 @@ struct Member {
     std::string name;
     std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)> read;
     std::string group;  // when given, the menu it is filed under instead of its artist's
+};
+
+// A pack read a member at a time, for a host that reads the members itself and between the
+// steps (the page, whose reads are asynchronous): issue_of_pack is this over its members.
+struct PackPiece {
+    std::string artist, label;
+    std::vector<std::uint8_t> rows;
+    ArticleLook look;  // what it asks of the VGA while it is shown
+};
+class PackReader {
+public:
+    PackReader(std::string title, std::vector<std::string> notes);
+    // Whether the member is read next; false when its kind or the issue's limits set it aside
+    // (a note says which).
+    bool wants(const std::string& name);
+    // The member wanted, read; or why it could not be.
+    void take(const Member& m, std::vector<std::uint8_t> bytes);
+    void not_read(const std::string& name, const std::string& why);
+    Built finish();
+
+private:
+    std::string title_;
+    std::vector<std::string> notes_;
+    std::vector<PackPiece> pieces_;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> info_;
+    std::vector<std::uint8_t> diz_, nfo_;
+    std::string name_diz_, name_nfo_;
 };
 
 // A pack named `title` from its members; `notes` are what the listing set aside, shown in the

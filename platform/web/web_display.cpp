@@ -36,6 +36,7 @@ void quorv_page_await_data();
 void quorv_page_show(const std::uint32_t* pixels, double index, double time_ns, int width);
 void quorv_page_key_taken(double time_ns, int code);
 void quorv_page_start();
+int quorv_page_give_way();
 }
 
 namespace platform {
@@ -58,7 +59,7 @@ class WebDisplay final : public Display {
 public:
     explicit WebDisplay(const WebPageSetup& setup)
         : pixels_(kPicturePixels), start_keys_(setup.start_keys.begin(), setup.start_keys.end()),
-          at_rest_(setup.at_rest)
+          at_rest_(setup.at_rest), await_data_(setup.await_data)
     {
         the_display = this;
     }
@@ -82,6 +83,7 @@ public:
     {
         // The machine waits without a key only to let the wall clock catch up with a vertical
         // sync that is due, so `until` is exactly where the virtual clock stands on the host's.
+        give_way_if_asked();
         if (!wake_on_key && until) origin_ = *until - std::chrono::nanoseconds(machine_now());
         if (!flying_ && wake_on_key && !start_keys_.empty() && !machine_frame_pending()) {
             flying_ = true;
@@ -98,6 +100,7 @@ public:
             std::optional<HostClock::time_point> edge = cursor_edge();
             if (edge && (!wake || *edge < *wake)) wake = edge;
             quorv_page_wait(wake ? page_ms(*wake) : -1.0, (wake_on_key ? 1 : 0) | (still ? 2 : 0));
+            give_way_if_asked();
             yielded_ = true;
             if (edge && HostClock::now() >= *edge) draw(cursor_phase_now());
         }
@@ -110,7 +113,12 @@ public:
     // The page has the data file, or knows it will not come, before the program opens it.
     void await_file(const char* /*name*/) override
     {
-        while (quorv_page_data_pending()) quorv_page_await_data();
+        if (!await_data_) return;
+        while (quorv_page_data_pending()) {
+            give_way_if_asked();
+            quorv_page_await_data();
+        }
+        give_way_if_asked();
         yielded_ = true;
     }
 
@@ -141,6 +149,12 @@ public:
     const Frame& last() const { return last_; }
 
 private:
+    // The page has opened something else to show: this run ends here, at a wait.
+    static void give_way_if_asked()
+    {
+        if (quorv_page_give_way()) throw WebGiveWay{};
+    }
+
     // A key for the machine; a repeat enters its buffer only when it is empty.
     void type(const WebKey& k, bool repeat = false)
     {
@@ -227,6 +241,7 @@ private:
     std::vector<std::uint32_t> pixels_;
     std::deque<std::string> start_keys_;
     void (*at_rest_)(const Frame&, WebRest);
+    bool await_data_;
     bool flying_ = false;
     double last_turn_ms_ = 0;
     Frame last_;

@@ -25,7 +25,14 @@ struct WebPageSetup {
     std::vector<std::string> start_keys;
     // Told of the screen whenever the reader waits for a key with it shown, and at the end.
     void (*at_rest)(const Frame& frame, WebRest rest) = nullptr;
+    // Whether a file the program opens waits for the page's data file (false when the run's
+    // files are all in memory).
+    bool await_data = true;
 };
+
+// Thrown out of the run at a wait once the page has opened a piece or a pack to show instead:
+// the program's entry catches it and starts that.
+struct WebGiveWay {};
 
 std::unique_ptr<Display> open_web_display(const WebPageSetup& setup);
 

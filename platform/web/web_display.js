@@ -4,8 +4,11 @@
 // moment it was last resumed; jump(toMs)), sleep(untilMs, wakeOnKey, still, resume), the data file's
 // state (dataPending(), awaitData(resume)), show(pixels, index, time), keyTaken(time, code) (the BIOS code of a key
 // the machine took),
-// rest(text, say, place, article, rows, name, layer, current) and ended(code); this connects the program's imports
-// to it and gives the page a way to pass keys in while the program sleeps.
+// rest(text, say, place, article, rows, name, layer, current) and ended(code), and for art it
+// opens giveWay(), awaitArt(resume) and artShown(piece, linkFound); this connects the program's
+// imports to it and gives the page a way to pass keys in while the program sleeps, and
+// Module.art, the steps of opening a piece or a pack (app/web_art.cpp).
+
 mergeInto(LibraryManager.library, {
   // Sleeps until the program's clock reads untilMs (negative: no timer; 0: only a turn for
   // the browser), or until a key when flags has 1 (and 2 when the reader waits with its
@@ -66,9 +69,74 @@ mergeInto(LibraryManager.library, {
     Module.page.ended(code);
   },
 
+  // Whether the page has opened a piece or a pack that the run should give way to.
+  quorv_page_give_way: function() {
+    return Module.page.giveWay() ? 1 : 0;
+  },
+
+  // After a run has ended: until the page has opened something else.
+  quorv_page_await_art__deps: ['$Asyncify'],
+  quorv_page_await_art: function() {
+    return Asyncify.handleSleep(function(resume) {
+      Module.page.awaitArt(function() { resume(0); });
+    });
+  },
+
+  quorv_page_art_shown: function(piece, linkFound) {
+    Module.page.artShown(!!piece, !!linkFound);
+  },
+
+  // The steps of opening art, for the page, callable once the program has loaded (before
+  // main, and while it sleeps): names and bytes go in through the stack or the buffer the
+  // program gives, never kept here.
+  $quorvArt: function() {
+    function bytesOnStack(bytes, f) {
+      var sp = stackSave();
+      try {
+        var p = stackAlloc(bytes.length + 1);
+        HEAPU8.set(bytes, p);
+        HEAPU8[p + bytes.length] = 0;
+        return f(p);
+      } finally {
+        stackRestore(sp);
+      }
+    }
+    // A name's bytes as the program takes them: a NUL byte stays a control byte.
+    function cString(bytes) {
+      return bytes.map(function (b) { return b === 0 ? 1 : b; });
+    }
+    function text(s) { return cString(new TextEncoder().encode(s)); }
+    Module.art = {
+      kind: function (name) { return bytesOnStack(text(name), function (p) { return Module['_quorv_web_art_kind'](p); }); },
+      bound: function (which) { return Module['_quorv_web_pack_bound'](which); },
+      begin: function (kind, title) {
+        bytesOnStack(text(title), function (p) { Module['_quorv_web_art_begin'](kind, p); });
+      },
+      // name: a string, or the raw bytes of a ZIP's name.
+      entry: function (name, size, flags) {
+        var bytes = typeof name === 'string' ? text(name) : cString(name);
+        return bytesOnStack(bytes, function (p) { return Module['_quorv_web_art_entry'](p, size, flags); });
+      },
+      note: function (s) { bytesOnStack(text(s), function (p) { Module['_quorv_web_art_note'](p); }); },
+      damaged: function (s) { bytesOnStack(text(s), function (p) { Module['_quorv_web_art_damaged'](p); }); },
+      next: function () { return Module['_quorv_web_art_next'](); },
+      give: function (bytes) {
+        var p = Module['_quorv_web_art_buffer'](bytes.length);
+        HEAPU8.set(bytes, p);
+        bytesOnStack([], function (e) { Module['_quorv_web_art_take'](e); });
+      },
+      fail: function (why) { bytesOnStack(text(why), function (p) { Module['_quorv_web_art_take'](p); }); },
+      finish: function () {
+        var ok = Module['_quorv_web_art_finish']();
+        return {ok: !!ok, said: UTF8ToString(Module['_quorv_web_art_said']())};
+      }
+    };
+  },
+
   // Called first by main.  The data file, once the page has it, becomes quorv.dat in the
   // current directory, where the reader opens it; with none there, the reader says so itself.
-  quorv_page_start__deps: ['$FS'],
+  quorv_page_start__deps: ['$FS', '$quorvArt'],
+  quorv_page_start__postset: 'quorvArt();',
   quorv_page_start: function() {
     Module.page.putData = function(bytes) {
       FS.writeFile('/quorv.dat', bytes);

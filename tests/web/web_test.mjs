@@ -5,7 +5,8 @@
 // on-screen keys, taps and swipes; keys and focus; the layout at any size; the screen's text
 // and its announcements; links into the magazine and Back; the start on a slow link; a
 // missing, a damaged and a longer data file; ?data= with a second file and from another site;
-// offline after one visit and a new build; the compressed copies and what an app needs.
+// offline after one visit and a new build; the compressed copies and what an app needs; pieces,
+// folders and ZIP packs dropped, picked with the Open button or linked with ?art=.
 // Every page opens in a browser context of its own, so no service worker or cache of one
 // test reaches another.
 //
@@ -975,3 +976,270 @@ test('the compressed copies, the icon and the manifest', async () => {
   await page.close();
   await packed.close();
 });
+
+// Pieces and packs opened in the page: dropped, picked with the Open button, or ?art= from
+// the same site.  The fixtures are made here: an ANSI piece of a few lines, and a ZIP pack
+// with a stored and a deflated piece, a FILE_ID.DIZ, and members the reader sets aside (a
+// ".." name, an encrypted one, one compressed by a method the page does not read).
+const ANSI_PIECE = Buffer.from('\x1b[0;1;33mHELLO FROM A DROPPED PIECE\x1b[0m\r\n\x1b[36mline two of the piece\r\n', 'latin1');
+function crc32(bytes) {
+  let c = -1;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return (c ^ -1) >>> 0;
+}
+// A ZIP archive of {name, data, method (0 stored, 8 deflated, or another), flags}.
+function zipOf(members) {
+  const locals = [], centrals = [];
+  let offset = 0;
+  for (const m of members) {
+    const name = Buffer.from(m.name, 'latin1');
+    const body = m.method === 8 ? zlib.deflateRawSync(m.data) : m.data;
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(m.flags || 0, 6);
+    local.writeUInt16LE(m.method, 8);
+    local.writeUInt32LE(crc32(m.data), 14);
+    local.writeUInt32LE(body.length, 18);
+    local.writeUInt32LE(m.data.length, 22);
+    local.writeUInt16LE(name.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(0x0314, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(m.flags || 0, 8);
+    central.writeUInt16LE(m.method, 10);
+    central.writeUInt32LE(crc32(m.data), 16);
+    central.writeUInt32LE(body.length, 20);
+    central.writeUInt32LE(m.data.length, 24);
+    central.writeUInt16LE(name.length, 28);
+    central.writeUInt32LE((0o100644 << 16) >>> 0, 38);
+    central.writeUInt32LE(offset, 42);
+    locals.push(local, name, body);
+    centrals.push(central, name);
+    offset += 30 + name.length + body.length;
+  }
+  const cd = Buffer.concat(centrals), end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(members.length, 8);
+  end.writeUInt16LE(members.length, 10);
+  end.writeUInt32LE(cd.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, cd, end]);
+}
+const piece = (words) => Buffer.from(`\x1b[1;37m${words}\x1b[0m\r\n`, 'latin1');
+const PACK_ZIP = zipOf([
+  {name: 'FILE_ID.DIZ', data: Buffer.from('THE TEST PACK 2026\r\n', 'latin1'), method: 0},
+  {name: 'ab-one.ans', data: piece('PIECE ONE, DEFLATED'), method: 8},
+  {name: 'ab-two.ans', data: piece('PIECE TWO, STORED'), method: 0},
+  {name: '../evil.ans', data: piece('OUT OF THE PACK'), method: 0},
+  {name: 'locked.ans', data: piece('LOCKED'), method: 0, flags: 1},
+  {name: 'shrunk.ans', data: piece('SHRUNK'), method: 1},
+]);
+
+// Drops files (name, bytes) on the page as a file manager does.
+function drop(page, files) {
+  return page.evaluate((files) => {
+    const dt = new DataTransfer();
+    for (const f of files) dt.items.add(new File([Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0))], f.name));
+    window.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));
+  }, files.map((f) => ({name: f.name, b64: f.bytes.toString('base64')})));
+}
+// Until what was opened runs (or was refused), then until the reader is at rest.
+async function opened(page) {
+  await page.waitForFunction(() => quorv.art && (quorv.art.state === 'shown' || quorv.art.state === 'failed'),
+                             {timeout: 20000, polling: 20});
+  await idle(page);
+  return page.evaluate(() => ({...quorv.art, state: quorv.art.state, place: quorv.place, article: quorv.article,
+                               status: document.getElementById('status').textContent}));
+}
+const screenText = async (page) => text((await capture(page)).cells);
+
+test('a piece dropped on the page shows in the viewer, in place of the magazine', async () => {
+  const page = await open();
+  await idle(page);
+  await drop(page, [{name: 'drop.ans', bytes: ANSI_PIECE}]);
+  const art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.name], ['shown', true, 'drop.ans']);
+  const shown = await screenText(page);
+  assert.ok(shown.includes('HELLO FROM A DROPPED PIECE'), shown);
+  assert.ok(shown.includes('line two of the piece'));
+  // Esc ends the viewer as `quorv FILE` ends; a second drop opens again.
+  await page.keyboard.press('Escape');
+  await idle(page);
+  assert.equal(await page.evaluate(() => quorv.state), 'ended');
+  await drop(page, [{name: 'again.ans', bytes: piece('DROPPED AFTER THE END')}]);
+  await page.waitForFunction(() => quorv.art.name === 'again.ans' && quorv.art.state === 'shown', {timeout: 20000, polling: 20});
+  await idle(page);
+  assert.ok((await screenText(page)).includes('DROPPED AFTER THE END'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a ZIP pack dropped on the page: its menu, and what it set aside in its notes', async () => {
+  const page = await open();
+  await idle(page);
+  await drop(page, [{name: 'pack.zip', bytes: PACK_ZIP}]);
+  const art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.place], ['shown', false, 'title']);
+  assert.ok((await screenText(page)).includes('THE TEST PACK 2026'), 'the title screen is the FILE_ID.DIZ');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  const items = () => page.$$eval('#words li', (li) => li.map((e) => e.textContent.trim()));
+  assert.deepEqual(await items(), ['FILE_ID.DIZ', 'NOTES ON THE PACK']);
+  await page.keyboard.press('ArrowRight');
+  await idle(page);
+  assert.deepEqual(await items(), ['ab-one.ans', 'ab-two.ans']);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.ok((await screenText(page)).includes('PIECE ONE, DEFLATED'));
+  await page.keyboard.press('Escape');
+  await idle(page);
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  const notes = await screenText(page);
+  for (const note of ['../evil.ans: a ".." part in the name, set aside', 'locked.ans: encrypted, not read',
+                      'shrunk.ans: compressed with method 1, which the page does not read'])
+    assert.ok(notes.includes(note), `${note} in ${notes}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// A folder dropped from the file manager (Chromium's own drag of a path on disk): its files and
+// those of its folders, one level deep, as the reader lists a folder; a deeper folder is noted.
+test('a folder dropped on the page is a pack, one level of folders deep', async () => {
+  const dir = path.join(work, 'dropped', 'folder-pack');
+  fs.mkdirSync(path.join(dir, 'sub', 'deeper'), {recursive: true});
+  fs.writeFileSync(path.join(dir, 'aa-one.ans'), piece('FOLDER PIECE ONE'));
+  fs.writeFileSync(path.join(dir, 'sub', 'bb-two.ans'), piece('IN A SUBFOLDER'));
+  fs.writeFileSync(path.join(dir, 'sub', 'deeper', 'cc-three.ans'), piece('TOO DEEP'));
+  const page = await open();
+  await idle(page);
+  const cdp = await page.createCDPSession();
+  const data = {items: [], files: [dir], dragOperationsMask: 1};
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', {type, x: 300, y: 200, data});
+  const art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.name, art.said], ['shown', false, 'folder-pack',
+                                                                'sub/deeper/: not opened, folders are read one level deep']);
+  const menus = [];
+  await page.keyboard.press('Enter');
+  for (let m = 0; m < 3; ++m) {
+    await idle(page);
+    menus.push(await page.$$eval('#words li', (li) => li.map((e) => e.textContent.trim())));
+    await page.keyboard.press('ArrowRight');
+  }
+  assert.deepEqual(menus, [['NOTES ON THE PACK'], ['aa-one.ans'], ['bb-two.ans']]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the Open button, from the keyboard: a file picked opens, several make a pack', async () => {
+  const page = await open('', {width: 1000, height: 700}, {prepare: desktopPointer});
+  await idle(page);
+  const dir = path.join(work, 'picked');
+  fs.mkdirSync(dir, {recursive: true});
+  fs.writeFileSync(path.join(dir, 'picked.ans'), ANSI_PIECE);
+  fs.writeFileSync(path.join(dir, 'xy-other.ans'), piece('THE OTHER PICKED PIECE'));
+  assert.equal(await page.$eval('#open', (b) => b.textContent), 'Open a file');
+  // Enter and Space on the focused button open the browser's file chooser (its input's click).
+  await page.$eval('#pick', (input) => { window.chooserOpened = 0; input.click = () => { window.chooserOpened++; }; });
+  await page.focus('#open');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Space');
+  assert.equal(await page.evaluate(() => window.chooserOpened), 2);
+  assert.deepEqual(await page.evaluate(() => quorv.keys), [], 'the keys were the button\'s, not the reader\'s');
+  const pick = await page.$('#pick');
+  assert.equal(await pick.evaluate((i) => i.multiple), true);
+  await pick.uploadFile(path.join(dir, 'picked.ans'));
+  let art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.name], ['shown', true, 'picked.ans']);
+  assert.ok((await screenText(page)).includes('HELLO FROM A DROPPED PIECE'));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', 'the keys are the reader\'s again');
+  await page.evaluate(() => { quorv.art = null; });
+  await pick.uploadFile(path.join(dir, 'picked.ans'), path.join(dir, 'xy-other.ans'));
+  art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.name], ['shown', false, '2 files']);
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.deepEqual(await page.$$eval('#words li', (li) => li.map((e) => e.textContent.trim())), ['NOTES ON THE PACK']);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('?art= from this site: a piece, and #article-N into a pack', async () => {
+  fs.writeFileSync(path.join(work, 'site.ans'), ANSI_PIECE);
+  fs.writeFileSync(path.join(work, 'pack.zip'), PACK_ZIP);
+  let page = await open('?art=extra/site.ans');
+  let art = await opened(page);
+  assert.deepEqual([art.state, art.piece, art.name], ['shown', true, 'site.ans']);
+  assert.ok((await screenText(page)).includes('HELLO FROM A DROPPED PIECE'));
+  assert.equal(await page.evaluate(() => quorv.data.state), 'waiting', 'the magazine\'s data file is not fetched');
+  await page.close();
+  // The pack's articles: FILE_ID.DIZ 1, the notes 2, then the pieces.
+  page = await open('?art=extra/pack.zip#article-4');
+  art = await opened(page);
+  const state = await page.evaluate(() => ({hash: location.hash, search: location.search}));
+  assert.deepEqual([art.place, art.article, state.hash, state.search], ['article', 4, '#article-4', '?art=extra/pack.zip']);
+  assert.ok((await screenText(page)).includes('PIECE TWO, STORED'));
+  await page.close();
+  page = await open('?art=extra/pack.zip#article-40');
+  art = await opened(page);
+  assert.equal(art.place, 'title');
+  assert.match(art.status, /There is no #article-40 in pack\.zip/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('?art= from another site: refused with a message, nothing fetched', async () => {
+  const other = server.url.replace('127.0.0.1', 'localhost') + 'extra/site.ans';
+  const before = server.sent.requests.length;
+  const page = await open('?art=' + encodeURIComponent(other));
+  const state = await page.evaluate(() => ({state: quorv.state, status: document.getElementById('status').textContent}));
+  assert.equal(state.state, 'refused');
+  assert.match(state.status, /must come from this site/);
+  assert.ok(!server.sent.requests.slice(before).some((r) => r.path.startsWith('/extra/')), 'nothing asked of extra/');
+  await page.close();
+});
+
+// A file that stops coming is given up on Esc, as the data file is, and the magazine shows.
+test('?art= that stalls: Esc gives it up, said, and the magazine runs', async () => {
+  const page = await open('?art=extra/stall.dat');
+  await page.waitForFunction(() => quorv.art && quorv.art.state === 'fetching' && quorv.art.bytes > 0, {timeout: 20000, polling: 20});
+  await page.keyboard.press('Escape');
+  await idle(page);
+  const end = await page.evaluate(() => ({art: quorv.art.state, place: quorv.place, status: document.getElementById('status').textContent}));
+  assert.deepEqual([end.art, end.place], ['failed', 'title']);
+  assert.equal(end.status, 'Not opened: stall.dat: given up');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// What cannot be opened is said, and the magazine goes on where it was.
+const BAD_FILES = [
+  {name: 'bad.xb', bytes: Buffer.from('not an XBin at all'), said: /^Not opened: bad\.xb: /},
+  {name: 'pack.rar', bytes: Buffer.from('Rar!'), said: /pack\.rar: the page reads ZIP archives only/},
+  {name: 'cut.zip', bytes: PACK_ZIP.subarray(0, 200), said: /cut\.zip: not a ZIP archive that can be read/},
+];
+for (const c of BAD_FILES) {
+  test(`a file that cannot be opened is said: ${c.name}`, async () => {
+    const page = await open();
+    await idle(page);
+    await page.keyboard.press('Enter');
+    await idle(page);
+    await drop(page, [{name: c.name, bytes: c.bytes}]);
+    const art = await opened(page);
+    assert.equal(art.state, 'failed');
+    assert.match(art.status, c.said);
+    assert.deepEqual([await page.evaluate(() => quorv.state), art.place], ['running', 'menu']);
+    await page.keyboard.press('ArrowDown');
+    await idle(page);
+    assert.equal(await page.evaluate(() => quorv.keys.length), 2, 'the magazine goes on');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
