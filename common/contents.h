@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "issue/data_file.h"
@@ -25,7 +26,10 @@ struct ArticleLook {
     bool ice = false;     // attribute bit 7 a bright background (blink off)
     int dots = 0;         // 8 for 8-dot characters; else the mode's 9
     int code_page = 437;  // the code page the ROM font's characters are read as
-    bool plain() const { return !ice && dots != 8 && code_page == 437; }
+    // Its own 16-line font (256 or 512 glyphs, one byte a line) and 16 colours (R G B, 6 bits
+    // each), when it carries them.
+    std::shared_ptr<const std::vector<std::uint8_t>> font, palette;
+    bool plain() const { return !ice && dots != 8 && code_page == 437 && !font && !palette; }
 };
 
 // The looks of the articles, by number - 1, for the issue shown; none until set.

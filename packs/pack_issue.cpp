@@ -240,14 +240,23 @@ namespace {
 
 using Piece = PackPiece;
 
-// What a piece asks of the VGA that a pack's viewer can give it: iCE colours, 8-dot
-// letters, a code page for the ROM font.
+// What a piece asks of the VGA: iCE colours, 8-dot letters, its own font of the mode's 16
+// lines or a code page for the ROM font, its palette (6 bits a component, as the DAC has).
 ArticleLook look_of(const formats::Canvas& c)
 {
     ArticleLook look;
     look.ice = c.ice;
     look.dots = c.letter_spacing == 8 ? 8 : 0;
     if (!c.font) look.code_page = formats::choose_font(c).code_page;
+    if (c.font && c.font->height == 16)
+        look.font = std::make_shared<const std::vector<std::uint8_t>>(c.font->bits);
+    if (c.palette) {
+        std::vector<std::uint8_t> dac;
+        for (const formats::Rgb& rgb : *c.palette)
+            for (std::uint8_t v : {rgb.r, rgb.g, rgb.b}) dac.push_back(static_cast<std::uint8_t>(v >> 2));
+        if (dac.size() == 48)
+            look.palette = std::make_shared<const std::vector<std::uint8_t>>(std::move(dac));
+    }
     return look;
 }
 

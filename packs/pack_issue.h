@@ -40,8 +40,7 @@ struct Built {
     std::vector<std::uint8_t> font;
     std::vector<std::uint8_t> palette;
     // How each article of a pack asks to be shown (issue_of_pack only), by number - 1: its
-    // piece's iCE colours, letter spacing and code page.  A piece's own font and palette
-    // are kept for a single piece.
+    // piece's iCE colours, letter spacing, code page, own font and palette.
     std::vector<ArticleLook> looks;
 };
 

@@ -41,7 +41,9 @@ void vid_scroll_down(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, st
 void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::uint16_t count);  // AH=09h
 std::uint8_t vid_get_mode();                                                                      // AH=0Fh
 void vid_load_rom_font_8x8(std::uint8_t block);  // AH=11h AL=12h
-void vid_select_scan_lines(std::uint8_t al);     // AH=12h BL=30h
+// AH=11h AL=04h: the ROM's 8x16 glyphs into `block` again, the character cell as it is.
+void vid_load_rom_font_8x16(std::uint8_t block);
+void vid_select_scan_lines(std::uint8_t al);  // AH=12h BL=30h
 
 // AH=11h AL=00h (al 00h) or AL=10h (al 10h): loads `count` glyphs of `height` scan lines
 // (1-32, ES:BP `table`, `height` bytes each) into font block `block` (0-7) from character

@@ -292,6 +292,14 @@ void vid_load_rom_font_8x8(std::uint8_t block)
     v.cursor_end = 7;
 }
 
+void vid_load_rom_font_8x16(std::uint8_t block)
+{
+    CharacterGenerator& g = character_generator();
+    g.loaded[block & 7] = false;
+    g.code_page[block & 7] = 0;
+    g.stale = true;
+}
+
 void vid_select_scan_lines(std::uint8_t al)
 {
     static const int kLines[3] = {200, 350, 400};

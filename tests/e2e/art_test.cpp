@@ -212,6 +212,44 @@ wait:800 Esc
     EXPECT_EQ(last_at(r, "article 2 row 0")->text(0, 0, 3), "ICY");
 }
 
+// An XBin of a pack brings its own font and palette while it is open; the ROM font and the
+// DAC as they were are back in the menu.
+TEST(ArtRun, APacksXBinBringsItsFontAndPalette)
+{
+    std::string xb = "XBIN\x1a";
+    xb += std::string("\x50\x00\x01\x00\x10\x03", 6);  // 80x1, 16 lines, a palette and a font
+    for (int c = 0; c < 16; ++c) xb += std::string{static_cast<char>(c), 0, static_cast<char>(63 - c)};
+    for (int g = 0; g < 256; ++g) xb += std::string(16, static_cast<char>(g == 'A' ? 0x81 : 0));
+    for (int x = 0; x < 80; ++x) xb += std::string{x == 0 ? 'A' : ' ', '\x1f'};
+    Scratch s;
+    s.file("own.xb", xb);
+    RunResult r = run_quorv(art_run(s.dir, R"(
+wait:1000 Enter     # the title
+wait:800 Right
+wait:300 Enter      # the piece
+wait:1500 Esc
+wait:800 Esc
+)"));
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    const RecordedFrame* open = last_at(r, "article 2 row 0");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(open->font, nullptr);
+    EXPECT_EQ(open->font->glyph('A')[0], 0x81);
+    EXPECT_EQ(open->palette[1][0], 1);  // colour 1: R 1, G 0, B 62
+    EXPECT_EQ(open->palette[1][2], 62);
+    const RecordedFrame* menu = last_at(r, "menu 2 item 1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->font, nullptr);
+    const RecordedFrame* before = nullptr;
+    for (const RecordedFrame& f : r.frames)
+        if (platform::place_text(f.place) == "menu 2 item 1") {
+            before = &f;
+            break;
+        }
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(palette_hex(*menu), palette_hex(*before));
+}
+
 TEST(ArtRun, WhatCannotBeShownEndsWithOneLine)
 {
     Scratch s;
