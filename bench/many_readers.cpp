@@ -15,7 +15,6 @@
 // still for 1 s instead of 3.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,11 +26,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/real_time_run.h"
 #include "bench/terminal_answers.h"
+#include "tests/support/pty_start.h"
 
 namespace {
 
@@ -145,17 +146,23 @@ public:
     // pseudo-terminal cannot be had.
     bool start(const Options& o)
     {
-        winsize ws{};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
         for (Reader& r : readers_) {
             r.answers.palette = o.mode->palette;
-            r.pid = ::forkpty(&r.master, nullptr, nullptr, &ws);
-            if (r.pid < 0) {
-                std::perror("forkpty");
+            testing_support::Pty pty;
+            if (!testing_support::open_pty(pty, 25, 80)) {
+                std::perror("openpty");
                 return false;
             }
-            if (r.pid == 0) exec_reader(o);
+            testing_support::PtyStarted started = testing_support::start_on_pty(reader_launch(o), pty);
+            ::close(pty.slave);
+            if (started.error) {
+                std::fprintf(stderr, "quorv-bench-many: cannot run %s: %s\n", o.binary.c_str(),
+                             std::strerror(started.error));
+                ::close(pty.master);
+                return false;
+            }
+            r.pid = started.pid;
+            r.master = pty.master;
             ::fcntl(r.master, F_SETFL, ::fcntl(r.master, F_GETFL) | O_NONBLOCK);
             ++alive_;
             service(0);
@@ -223,18 +230,17 @@ public:
     }
 
 private:
-    [[noreturn]] static void exec_reader(const Options& o)
+    // A reader as a user starts it in a terminal of the mode's kind, in the data file's folder.
+    static testing_support::Launch reader_launch(const Options& o)
     {
-        if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
-        ::setenv("TERM", o.mode->term, 1);
-        if (o.mode->colorterm)
-            ::setenv("COLORTERM", o.mode->colorterm, 1);
-        else
-            ::unsetenv("COLORTERM");
-        for (const char* v : {"QUORV_DISPLAY", "QUORV_KEYS", "QUORV_RECORD", "TMUX"}) ::unsetenv(v);
-        char* args[] = {const_cast<char*>(o.binary.c_str()), nullptr};
-        ::execv(o.binary.c_str(), args);
-        ::_exit(127);
+        testing_support::Launch l;
+        l.program = o.binary;
+        l.dir = o.dir;
+        l.env = {{"TERM", o.mode->term},          {"COLORTERM", std::nullopt},
+                 {"QUORV_DISPLAY", std::nullopt}, {"QUORV_KEYS", std::nullopt},
+                 {"QUORV_RECORD", std::nullopt},  {"TMUX", std::nullopt}};
+        if (o.mode->colorterm) l.env["COLORTERM"] = o.mode->colorterm;
+        return l;
     }
 
     void read_from(Reader& r)

@@ -29,7 +29,6 @@
 // Prints one figure a line: name, a tab, the value; "note" lines say what was left out.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,6 +55,7 @@
 #include "bench/terminal_answers.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/recording.h"
+#include "tests/support/pty_start.h"
 
 namespace {
 
@@ -190,22 +190,34 @@ private:
     double link_used_ = 0;
 };
 
-// The quorv binary in a pseudo-terminal of the options' size, in o.dir, recording into rec.
+// The quorv binary in a pseudo-terminal of the options' size, in o.dir, recording into rec
+// (tests/support/pty_start.h, as the tests start it).
 bench::Started start_quorv(const Options& o, const std::string& binary, const std::string& rec)
 {
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(o.cols);
-    ws.ws_row = static_cast<unsigned short>(o.rows);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    return bench::start_program("quorv-bench-pty", binary, argv, &ws, [&] {
-        if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
-        ::setenv("TERM", "xterm-256color", 1);
-        ::setenv("COLORTERM", "truecolor", 1);
-        ::unsetenv("TMUX");
-        ::setenv("QUORV_RECORD", rec.c_str(), 1);
-        ::unsetenv("QUORV_DISPLAY");
-        ::unsetenv("QUORV_KEYS");
-    });
+    testing_support::Launch l;
+    l.program = binary;
+    l.dir = o.dir;
+    l.env = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"},      {"TMUX", std::nullopt},
+             {"QUORV_RECORD", rec},      {"QUORV_DISPLAY", std::nullopt}, {"QUORV_KEYS", std::nullopt}};
+    testing_support::Pty pty;
+    if (!testing_support::open_pty(pty, o.rows, o.cols)) {
+        std::perror("openpty");
+        return {};
+    }
+    testing_support::PtyStarted started = testing_support::start_on_pty(l, pty);
+    // The moment its exec succeeded: the start of every time measured.
+    bench::Started p;
+    p.t0 = Clock::now();
+    ::close(pty.slave);
+    if (started.error) {
+        std::fprintf(stderr, "quorv-bench-pty: cannot run %s: %s\n", binary.c_str(),
+                     std::strerror(started.error));
+        ::close(pty.master);
+        return {};
+    }
+    p.pid = started.pid;
+    p.master = pty.master;
+    return p;
 }
 
 // Types the script's keys at their times and reads what the program writes, until it has

@@ -3,7 +3,6 @@
 #include "bench/real_time_run.h"
 
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,15 +58,15 @@ std::string make_temp_dir(const char* prefix)
     return ::mkdtemp(tmpl.data()) ? tmpl : std::string();
 }
 
-Started start_program(const char* who, const std::string& binary, char* const argv[], const winsize* pty,
+Started start_program(const char* who, const std::string& binary, char* const argv[],
                       const std::function<void()>& prepare)
 {
     Started p;
     int exec_pipe[2];
     if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return p;
-    p.pid = pty ? ::forkpty(&p.master, nullptr, nullptr, pty) : ::fork();
+    p.pid = ::fork();
     if (p.pid < 0) {
-        std::perror(pty ? "forkpty" : "fork");
+        std::perror("fork");
         ::close(exec_pipe[0]);
         ::close(exec_pipe[1]);
         return p;

@@ -48,11 +48,11 @@ struct Started {
     Clock::time_point t0{};  // the moment its exec succeeded: the start of every time measured
 };
 
-// Starts binary with argv in a child: in a pseudo-terminal of the size pty says (its other
-// side is master), or with the descriptors it inherits when pty is null.  In the child,
-// prepare sets up what the program finds (its directory, environment, descriptors) before the
-// exec.  pid -1, with the reason on standard error after who, when it cannot run.
-Started start_program(const char* who, const std::string& binary, char* const argv[], const winsize* pty,
+// Starts binary with argv in a child, with the descriptors it inherits (a program in a
+// pseudo-terminal starts with tests/support/pty_start.h).  In the child, prepare sets up what
+// the program finds (its directory, environment, descriptors) before the exec.  pid -1, with
+// the reason on standard error after who, when it cannot run.
+Started start_program(const char* who, const std::string& binary, char* const argv[],
                       const std::function<void()>& prepare);
 
 // The child's last step: runs the program (searched on PATH when search_path), and when

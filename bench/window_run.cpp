@@ -210,7 +210,7 @@ bench::Started start_quorv(const Options& o, const std::string& binary, const st
 {
     char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("--display"),
                     const_cast<char*>("window"), nullptr};
-    return bench::start_program("quorv-bench-window", binary, argv, nullptr, [&] {
+    return bench::start_program("quorv-bench-window", binary, argv, [&] {
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);

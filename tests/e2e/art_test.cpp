@@ -19,6 +19,7 @@
 #endif
 #include "platform/pc/place.h"
 #include "tests/e2e/quorv_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -26,13 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Scratch {
-    fs::path dir;
-    Scratch()
-    {
-        char name[] = "/tmp/quorv-art-XXXXXX";
-        dir = ::mkdtemp(name);
-    }
-    ~Scratch() { fs::remove_all(dir); }
+    testing_support::TempDir folder{"quorv-art"};
+    fs::path dir = folder.path();
     std::string file(const std::string& name, const std::string& bytes) const
     {
         fs::create_directories((dir / name).parent_path());

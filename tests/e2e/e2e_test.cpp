@@ -12,6 +12,7 @@
 
 #include "common/screens.h"
 #include "tests/e2e/quorv_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -219,29 +220,23 @@ void expect_cut_cleanly(const RunResult& r, const std::string& dir, int error)
 TEST(Recording, AFileTooLargeEndsTheRun)
 {
     RunOptions o = script(kWholeRoad);
-    char tmpl[] = "/tmp/quorv-limit-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    o.record_dir = std::string(tmpl) + "/rec";
+    testing_support::TempDir limited("quorv-limit");
+    o.record_dir = (limited / "rec").string();
     o.file_size_limit = 4000;  // one 25-row screen fits; frames.tsv outgrows it after some 25 lines
     RunResult r = run_quorv(o);
     expect_cut_cleanly(r, o.record_dir, EFBIG);
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST(Recording, AFullDiskEndsTheRun)
 {
-    char tmpl[] = "/tmp/quorv-full-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    if (::mount("tmpfs", tmpl, "tmpfs", 0, "size=64k") != 0) {
-        ::rmdir(tmpl);
+    testing_support::TempDir full("quorv-full");
+    if (::mount("tmpfs", full.path().c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    }
     RunOptions o = script(kWholeRoad);
-    o.record_dir = std::string(tmpl) + "/rec";
+    o.record_dir = (full / "rec").string();
     RunResult r = run_quorv(o);
     expect_cut_cleanly(r, o.record_dir, ENOSPC);
-    ::umount2(tmpl, MNT_DETACH);
-    ::rmdir(tmpl);
+    ::umount2(full.path().c_str(), MNT_DETACH);
 }
 
 // A run ended by a signal, at whatever moment, leaves frames.tsv ending with a whole line.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "packs/archive.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,13 +54,8 @@ std::string archive_of(const char* format, const std::vector<Entry>& entries)
 }
 
 struct Scratch {
-    fs::path dir;
-    Scratch()
-    {
-        char name[] = "/tmp/quorv-archive-XXXXXX";
-        dir = ::mkdtemp(name);
-    }
-    ~Scratch() { fs::remove_all(dir); }
+    testing_support::TempDir folder{"quorv-archive"};
+    fs::path dir = folder.path();
     std::string file(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -13,19 +13,15 @@
 #include <unistd.h>
 
 #include "packs/folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Scratch {
-    fs::path dir;
-    Scratch()
-    {
-        char name[] = "/tmp/quorv-packs-XXXXXX";
-        dir = ::mkdtemp(name);
-    }
-    ~Scratch() { fs::remove_all(dir); }
+    testing_support::TempDir folder{"quorv-packs"};
+    fs::path dir = folder.path();
     void file(const std::string& name, const std::string& bytes) const
     {
         fs::create_directories((dir / name).parent_path());

@@ -12,9 +12,8 @@
 extern char** environ;
 
 namespace testing_support {
-namespace {
 
-std::vector<std::string> environment(const Launch& l)
+std::vector<std::string> environment_of(const Launch& l)
 {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -36,6 +35,8 @@ std::vector<std::string> environment(const Launch& l)
     return strings;
 }
 
+namespace {
+
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> p;
@@ -45,9 +46,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 }
 
 // In the child, before exec: only calls that are safe after fork.
-[[noreturn]] void start(const Launch& l, char** argv, char** envp)
+[[noreturn]] void exec_in_child(const Launch& l, char** argv, char** envp)
 {
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = ::open(l.stdin_path.empty() ? "/dev/null" : l.stdin_path.c_str(), O_RDONLY);
     if (in < 0 || ::dup2(in, 0) < 0) ::_exit(126);
     if (!l.stdout_path.empty()) {
         int out = ::open(l.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -66,7 +67,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
         rlimit limit{static_cast<rlim_t>(l.file_size_limit), static_cast<rlim_t>(l.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execve(argv[0], argv, envp);
+    if (l.no_core_dump) {
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+    }
+    if (l.search_path)
+        ::execvpe(argv[0], argv, envp);
+    else
+        ::execve(argv[0], argv, envp);
     ::_exit(127);
 }
 
@@ -80,19 +88,28 @@ int Ended::code() const
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-Ended launch(const Launch& l)
+int start(const Launch& l)
 {
-    std::vector<std::string> env = environment(l);
+    std::vector<std::string> env = environment_of(l);
     std::vector<char*> envp = pointers(env);
     std::vector<std::string> args = {l.program};
     args.insert(args.end(), l.args.begin(), l.args.end());
     std::vector<char*> argv = pointers(args);
-
-    Ended e;
     pid_t pid = ::fork();
-    if (pid < 0) return e;
-    if (pid == 0) start(l, argv.data(), envp.data());
+    if (pid == 0) exec_in_child(l, argv.data(), envp.data());
+    return pid;
+}
 
+Ended launch(const Launch& l)
+{
+    int pid = start(l);
+    if (pid < 0) return Ended{};
+    return wait_for(pid, l);
+}
+
+Ended wait_for(int pid, const Launch& l)
+{
+    Ended e;
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
     auto since = [&] {

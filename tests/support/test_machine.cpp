@@ -100,9 +100,6 @@ DataDir::DataDir(const std::vector<std::uint8_t>& data, bool present)
     char cwd[4096];
     if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd");
     old_cwd_ = cwd;
-    char tmpl[] = "/tmp/quorv-test-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
     if (present) {
         std::ofstream out(dir_ + "/quorv.dat", std::ios::binary);
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -110,11 +107,6 @@ DataDir::DataDir(const std::vector<std::uint8_t>& data, bool present)
     if (::chdir(dir_.c_str()) != 0) throw std::runtime_error("chdir");
 }
 
-DataDir::~DataDir()
-{
-    [[maybe_unused]] int r = ::chdir(old_cwd_.c_str());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
+DataDir::~DataDir() { [[maybe_unused]] int r = ::chdir(old_cwd_.c_str()); }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 
 #include "platform/pc/display.h"
 #include "platform/pc/machine.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -75,7 +76,8 @@ public:
     const std::string& path() const { return dir_; }
 
 private:
-    std::string dir_;
+    TempDir folder_{"quorv-test"};
+    std::string dir_ = folder_.path();
     std::string old_cwd_;
 };
 

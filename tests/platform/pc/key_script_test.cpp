@@ -10,6 +10,7 @@
 
 #include "platform/pc/key_script.h"
 #include "tests/support/read_codes.h"
+#include "tests/support/temp_dir.h"
 
 using platform::KeyScriptResult;
 using platform::kMaxKeyScriptBytes;
@@ -115,9 +116,8 @@ TEST(KeyScript, ABadTokenIsShownShortAndEscaped)
 // never end, and a directory holds no keys.
 TEST(KeyScript, OnlyARegularFileOfAFewMegabytesIsLoaded)
 {
-    char tmpl[] = "/tmp/quorv-keys-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
+    testing_support::TempDir folder("quorv-keys");
+    std::string dir = folder.path();
     std::ofstream(dir + "/keys.txt") << "Enter wait:100 Esc\n";
     std::ofstream(dir + "/large.txt") << std::string(kMaxKeyScriptBytes - 3, ' ') << "Esc\n";
     ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);

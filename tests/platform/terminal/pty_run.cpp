@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The pseudo-terminal harness.  A child process plays the shell: it makes a session on the
-// terminal, starts the reader as a job in its own process group in the foreground, and
-// reports every change of the job's state through a pipe, so a stop by Ctrl+Z is a real
-// stop and not discarded as it would be in an orphaned process group.
+// The pseudo-terminal harness.  The reader runs as a job of a small job-control shell
+// (tests/support/pty_start.h), which reports every change of the job's state through a pipe,
+// so a stop by Ctrl+Z is a real stop and not discarded as it would be in an orphaned
+// process group.
 #include "pty_run.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,7 @@
 
 #include "platform/pc/recording.h"
 #include "tests/support/launch.h"
-
-extern char** environ;
+#include "tests/support/pty_start.h"
 
 namespace quorv_test {
 namespace {
@@ -46,33 +45,6 @@ const std::vector<std::string> kDroppedFromTheEnvironment = {"TERM=", "COLORTERM
 // Crashes go to the default action, so that the exit status names the signal.
 const char kAsanOptions[] = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0";
 
-// The test's environment without what the run sets itself.
-std::vector<std::string> child_environment(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        bool dropped = false;
-        for (const std::string& d : kDroppedFromTheEnvironment) dropped = dropped || v.rfind(d, 0) == 0;
-        if (dropped) continue;
-        bool replaced = false;
-        for (const std::string& x : extra)
-            replaced = replaced || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;
-        if (!replaced) env.push_back(v);
-    }
-    env.push_back(std::string("ASAN_OPTIONS=") + kAsanOptions);
-    for (const std::string& e : extra) env.push_back(e);
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> p;
-    for (std::string& s : strings) p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-}
-
 }  // namespace
 
 std::string build_dir()
@@ -86,13 +58,14 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     vt_ = std::make_unique<VtScreen>(options.rows, options.cols);
     vt_->answer_palette(options.answer_palette);
     vt_->linux_console(options.linux_console);
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(options.said_rows ? options.said_rows : options.rows);
-    ws.ws_col = static_cast<unsigned short>(options.said_cols ? options.said_cols : options.cols);
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
+    testing_support::Pty pty;
+    if (!testing_support::open_pty(pty, options.said_rows ? options.said_rows : options.rows,
+                                   options.said_cols ? options.said_cols : options.cols)) {
         ADD_FAILURE() << "openpty: " << std::strerror(errno);
         return;
     }
+    master_ = pty.master;
+    slave_ = pty.slave;
     // Settings of our own choosing, so that "as found" is more than the defaults.
     termios t{};
     ::tcgetattr(slave_, &t);
@@ -103,71 +76,30 @@ PtyRun::PtyRun(const RunOptions& options) : options_(options)
     ::tcgetattr(slave_, &initial_);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 
-    std::vector<std::string> extra = {"TERM=" + options.term, "QUORV_RECORD=" + dir_};
-    if (!options.colorterm.empty()) extra.push_back("COLORTERM=" + options.colorterm);
-    extra.insert(extra.end(), options.env.begin(), options.env.end());
-    std::vector<std::string> env = child_environment(extra);
-    std::vector<char*> envp = pointers(env);
-    std::string path = build_dir() + "/" + options.program;
-    std::string dir = options.cwd.empty() ? build_dir() : options.cwd;
-    std::vector<std::string> words = options.args;
-    words.insert(words.begin(), path);
-    std::vector<char*> argv = pointers(words);
-    int err = ::open((dir_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    int sp[2];
-    if (::pipe2(sp, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    // The test's environment without what the run sets itself, then the run's own.
+    testing_support::Launch l;
+    l.program = build_dir() + "/" + options.program;
+    l.args = options.args;
+    l.dir = options.cwd.empty() ? build_dir() : options.cwd;
+    l.drop = kDroppedFromTheEnvironment;
+    l.env = {{"ASAN_OPTIONS", kAsanOptions}, {"TERM", options.term}, {"QUORV_RECORD", dir_}};
+    if (!options.colorterm.empty()) l.env["COLORTERM"] = options.colorterm;
+    for (const std::string& e : options.env) {
+        std::size_t eq = e.find('=');
+        l.env[e.substr(0, eq)] = eq == std::string::npos ? std::string() : e.substr(eq + 1);
+    }
+    l.stderr_path = dir_ + "/stderr.txt";
+    l.no_core_dump = true;
+    testing_support::PtyStarted started =
+        testing_support::start_on_pty(l, testing_support::Pty{master_, slave_}, /*as_job=*/true);
+    shell_pid_ = started.pid;
+    job_pid_ = started.job;
+    status_pipe_ = started.job_status;
+    if (started.error || job_pid_ <= 0) {
+        ADD_FAILURE() << "the job did not start: " << std::strerror(started.error);
         return;
     }
-
-    shell_pid_ = ::fork();
-    if (shell_pid_ == 0) {
-        ::close(master_);
-        ::setsid();
-        ::ioctl(slave_, TIOCSCTTY, 0);
-        pid_t job = ::fork();
-        if (job == 0) {
-            ::setpgid(0, 0);
-            sigset_t ttou, old;
-            sigemptyset(&ttou);
-            sigaddset(&ttou, SIGTTOU);
-            ::sigprocmask(SIG_BLOCK, &ttou, &old);
-            ::tcsetpgrp(slave_, ::getpid());
-            ::sigprocmask(SIG_SETMASK, &old, nullptr);
-            ::dup2(slave_, 0);
-            ::dup2(slave_, 1);
-            ::dup2(err, 2);
-            ::close(slave_);
-            if (::chdir(dir.c_str()) != 0) ::_exit(126);
-            rlimit no_core{0, 0};
-            ::setrlimit(RLIMIT_CORE, &no_core);
-            ::execve(path.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::setpgid(job, job);
-        ::signal(SIGHUP, SIG_IGN);
-        ::signal(SIGTTOU, SIG_IGN);
-        ::close(slave_);
-        [[maybe_unused]] ssize_t w = ::write(sp[1], &job, sizeof job);
-        for (;;) {
-            int st = 0;
-            pid_t r = ::waitpid(job, &st, WUNTRACED | WCONTINUED);
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                ::_exit(1);
-            }
-            w = ::write(sp[1], &st, sizeof st);
-            if (WIFEXITED(st) || WIFSIGNALED(st)) ::_exit(0);
-        }
-    }
-    ::close(sp[1]);
-    ::close(err);
-    status_pipe_ = sp[0];
-    pollfd p{status_pipe_, POLLIN, 0};
-    if (::poll(&p, 1, 5000) == 1 && ::read(status_pipe_, &job_pid_, sizeof job_pid_) == sizeof job_pid_)
-        ::fcntl(status_pipe_, F_SETFL, ::fcntl(status_pipe_, F_GETFL) | O_NONBLOCK);
-    else
-        ADD_FAILURE() << "the job did not start";
+    ::fcntl(status_pipe_, F_SETFL, ::fcntl(status_pipe_, F_GETFL) | O_NONBLOCK);
 }
 
 PtyRun::~PtyRun()

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <pty.h>
 #include <set>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "formats/sauce.h"
 #include "platform/pc/dac.h"
 #include "pty_run.h"
+#include "tests/support/launch.h"
 #include "tests/support/temp_dir.h"
 
 namespace quorv_test {
@@ -717,9 +719,9 @@ TEST(TerminalEndToEnd, TheTerminalGoingAwayEndsWith129)
 // A fatal message stays readable on the normal screen after the program has gone.
 TEST(TerminalEndToEnd, AFatalMessageStaysOnTheNormalScreen)
 {
-    char tmpl[] = "/tmp/quorv-nodata-XXXXXX";
+    testing_support::TempDir nodata("quorv-nodata");
     RunOptions options;
-    options.cwd = ::mkdtemp(tmpl);
+    options.cwd = nodata.path();
     PtyRun run(options);
     run.settle();
     run.send(kEnter);
@@ -779,9 +781,8 @@ TEST(TerminalEndToEnd, ADumbTerminalIsRefusedInOneLine)
 // tmux says the terminal has RGB, as 256-colour ones where it does not.
 TEST(TerminalEndToEnd, InsideTmuxTheOuterTerminalsWordDecidesTwentyFourBitColour)
 {
-    char tmpl[] = "/tmp/quorv-tmux-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
+    testing_support::TempDir folder("quorv-tmux");
+    std::string dir = folder.path();
     const char* path = std::getenv("PATH");
     for (bool rgb : {true, false}) {
         SCOPED_TRACE(rgb ? "RGB" : "no RGB");
@@ -800,7 +801,6 @@ TEST(TerminalEndToEnd, InsideTmuxTheOuterTerminalsWordDecidesTwentyFourBitColour
         EXPECT_EQ(out.find("8;2;") != std::string::npos, rgb);
         EXPECT_EQ(out.find("8;5;") != std::string::npos, !rgb);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Without a terminal on both standard input and output the reader says what it needs; over
@@ -809,38 +809,27 @@ TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
 {
     for (auto [input_is_terminal, ssh] : {std::pair{false, false}, {true, false}, {false, true}}) {
         SCOPED_TRACE(ssh ? "over SSH" : input_is_terminal ? "output not a terminal" : "neither a terminal");
-        int out[2], err[2];
-        ASSERT_EQ(::pipe(out), 0);
-        ASSERT_EQ(::pipe(err), 0);
         int master = -1, slave = -1;
         if (input_is_terminal) {
             ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         }
-        std::string path = build_dir() + "/quorv", dir = build_dir();
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            int in = input_is_terminal ? slave : ::open("/dev/null", O_RDONLY);
-            ::dup2(in, 0);
-            ::dup2(out[1], 1);
-            ::dup2(err[1], 2);
-            if (::chdir(dir.c_str()) != 0) ::_exit(126);
-            ::setenv("QUORV_DISPLAY", "terminal", 1);
-            if (ssh)
-                ::setenv("SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22", 1);
-            else
-                ::unsetenv("SSH_CONNECTION");
-            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        ::close(err[1]);
-        int st = 0;
-        ::waitpid(pid, &st, 0);
-        char buf[1024];
-        ssize_t n = ::read(err[0], buf, sizeof buf);
-        std::string message(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
-        EXPECT_TRUE(WIFEXITED(st));
-        EXPECT_EQ(WEXITSTATUS(st), 2);
+        auto read_file = [](const std::string& path) {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        testing_support::TempDir folder("quorv-no-terminal");
+        testing_support::Launch l;
+        l.program = build_dir() + "/quorv";
+        l.dir = build_dir();
+        l.stdin_path = input_is_terminal ? ::ptsname(master) : "";
+        l.stdout_path = (folder / "stdout.txt").string();
+        l.stderr_path = (folder / "stderr.txt").string();
+        l.env = {{"QUORV_DISPLAY", "terminal"}, {"SSH_CONNECTION", std::nullopt}};
+        if (ssh) l.env["SSH_CONNECTION"] = "192.0.2.1 50000 192.0.2.2 22";
+        testing_support::Ended ended = testing_support::launch(l);
+        std::string message = read_file(l.stderr_path);
+        EXPECT_TRUE(ended.exited());
+        EXPECT_EQ(ended.code(), 2);
         EXPECT_NE(message.find("interactive terminal"), std::string::npos) << message;
         if (ssh) {
             EXPECT_NE(message.find("connect with ssh -t"), std::string::npos) << message;
@@ -849,8 +838,8 @@ TEST(TerminalEndToEnd, NotATerminalIsRefusedWithAHint)
             EXPECT_NE(message.find("QUORV_DISPLAY=headless"), std::string::npos) << message;
         }
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-        EXPECT_EQ(::read(out[0], buf, sizeof buf), 0) << "nothing on standard output";
-        for (int fd : {out[0], err[0], master, slave})
+        EXPECT_EQ(read_file(l.stdout_path), "") << "nothing on standard output";
+        for (int fd : {master, slave})
             if (fd >= 0) ::close(fd);
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/dac.h"
@@ -178,14 +179,6 @@ TEST_P(RenderModeTest, EveryByteInEveryAttributeArrivesAsAGlyph)
     }
 }
 
-TEST_P(RenderModeTest, HalfBlockViewMixesEachCellByItsInk)
-{
-    use(GetParam(), 80, 20);
-    fill_varied();
-    render();
-    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, GetParam()), "");
-}
-
 TEST_F(RenderTest, HalfBlockViewPutsTwoRowsInOne)
 {
     use(ColourMode::kTrueColour, 80, 13);
@@ -208,26 +201,73 @@ TEST_F(RenderTest, HalfBlockViewPutsTwoRowsInOne)
     EXPECT_EQ(last.bg, (quorv_test::VtColour{quorv_test::VtColour::kRgb, 0x000000}));
 }
 
-TEST_F(RenderTest, TallScreenInAShortTerminalIsScaled)
+// Where the screen goes in terminals of each size, and how: whole where the terminal has the
+// rows, centred in a black surround where it has more, as half blocks (two rows in one)
+// where it has fewer; a terminal resized later shows it the new way.
+struct LayoutCase {
+    const char* name;
+    int screen_rows;  // 25, or the tall screen's 50
+    ColourMode mode;
+    enum View { kWhole, kHalfBlocks };
+    struct Size {
+        int cols, rows;
+        View view;
+    };
+    std::vector<Size> sizes;  // the terminal's size at first, then each size it is resized to
+    char32_t last_row_glyph;  // what the terminal's last row starts with, where it matters; 0: anything
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutTest : public RenderTest, public testing::WithParamInterface<LayoutCase> {};
+
+const LayoutCase kLayouts[] = {
+    {"HalfBlocksIn80x20_truecolour", 25, ColourMode::kTrueColour, {{80, 20, LayoutCase::kHalfBlocks}}, 0},
+    {"HalfBlocksIn80x20_colours256", 25, ColourMode::k256, {{80, 20, LayoutCase::kHalfBlocks}}, 0},
+    {"HalfBlocksIn80x20_colours16", 25, ColourMode::k16, {{80, 20, LayoutCase::kHalfBlocks}}, 0},
+    {"CentredInABlackSurround", 25, ColourMode::kTrueColour, {{101, 31, LayoutCase::kWhole}}, 0},
+    {"TallScreenInAShortTerminalIsScaledThenWholeOnceItFits",
+     50,
+     ColourMode::k256,
+     {{90, 30, LayoutCase::kHalfBlocks}, {90, 50, LayoutCase::kWhole}},
+     0},
+    // Scaled, its last scaled line (screen rows 48 and 49) cut: the terminal's last row holds
+    // screen rows 46 and 47.
+    {"TheTallScreenIn24RowsIsScaledWithoutItsLastLine",
+     50,
+     ColourMode::kTrueColour,
+     {{80, 24, LayoutCase::kHalfBlocks}},
+     U'\u2580'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+TEST_P(LayoutTest, ShowsTheScreenAsItsSizeAllows)
 {
-    f.rows = 50;
+    const LayoutCase& c = GetParam();
+    f.rows = c.screen_rows;
     std::memset(f.cells, 0, sizeof f.cells);
     fill_varied();
-    use(ColourMode::k256, 90, 30);
-    render();
-    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::k256), "");
-    r.set_size(90, 50);
-    vt->resize(50, 90);
-    render();
-    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::k256), "");
-}
-
-TEST_F(RenderTest, CentredInABlackSurround)
-{
-    use(ColourMode::kTrueColour, 101, 31);
-    fill_varied();
-    render();
-    EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
+    if (c.last_row_glyph) f.text(48, 0, "gone", 0x0E);  // in the line that is cut
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+        const LayoutCase::Size& size = c.sizes[i];
+        SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+        if (i == 0) {
+            use(c.mode, size.cols, size.rows);
+        } else {
+            r.set_size(size.cols, size.rows);
+            vt->resize(size.rows, size.cols);
+        }
+        render();
+        if (size.view == LayoutCase::kWhole)
+            EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, c.mode), "");
+        else
+            EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, c.mode), "");
+    }
+    if (c.last_row_glyph) {
+        EXPECT_EQ(vt->cell(c.sizes.back().rows - 1, 0).ch, c.last_row_glyph);
+    }
 }
 
 TEST_F(RenderTest, TwentyFourRowsCutTheBottomRow)
@@ -284,19 +324,6 @@ TEST_F(RenderTest, TooSmallATerminalShowsWhatIsNeededAndTheScreenComesBack)
     vt->resize(25, 80);
     render();
     EXPECT_EQ(quorv_test::check_direct(vt->grid(), f, ColourMode::kTrueColour), "");
-}
-
-// The tall screen in 80x24: scaled, its last scaled line (screen rows 48 and 49) cut.
-TEST_F(RenderTest, TheTallScreenIn24RowsIsScaledWithoutItsLastLine)
-{
-    f.rows = 50;
-    std::memset(f.cells, 0, sizeof f.cells);
-    fill_varied();
-    f.text(48, 0, "gone", 0x0E);
-    use(ColourMode::kTrueColour, 80, 24);
-    render();
-    EXPECT_EQ(quorv_test::check_scaled(vt->grid(), f, ColourMode::kTrueColour), "");
-    EXPECT_EQ(vt->cell(23, 0).ch, U'\u2580');  // screen rows 46 and 47
 }
 
 // A full block is a space in the ink's colour, so no seam shows between rows of blocks;

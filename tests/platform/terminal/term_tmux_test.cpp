@@ -13,6 +13,7 @@
 
 #include "platform/terminal/term_tmux.h"
 #include "tests/support/other_user.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -45,25 +46,19 @@ class FakeTmux : public testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quorv-tmux-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         const char* path = std::getenv("PATH");
         saved_path_ = path ? path : "";
         ::setenv("PATH", (dir_ + ":" + saved_path_).c_str(), 1);
     }
-    void TearDown() override
-    {
-        ::setenv("PATH", saved_path_.c_str(), 1);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { ::setenv("PATH", saved_path_.c_str(), 1); }
     void script(const std::string& body)
     {
         std::string file = dir_ + "/tmux";
         std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
         ::chmod(file.c_str(), 0755);
     }
-    std::string dir_, saved_path_;
+    testing_support::TempDir folder_{"quorv-tmux"};
+    std::string dir_ = folder_.path(), saved_path_;
 };
 
 TEST_F(FakeTmux, TheClientIsAskedForTheAttachedTerminalsFeatures)

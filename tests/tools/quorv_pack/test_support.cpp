@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Scratch directories, file helpers and spawning for the quorv-pack tests.
+// File helpers and running a program for the quorv-pack tests.
 #include "test_support.h"
 
 #include "formats/sauce.h"
+#include "tests/support/launch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,30 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace packtest {
-
-ScratchDir::ScratchDir()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorv-pack-test-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = buf.data();
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 std::vector<std::string> ScratchDir::names() const
 {
@@ -103,23 +85,12 @@ std::string find_on_path(const std::string& program)
 
 int run_program(const std::string& program, const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing_support::Launch l;
+    l.program = program;
+    l.args = args;
+    l.stdout_path = l.stderr_path = "/dev/null";
+    testing_support::Ended e = testing_support::launch(l);
+    return e.exited() && e.code() != 127 ? e.code() : -1;
 }
 
 void PrintTo(const Cell& c, std::ostream* os)

@@ -8,25 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tools/quorv_pack/rows.h"
 
 namespace packtest {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it when done.
+// A fresh directory under /tmp (testing_support::TempDir), removed with everything in it when done.
 class ScratchDir {
 public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     // The names in the directory, sorted.
     std::vector<std::string> names() const;
 
 private:
-    std::string path_;
+    testing_support::TempDir folder_{"quorv-pack-test"};
+    std::string path_ = folder_.path();
 };
 
 std::vector<std::uint8_t> bytes_of(const std::string& s);

@@ -20,6 +20,7 @@
 #include "platform/pc/text_mode.h"
 #include "platform/pc/vga_palette.h"
 #include "platform/picture/vga_font.h"
+#include "tests/support/temp_dir.h"
 #include "tools/quorv_shot/cli.h"
 
 namespace fs = std::filesystem;
@@ -125,9 +126,7 @@ class ShotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quorv-shot-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = folder_.path();
         rec_ = dir_ + "/rec";
         platform::Recorder recorder;
         std::string error;
@@ -139,7 +138,6 @@ protected:
                platform::Place::at_menu(1, 1));
         recorder.close();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void record(platform::Recorder& r, std::uint64_t index, Nanos time, int rows, std::uint8_t white,
                 platform::Place place = {})
@@ -168,6 +166,7 @@ protected:
         return shot::run_quorv_shot(args, out_, err_);
     }
 
+    testing_support::TempDir folder_{"quorv-shot-test"};
     std::string dir_, rec_;
     std::ostringstream out_, err_;
 };
