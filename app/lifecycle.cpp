@@ -22,7 +22,7 @@ namespace {
 // The console and the work buffer, as the program sets them up before anything is shown.
 void start_up()
 {
-    con_set_window(1, 1, 80, 25);
+    con_set_window(1, 1, kTextColumns, kTextRows);
     con_clear();
     con_cursor(0);
     std::uint8_t* block = far_alloc(kWorkBufferBytes);
@@ -43,7 +43,7 @@ constexpr PagerWindow kPieceWindow = {0, 24, 23, 23, false};
 void draw_piece_row(int n, int strips)
 {
     std::uint8_t row[kRowBytes];
-    for (int x = 0; x < 80; ++x) {
+    for (int x = 0; x < kTextColumns; ++x) {
         row[x * 2] = ' ';
         row[x * 2 + 1] = 0x07;
     }
@@ -51,9 +51,9 @@ void draw_piece_row(int n, int strips)
     std::string label = a ? a->label : std::string();
     for (std::size_t i = 0; i < label.size() && i < 76; ++i)
         row[(i + 2) * 2] = static_cast<std::uint8_t>(label[i]);
-    if (n > 1) row[0] = 0x11, row[1] = 0x08;                     // the left-pointing triangle
-    if (n < strips) row[79 * 2] = 0x10, row[79 * 2 + 1] = 0x08;  // the right-pointing one
-    far_copy(text_buffer + 24 * kRowBytes, row, kRowBytes);
+    if (n > 1) row[0] = 0x11, row[1] = 0x08;  // the left-pointing triangle
+    if (n < strips) row[kLastColumn * 2] = 0x10, row[kLastColumn * 2 + 1] = 0x08;  // the right-pointing one
+    far_copy(text_buffer + (kTextRows - 1) * kRowBytes, row, kRowBytes);
 }
 
 }  // namespace

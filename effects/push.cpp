@@ -5,7 +5,7 @@
 #include "platform/pc/services.h"
 
 namespace {
-constexpr int kLastCell = kRowBytes - 2;  // where column 79 starts in a row
+constexpr int kLastCell = kLastColumn * 2;  // where the last column starts in a row
 }  // namespace
 
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
@@ -24,7 +24,7 @@ std::int16_t shift_screen_left()
 // screen is the image.  No pacing: it runs as fast as the copying allows.
 std::int16_t push_transition(const std::uint8_t* image)
 {
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < kTextColumns; ++i) {
         shift_screen_left();
         for (int r = 0; r < kTextRows; ++r) {
             text_buffer[r * kRowBytes + kLastCell] = image[r * kRowBytes + 2 * i];

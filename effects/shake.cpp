@@ -44,7 +44,7 @@ std::int16_t shake_screen()
     std::uint8_t left_edge[kTextRows * 2];
     std::uint8_t right_edge[kTextRows * 2];
     save_column(0, left_edge);
-    save_column(79, right_edge);
+    save_column(kLastColumn, right_edge);
     shift_screen_left();
     for (int i = 0; i < kShakes; ++i) {
         delay_ms(kPauseMs);
@@ -54,7 +54,7 @@ std::int16_t shake_screen()
         shift_screen_right();  // one cell right
         delay_ms(kPauseMs);
         shift_screen_left();
-        restore_column(79, right_edge);  // at rest, complete
+        restore_column(kLastColumn, right_edge);  // at rest, complete
         delay_ms(kPauseMs);
         shift_screen_left();  // one cell left
     }

@@ -40,7 +40,7 @@ void line_feed()
 void con_set_window(int left, int top, int right, int bottom)
 {
     int rows = video().rows;
-    if (left < 1 || top < 1 || right > 80 || bottom > rows || left > right || top > bottom) return;
+    if (left < 1 || top < 1 || right > kTextColumns || bottom > rows || left > right || top > bottom) return;
     console() = ConsoleState{left, top, right, bottom, console().attr};
     set_cur(left, top);
 }

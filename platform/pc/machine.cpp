@@ -211,7 +211,8 @@ void machine_start(const MachineConfig& config)
     video_reset_mode3();
     // The console starts over the whole screen, in the attribute of the cell under the
     // cursor with its blink bit cleared.
-    mc.console = ConsoleState{1, 1, 80, 25, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
+    mc.console =
+        ConsoleState{1, 1, kTextColumns, kTextRows, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
     system_reset(config.free_memory, config.data_dir, config.files, config.memory_files);
     feed_script_keys();
 }

@@ -7,6 +7,7 @@
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;                              // mode 3's own rows, with the 8x16 font
+constexpr int kLastColumn = kTextColumns - 1;              // 79, the right edge
 constexpr int kRowBytes = kTextColumns * 2;                // 160: one row of video memory
 constexpr int kMaxTextRows = 50;                           // 80x50 with the 8x8 font on 400 lines
 constexpr int kMaxScreenBytes = kMaxTextRows * kRowBytes;  // 8000

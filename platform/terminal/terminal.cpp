@@ -293,7 +293,7 @@ private:
         if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
             renderer_.set_size(ws.ws_col, ws.ws_row);
         else
-            renderer_.set_size(80, 25);
+            renderer_.set_size(kTextColumns, kTextRows);  // unknown: taken as the screen's own
     }
 
     void draw()
