@@ -52,7 +52,9 @@ void draw_piece_row(int n, int strips)
     for (std::size_t i = 0; i < label.size() && i < 76; ++i)
         row[(i + 2) * 2] = static_cast<std::uint8_t>(label[i]);
     if (n > 1) row[0] = 0x11, row[1] = 0x08;  // the left-pointing triangle
-    if (n < strips) row[kLastColumn * 2] = 0x10, row[kLastColumn * 2 + 1] = 0x08;  // the right-pointing one
+    if (n < strips)
+        row[cell_offset(0, kLastColumn)] = 0x10,
+                           row[cell_offset(0, kLastColumn) + 1] = 0x08;  // the right-pointing one
     far_copy(text_buffer + (kTextRows - 1) * kRowBytes, row, kRowBytes);
 }
 

@@ -4,18 +4,14 @@
 #include "effects/effects.h"
 #include "platform/pc/services.h"
 
-namespace {
-constexpr int kLastCell = kLastColumn * 2;  // where the last column starts in a row
-}  // namespace
-
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
 // The copy runs upward, which is safe in place since the destination lies below the source.
 std::int16_t shift_screen_left()
 {
     for (int r = 0; r < kTextRows; ++r) {
         far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, kRowBytes - 2);
-        text_buffer[r * kRowBytes + kLastCell] = 0;
-        text_buffer[r * kRowBytes + kLastCell + 1] = 0;
+        text_buffer[cell_offset(r, kLastColumn)] = 0;
+        text_buffer[cell_offset(r, kLastColumn) + 1] = 0;
     }
     return 0;
 }
@@ -27,8 +23,8 @@ std::int16_t push_transition(const std::uint8_t* image)
     for (int i = 0; i < kTextColumns; ++i) {
         shift_screen_left();
         for (int r = 0; r < kTextRows; ++r) {
-            text_buffer[r * kRowBytes + kLastCell] = image[r * kRowBytes + 2 * i];
-            text_buffer[r * kRowBytes + kLastCell + 1] = image[r * kRowBytes + 2 * i + 1];
+            text_buffer[cell_offset(r, kLastColumn)] = image[cell_offset(r, i)];
+            text_buffer[cell_offset(r, kLastColumn) + 1] = image[cell_offset(r, i) + 1];
         }
     }
     return 0;

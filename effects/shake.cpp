@@ -11,16 +11,16 @@ constexpr std::uint16_t kPauseMs = 12;
 void save_column(int col, std::uint8_t* save)
 {
     for (int r = 0; r < kTextRows; ++r) {
-        save[r * 2] = text_buffer[r * kRowBytes + col * 2];
-        save[r * 2 + 1] = text_buffer[r * kRowBytes + col * 2 + 1];
+        save[r * 2] = text_buffer[cell_offset(r, col)];
+        save[r * 2 + 1] = text_buffer[cell_offset(r, col) + 1];
     }
 }
 
 void restore_column(int col, const std::uint8_t* save)
 {
     for (int r = 0; r < kTextRows; ++r) {
-        text_buffer[r * kRowBytes + col * 2] = save[r * 2];
-        text_buffer[r * kRowBytes + col * 2 + 1] = save[r * 2 + 1];
+        text_buffer[cell_offset(r, col)] = save[r * 2];
+        text_buffer[cell_offset(r, col) + 1] = save[r * 2 + 1];
     }
 }
 }  // namespace

@@ -11,3 +11,7 @@ constexpr int kLastColumn = kTextColumns - 1;              // 79, the right edge
 constexpr int kRowBytes = kTextColumns * 2;                // 160: one row of video memory
 constexpr int kMaxTextRows = 50;                           // 80x50 with the 8x8 font on 400 lines
 constexpr int kMaxScreenBytes = kMaxTextRows * kRowBytes;  // 8000
+
+// Where the cell at row, column (both from 0) starts in a screen's bytes: its character
+// there, its attribute in the byte after it.
+constexpr int cell_offset(int row, int column) { return row * kRowBytes + column * 2; }

@@ -33,7 +33,7 @@ int visible_rows() { return video().rows; }
 
 std::uint8_t* cell(int page, int row, int col)
 {
-    return text_buffer + (page * video_page_bytes() + row * kRowBytes + col * 2) % kVideoMemoryBytes;
+    return text_buffer + (page * video_page_bytes() + cell_offset(row, col)) % kVideoMemoryBytes;
 }
 
 // The rectangle of a BIOS scroll, clipped to the screen as the BIOS clips it.

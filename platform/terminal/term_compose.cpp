@@ -95,7 +95,7 @@ public:
     TermColour colour(int y, int x) const
     {
         if (y >= f_.rows) return black_;
-        std::uint8_t ch = f_.cells[y * kRowBytes + x * 2], attr = f_.cells[y * kRowBytes + x * 2 + 1];
+        std::uint8_t ch = f_.cells[cell_offset(y, x)], attr = f_.cells[cell_offset(y, x) + 1];
         int ink = cell_text_hidden(f_, attr, f_.blink_shown) ? 0 : glyph_ink(ch);
         int fg_vga = cell_foreground(f_, attr), bg_vga = cell_background(f_, attr);
         bool indexed = use_.palette != PaletteControl::kNone;
