@@ -55,16 +55,16 @@ struct Frame {
 // background's bright bit; with 512 glyphs bit 3 picks the glyph and the foreground has 0-7.
 inline int cell_background(const Frame& f, std::uint8_t attr)
 {
-    return f.blink ? (attr >> 4) & 7 : attr >> 4;
+    return f.blink ? attr_background(attr) : attr_ice_background(attr);
 }
 inline int cell_foreground(const Frame& f, std::uint8_t attr)
 {
-    return f.font && f.font->glyphs == 512 ? attr & 7 : attr & 15;
+    return f.font && f.font->glyphs == 512 ? attr_foreground(attr) & 7 : attr_foreground(attr);
 }
 // Whether the cell's text is hidden in the given phase of the attribute blink.
 inline bool cell_text_hidden(const Frame& f, std::uint8_t attr, bool blink_shown)
 {
-    return f.blink && (attr & 0x80) && !blink_shown;
+    return f.blink && attr_blink(attr) && !blink_shown;
 }
 
 // Whether any visible cell has attribute bit 7 while it blinks the text.
@@ -72,7 +72,7 @@ inline bool has_blinking_text(const Frame& f)
 {
     if (!f.blink) return false;
     for (int i = 1; i < f.rows * kRowBytes; i += 2)
-        if (f.cells[i] & 0x80) return true;
+        if (attr_blink(f.cells[i])) return true;
     return false;
 }
 

@@ -62,8 +62,8 @@ constexpr std::uint8_t attr_of(int fg, int bg)
 {
     return static_cast<std::uint8_t>((bg & 7) << 4 | (fg & 15));
 }
-inline int fg_of(Cell cell) { return cell.attr & 0x0F; }
-inline int bg_of(Cell cell) { return (cell.attr >> 4) & 0x07; }
+inline int fg_of(Cell cell) { return attr_foreground(cell.attr); }
+inline int bg_of(Cell cell) { return attr_background(cell.attr); }
 
 // How a cell shows the two pixels painted into it.  A cell holds one bright colour at most
 // (the background has only the eight dim ones), so two different bright pixels lose one to
