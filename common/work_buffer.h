@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "platform/pc/dac.h"
 #include "platform/pc/text_mode.h"
 
 struct WorkBuffer {
-    std::uint8_t* start;             // where articles are loaded; never moves
-    std::uint8_t* cursor;            // the write position while an article is loaded
-    std::uint8_t* base;              // the block from far_alloc
-    std::uint8_t savedPalette[768];  // 256 DAC entries, R G B, 0-63; zero until the first fade-out
+    std::uint8_t* start;                   // where articles are loaded; never moves
+    std::uint8_t* cursor;                  // the write position while an article is loaded
+    std::uint8_t* base;                    // the block from far_alloc
+    std::uint8_t savedPalette[kDacBytes];  // the DAC's R G B, 0-63; zero until the first fade-out
 };
 
 // One global record in zero-initialised storage.

@@ -20,12 +20,12 @@ std::int16_t wait_retrace()
 
 std::int16_t fade_out(std::uint16_t delay)
 {
-    std::uint8_t working[768];
+    std::uint8_t working[kDacBytes];
     dac_read_all(work_buffer.savedPalette);
-    for (int i = 0; i < 768; ++i) working[i] = work_buffer.savedPalette[i];
+    for (int i = 0; i < kDacBytes; ++i) working[i] = work_buffer.savedPalette[i];
     wait_retrace();
     for (int step = 0; step < kFadeSteps; ++step) {
-        for (int i = 0; i < 768; ++i)
+        for (int i = 0; i < kDacBytes; ++i)
             if (working[i] > 0) --working[i];
         dac_write_all(working);
         delay_ms(delay);
@@ -36,11 +36,11 @@ std::int16_t fade_out(std::uint16_t delay)
 // Brings each component up to the palette saved by the last fade-out; never lowers one.
 std::int16_t fade_in(std::uint16_t delay)
 {
-    std::uint8_t working[768];
+    std::uint8_t working[kDacBytes];
     dac_read_all(working);
     wait_retrace();
     for (int step = 0; step < kFadeSteps; ++step) {
-        for (int i = 0; i < 768; ++i)
+        for (int i = 0; i < kDacBytes; ++i)
             if (working[i] < work_buffer.savedPalette[i]) ++working[i];
         dac_write_all(working);
         delay_ms(delay);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/dac.h"
 #include "platform/pc/display.h"
 #include "platform/pc/vga_timing.h"
 
@@ -95,7 +96,7 @@ void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written);
 
 // The state of the video adapter and BIOS that the services share.
 struct VideoState {
-    std::uint8_t dac[768];
+    std::uint8_t dac[kDacBytes];
     int dac_read_index, dac_read_component;
     int dac_write_index, dac_write_component;
     int rows;                // 25, or 50 with the 8x8 font on 400 lines

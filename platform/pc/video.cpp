@@ -16,7 +16,7 @@ namespace {
 // The DAC after a mode-3 set: entries 0-63 hold the EGA colours; 64-255 are 0.
 void load_ega_dac(std::uint8_t* dac)
 {
-    std::memset(dac, 0, 768);
+    std::memset(dac, 0, kDacBytes);
     for (int i = 0; i < kEgaDacEntries; ++i)
         for (int k = 0; k < 3; ++k) dac[i * 3 + k] = ega_dac_component(i, k);
 }
@@ -217,13 +217,13 @@ void port_out(std::uint16_t port, std::uint8_t value)
 void dac_read_all(std::uint8_t* palette)
 {
     port_out(kDacReadIndex, 0);
-    for (int i = 0; i < 768; ++i) palette[i] = port_in(kDacData);
+    for (int i = 0; i < kDacBytes; ++i) palette[i] = port_in(kDacData);
 }
 
 void dac_write_all(const std::uint8_t* palette)
 {
     port_out(kDacWriteIndex, 0);
-    for (int i = 0; i < 768; ++i) port_out(kDacData, palette[i]);
+    for (int i = 0; i < kDacBytes; ++i) port_out(kDacData, palette[i]);
 }
 
 int retrace_active() { return (port_in(kInputStatus1) & 0x08) != 0; }
