@@ -48,7 +48,6 @@ static const InkRange kInkRanges[] = {
 constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
-constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr char32_t kUnicodeUpperHalf = 0x2580;
 constexpr char32_t kUnicodeLowerHalf = 0x2584;
 
@@ -241,7 +240,7 @@ void compose_text_row(const Frame& f, int y, const TermColour colours[16], Colou
         bool hidden = alternate_screen && cell_text_hidden(f, attr, f.blink_shown);
         if (cp437_blank(ch) || hidden || fg == bg)
             out[x] = TermCell{U' ', kNoColour, bg};
-        else if (alternate_screen && ch == kFullBlock && bright_background_ok(use, fg))
+        else if (alternate_screen && ch == cp437::kFullBlock && bright_background_ok(use, fg))
             // A space in the ink's colour: fonts whose block is shorter than the cell leave a
             // seam between rows of blocks, a background never does.
             out[x] = TermCell{U' ', kNoColour, fg};

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/cp437.h"
 #include "platform/pc/text_mode.h"
 
 namespace draw {
@@ -38,14 +39,14 @@ enum Colour : int {
 
 // The code page's block, shade and dot glyphs.
 enum : std::uint8_t {
-    kFull = 0xDB,
-    kUpper = 0xDF,
-    kLower = 0xDC,
-    kLeft = 0xDD,
-    kRight = 0xDE,
-    kLight = 0xB0,
-    kMedium = 0xB1,
-    kDark = 0xB2,
+    kFull = platform::cp437::kFullBlock,
+    kUpper = platform::cp437::kUpperHalf,
+    kLower = platform::cp437::kLowerHalf,
+    kLeft = platform::cp437::kLeftHalf,
+    kRight = platform::cp437::kRightHalf,
+    kLight = platform::cp437::kLightShade,
+    kMedium = platform::cp437::kMediumShade,
+    kDark = platform::cp437::kDarkShade,
     kSquare = 0xFE,
     kDot = 0xFA,
     kBullet = 0xF9,
