@@ -28,7 +28,7 @@ void start_up()
     std::uint8_t* block = far_alloc(kWorkBufferBytes);
     if (!block) {
         con_print("This QUORV requires 150k of conventional ram, man.\n\r");
-        exit_program(1);
+        exit_program(kExitFatal);
     }
     work_buffer.base = block;
     work_buffer.cursor = block;

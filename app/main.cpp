@@ -18,6 +18,7 @@
 #include "app/open_art.h"
 #include "articles/articles.h"
 #include "platform/displays/open_display.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/host_file.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/machine.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr int kBadEnvironment = 2;
-
 // The program runs one piece in its viewer rather than an issue from its title: its file name
 // (which says its format) and the modem speed to play it at first (0: none).
 bool g_piece = false;
@@ -50,7 +49,7 @@ PieceLook g_look;
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "quorv: %s\n", platform::shown_text(message).c_str());
-    return kBadEnvironment;
+    return kExitBadSetting;
 }
 
 const char* env(const char* name) { return std::getenv(name); }
@@ -163,7 +162,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorv: %s\n", platform::shown_text(note).c_str());
         if (!art.error.empty()) {
             fail(art.error);
-            return 1;
+            return kExitFatal;
         }
         g_piece = art.piece;
         g_piece_name = art.name;

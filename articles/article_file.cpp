@@ -22,7 +22,7 @@ std::uint32_t load_article(int n)
     DosFile* file = file_open_read(kDataFileName, "rb");
     if (!file) {
         con_print("\n\rFuckin' QUORV data file is missing, ya dope.\n\r");
-        exit_program(1);
+        exit_program(kExitFatal);
     }
     file_seek(file, offset, 0);
     for (std::uint32_t i = 0; i < bytes; ++i) {

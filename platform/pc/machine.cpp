@@ -97,7 +97,7 @@ bool differs_from_last(const Frame& f)
     recorder->close();
     system_close_files();
     if (mc.config.display) mc.config.display->close(f);
-    throw ProgramExit{kRecordingFailedExit, recorder->error()};
+    throw ProgramExit{kExitBadSetting, recorder->error()};
 }
 
 void present(const Frame& f)
@@ -279,7 +279,7 @@ int machine_run(const MachineConfig& config, void (*program)(), std::string* mes
     try {
         machine_start(config);
         program();
-        machine_finish(0);
+        machine_finish(kExitNormal);
     } catch (const ProgramExit& e) {
         if (message) *message = e.message;
         return e.code;
@@ -295,7 +295,7 @@ void machine_wait_for_key()
     Machine& mc = m();
     while (mc.keyboard.buffer.empty()) {
         if (!real_time()) {
-            if (mc.next_script_key >= mc.config.script.size()) machine_finish(3);
+            if (mc.next_script_key >= mc.config.script.size()) machine_finish(kExitScriptEnded);
             Nanos due = mc.config.script[mc.next_script_key].time;
             machine_advance(due > mc.now ? due - mc.now : 0);
             continue;

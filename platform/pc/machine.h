@@ -13,6 +13,7 @@
 
 #include "platform/pc/dac.h"
 #include "platform/pc/display.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/vga_timing.h"
 
 namespace platform {
@@ -49,9 +50,6 @@ struct MachineConfig {
     // as an issue is built here and never written to disk).  They win over `files`.
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> memory_files;
 };
-
-// The exit code of a run whose recording could not be written.
-constexpr int kRecordingFailedExit = 2;
 
 // Resets the whole machine to its power-on state in mode 3 and connects it to a display.
 void machine_start(const MachineConfig& config);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/pc/dac.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/place.h"
 #include "platform/pc/text_mode.h"
 
@@ -115,5 +116,5 @@ void set_place(const platform::Place& place);
 
 // ---- Exit ----------------------------------------------------------------------------------------
 
-// Closes open files and ends the program with the code; the screen stays as it is.
+// Closes open files and ends the program with the code (exit_codes.h); the screen stays as it is.
 [[noreturn]] void exit_program(int code);

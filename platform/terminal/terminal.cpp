@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
@@ -26,7 +27,7 @@
 namespace platform {
 namespace {
 
-constexpr int kHangUpExit = 129;
+constexpr int kHangUpExit = exit_for_signal(SIGHUP);
 
 // How far the terminal may be behind, beyond its round trip, before frames are held back:
 // three and a half vertical syncs, so a terminal that reads in bursts loses nothing.
