@@ -24,6 +24,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/recorder.h"
 #include "platform/pc/shown_text.h"
+#include "platform/terminal/terminal.h"
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
@@ -123,7 +124,7 @@ bool choose_display(const CommandLine& settings, std::unique_ptr<platform::Displ
     std::string name = settings.display.value_or("");
     if (name.empty()) {
         platform::DisplayHost host;
-        host.terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+        host.terminal = platform::has_terminal();
         host.graphical = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
         host.ssh = is_set("SSH_CONNECTION");
         name = platform::default_display(host, error);

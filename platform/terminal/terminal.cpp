@@ -55,10 +55,8 @@ class TerminalDisplay final : public Display {
 public:
     bool open(std::string& error)
     {
-        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-            error = over_ssh() ? kNoTerminalOverSsh
-                               : "the reader needs an interactive terminal on standard input and output "
-                                 "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
+        if (!has_terminal()) {
+            error = over_ssh() ? kNoTerminalOverSsh : std::string(kNeedsTerminal) + " (" + kRunHeadless + ")";
             return false;
         }
         // A dumb terminal (Emacs's shell, a serial log) has no cursor moves and no colours.
@@ -329,6 +327,8 @@ private:
 };
 
 }  // namespace
+
+bool has_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Display> open_terminal_display(std::string& error)
 {
