@@ -34,13 +34,11 @@ struct Machine {
     Place place;       // where the reader said it is
 };
 
-Machine* the_machine = nullptr;
-
+// The one machine; machine_start sets it up for each run.
 Machine& m()
 {
     static Machine instance;
-    if (!the_machine) the_machine = &instance;
-    return *the_machine;
+    return instance;
 }
 
 bool blink_shown_now() { return (m().vsyncs / kBlinkFrames) % 2 == 0; }
