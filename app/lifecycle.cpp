@@ -25,14 +25,10 @@ void start_up()
     con_set_window(1, 1, kTextColumns, kTextRows);
     con_clear();
     con_cursor(0);
-    std::uint8_t* block = far_alloc(kWorkBufferBytes);
-    if (!block) {
+    if (!reserve_work_buffer()) {
         con_print("This QUORV requires 150k of conventional ram, man.\n\r");
         exit_program(kExitFatal);
     }
-    work_buffer.base = block;
-    work_buffer.cursor = block;
-    work_buffer.start = block;
 }
 
 // A piece's window: rows 0-23, scrolled within them, so row 24 keeps the piece's name.
@@ -86,7 +82,7 @@ std::int16_t quorv_view_piece(const char* name, std::uint32_t baud, const PieceL
         set_place(platform::Place::in_article(1, 0));
         play_piece(name, baud);
         con_clear();
-        far_free(work_buffer.base);
+        far_free(work_buffer().base);
         return 0;
     }
     int strips = static_cast<int>(shown_issue().articles.size());
@@ -110,7 +106,7 @@ std::int16_t quorv_view_piece(const char* name, std::uint32_t baud, const PieceL
     con_clear();
     con_set_attr(7);
     con_cursor(2);
-    far_free(work_buffer.base);
+    far_free(work_buffer().base);
     return 0;
 }
 
@@ -147,6 +143,6 @@ std::int16_t quorv_main()
     shake_screen();
     con_set_attr(7);
     con_cursor(2);
-    far_free(work_buffer.base);
+    far_free(work_buffer().base);
     return 0;
 }

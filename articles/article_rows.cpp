@@ -6,7 +6,7 @@
 #include "platform/pc/services.h"
 #include "platform/pc/text_mode.h"
 
-const std::uint8_t* article_row(std::uint32_t k) { return work_buffer.cursor + k * kRowBytes; }
+const std::uint8_t* article_row(std::uint32_t k) { return work_buffer().cursor + k * kRowBytes; }
 
 void write_article_row(std::uint8_t screen_row, std::uint32_t k)
 {

@@ -16,8 +16,12 @@ struct WorkBuffer {
     std::uint8_t savedPalette[kDacBytes];  // the DAC's R G B, 0-63; zero until the first fade-out
 };
 
-// One global record in zero-initialised storage.
-extern WorkBuffer work_buffer;
+// The reader's one work buffer, kept in its state (reader_state.h).
+WorkBuffer& work_buffer();
+
+// Takes the work buffer's block from far memory, as the reader does at start-up, and points
+// the start and the cursor at it; false when memory is short, the buffer as it was.
+bool reserve_work_buffer();
 
 constexpr std::uint32_t kWorkBufferBytes = 600 * kRowBytes;  // 600 rows
 static_assert(kWorkBufferBytes == 96000);

@@ -21,8 +21,9 @@ std::int16_t wait_retrace()
 std::int16_t fade_out(std::uint16_t delay)
 {
     std::uint8_t working[kDacBytes];
-    dac_read_all(work_buffer.savedPalette);
-    for (int i = 0; i < kDacBytes; ++i) working[i] = work_buffer.savedPalette[i];
+    std::uint8_t* saved = work_buffer().savedPalette;
+    dac_read_all(saved);
+    for (int i = 0; i < kDacBytes; ++i) working[i] = saved[i];
     wait_retrace();
     for (int step = 0; step < kFadeSteps; ++step) {
         for (int i = 0; i < kDacBytes; ++i)
@@ -37,11 +38,12 @@ std::int16_t fade_out(std::uint16_t delay)
 std::int16_t fade_in(std::uint16_t delay)
 {
     std::uint8_t working[kDacBytes];
+    const std::uint8_t* saved = work_buffer().savedPalette;
     dac_read_all(working);
     wait_retrace();
     for (int step = 0; step < kFadeSteps; ++step) {
         for (int i = 0; i < kDacBytes; ++i)
-            if (working[i] < work_buffer.savedPalette[i]) ++working[i];
+            if (working[i] < saved[i]) ++working[i];
         dac_write_all(working);
         delay_ms(delay);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/lifecycle.h"
+#include "common/reader_state.h"
 #include "common/screens.h"
 #include "menu/menu.h"
 #include "platform/pc/machine.h"
@@ -121,7 +122,7 @@ TEST_F(Lifecycle, ExtendedKeyOnTheTitleLeavesItsScanCodeToTheMenu)
     for (const TitleKeyCase& c : cases) {
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(run(c.keys), c.result);
-        EXPECT_EQ(background_index, c.background);
+        EXPECT_EQ(reader_state().background, c.background);
     }
 }
 

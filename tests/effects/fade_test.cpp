@@ -49,7 +49,7 @@ TEST(Fade, OutSavesThePaletteAndBlacksItOutInSixtyThreeSteps)
     platform::Nanos t0 = machine_now();
     fade_out(5);
     platform::Nanos took = machine_now() - t0;
-    EXPECT_EQ(std::memcmp(work_buffer.savedPalette, before.data(), kDacBytes), 0);
+    EXPECT_EQ(std::memcmp(work_buffer().savedPalette, before.data(), kDacBytes), 0);
     EXPECT_EQ(dac(), std::vector<std::uint8_t>(kDacBytes, 0));
     // 63 pauses of 5 ms after one palette read and one retrace wait: a little over 315 ms.
     EXPECT_GE(took, 315'000'000);
@@ -95,7 +95,7 @@ TEST(Fade, OutOfABlackPaletteSavesBlackAndInKeepsItBlack)
     std::vector<std::uint8_t> black(kDacBytes, 0);
     dac_write_all(black.data());
     fade_out(0);
-    EXPECT_EQ(std::vector<std::uint8_t>(work_buffer.savedPalette, work_buffer.savedPalette + kDacBytes),
+    EXPECT_EQ(std::vector<std::uint8_t>(work_buffer().savedPalette, work_buffer().savedPalette + kDacBytes),
               black);
     fade_in(0);
     EXPECT_EQ(dac(), black);
