@@ -11,14 +11,13 @@ constexpr int kFadeSteps = 63;  // no 6-bit component is above 63
 
 // Returns just after the end of a vertical retrace, at the start of a displayed frame.
 // Called during a retrace, it returns as soon as that retrace ends.
-std::int16_t wait_retrace()
+void wait_retrace()
 {
     while (!retrace_active()) {}
     while (retrace_active()) {}
-    return 0;
 }
 
-std::int16_t fade_out(std::uint16_t delay)
+void fade_out(std::uint16_t step_ms)
 {
     std::uint8_t working[kDacBytes];
     std::uint8_t* saved = work_buffer().savedPalette;
@@ -29,13 +28,12 @@ std::int16_t fade_out(std::uint16_t delay)
         for (int i = 0; i < kDacBytes; ++i)
             if (working[i] > 0) --working[i];
         dac_write_all(working);
-        delay_ms(delay);
+        delay_ms(step_ms);
     }
-    return 0;
 }
 
 // Brings each component up to the palette saved by the last fade-out; never lowers one.
-std::int16_t fade_in(std::uint16_t delay)
+void fade_in(std::uint16_t step_ms)
 {
     std::uint8_t working[kDacBytes];
     const std::uint8_t* saved = work_buffer().savedPalette;
@@ -45,7 +43,6 @@ std::int16_t fade_in(std::uint16_t delay)
         for (int i = 0; i < kDacBytes; ++i)
             if (working[i] < saved[i]) ++working[i];
         dac_write_all(working);
-        delay_ms(delay);
+        delay_ms(step_ms);
     }
-    return 0;
 }

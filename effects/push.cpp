@@ -6,19 +6,18 @@
 
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
 // The copy runs upward, which is safe in place since the destination lies below the source.
-std::int16_t shift_screen_left()
+void shift_screen_left()
 {
     for (int r = 0; r < kTextRows; ++r) {
         far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, kRowBytes - 2);
         text_buffer[cell_offset(r, kLastColumn)] = 0;
         text_buffer[cell_offset(r, kLastColumn) + 1] = 0;
     }
-    return 0;
 }
 
 // After step i, screen columns 79-i to 79 show image columns 0 to i; after 80 steps the
 // screen is the image.  No pacing: it runs as fast as the copying allows.
-std::int16_t push_transition(const std::uint8_t* image)
+void push_transition(const std::uint8_t* image)
 {
     for (int i = 0; i < kTextColumns; ++i) {
         shift_screen_left();
@@ -27,5 +26,4 @@ std::int16_t push_transition(const std::uint8_t* image)
             text_buffer[cell_offset(r, kLastColumn) + 1] = image[cell_offset(r, i) + 1];
         }
     }
-    return 0;
 }

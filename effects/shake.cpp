@@ -27,7 +27,7 @@ void restore_column(int col, const std::uint8_t* save)
 
 // Cells 0-78 move to 1-79 through a temporary, since the destination overlaps above the
 // source; column 0 becomes the empty cell.
-std::int16_t shift_screen_right()
+void shift_screen_right()
 {
     std::uint8_t temp[kRowBytes - 2];
     for (int r = 0; r < kTextRows; ++r) {
@@ -36,10 +36,9 @@ std::int16_t shift_screen_right()
         text_buffer[r * kRowBytes] = 0;
         text_buffer[r * kRowBytes + 1] = 0;
     }
-    return 0;
 }
 
-std::int16_t shake_screen()
+void shake_screen()
 {
     std::uint8_t left_edge[kTextRows * 2];
     std::uint8_t right_edge[kTextRows * 2];
@@ -58,5 +57,4 @@ std::int16_t shake_screen()
         delay_ms(kPauseMs);
         shift_screen_left();  // one cell left
     }
-    return 0;
 }
