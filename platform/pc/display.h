@@ -33,7 +33,7 @@ inline int ms_until(HostClock::time_point t)
 struct Frame {
     std::uint64_t index = 0;                   // 0 for the first frame presented
     Nanos time = 0;                            // virtual time since the program started
-    int rows = 25;                             // 25 or 50 visible rows of 80 cells
+    int rows = kTextRows;                      // 25 or 50 visible rows of 80 cells
     std::uint8_t cells[kMaxScreenBytes] = {};  // rows * kRowBytes used: character, attribute; the rest 0
     std::uint8_t palette[16][3] = {};          // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
     int cursor_row = 0;
