@@ -22,17 +22,13 @@ namespace {
 // The console and the work buffer, as the program sets them up before anything is shown.
 void start_up()
 {
-    con_set_window(1, 1, 80, 25);
+    con_set_window(1, 1, kTextColumns, kTextRows);
     con_clear();
     con_cursor(0);
-    std::uint8_t* block = far_alloc(kWorkBufferBytes);
-    if (!block) {
+    if (!reserve_work_buffer()) {
         con_print("This QUORV requires 150k of conventional ram, man.\n\r");
-        exit_program(1);
+        exit_program(kExitFatal);
     }
-    work_buffer.base = block;
-    work_buffer.cursor = block;
-    work_buffer.start = block;
 }
 
 // A piece's window: rows 0-23, scrolled within them, so row 24 keeps the piece's name.
@@ -43,7 +39,7 @@ constexpr PagerWindow kPieceWindow = {0, 24, 23, 23, false};
 void draw_piece_row(int n, int strips)
 {
     std::uint8_t row[kRowBytes];
-    for (int x = 0; x < 80; ++x) {
+    for (int x = 0; x < kTextColumns; ++x) {
         row[x * 2] = ' ';
         row[x * 2 + 1] = 0x07;
     }
@@ -51,9 +47,11 @@ void draw_piece_row(int n, int strips)
     std::string label = a ? a->label : std::string();
     for (std::size_t i = 0; i < label.size() && i < 76; ++i)
         row[(i + 2) * 2] = static_cast<std::uint8_t>(label[i]);
-    if (n > 1) row[0] = 0x11, row[1] = 0x08;                     // the left-pointing triangle
-    if (n < strips) row[79 * 2] = 0x10, row[79 * 2 + 1] = 0x08;  // the right-pointing one
-    far_copy(text_buffer + 24 * kRowBytes, row, kRowBytes);
+    if (n > 1) row[0] = 0x11, row[1] = 0x08;  // the left-pointing triangle
+    if (n < strips)
+        row[cell_offset(0, kLastColumn)] = 0x10,
+                           row[cell_offset(0, kLastColumn) + 1] = 0x08;  // the right-pointing one
+    far_copy(text_buffer + (kTextRows - 1) * kRowBytes, row, kRowBytes);
 }
 
 }  // namespace
@@ -87,7 +85,7 @@ std::int16_t quorv_view_piece(const char* name, std::uint32_t baud, const PieceL
         set_place(platform::Place::in_article(1, 0));
         play_piece(name, baud);
         con_clear();
-        far_free(work_buffer.base);
+        far_free(work_buffer().base);
         return 0;
     }
     int strips = static_cast<int>(shown_issue().articles.size());
@@ -111,7 +109,7 @@ std::int16_t quorv_view_piece(const char* name, std::uint32_t baud, const PieceL
     con_clear();
     con_set_attr(7);
     con_cursor(2);
-    far_free(work_buffer.base);
+    far_free(work_buffer().base);
     return 0;
 }
 
@@ -148,6 +146,6 @@ std::int16_t quorv_main()
     shake_screen();
     con_set_attr(7);
     con_cursor(2);
-    far_free(work_buffer.base);
+    far_free(work_buffer().base);
     return 0;
 }

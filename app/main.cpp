@@ -19,11 +19,13 @@
 #include "articles/articles.h"
 #include "common/contents.h"
 #include "platform/displays/open_display.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/host_file.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/recorder.h"
 #include "platform/pc/shown_text.h"
+#include "platform/terminal/terminal.h"
 
 #ifndef QUORV_DATADIR
 #define QUORV_DATADIR ""
@@ -37,8 +39,6 @@
 
 namespace {
 
-constexpr int kBadEnvironment = 2;
-
 // The program runs one piece in its viewer rather than an issue from its title: its file name
 // (which says its format) and the modem speed to play it at first (0: none).
 bool g_piece = false;
@@ -51,7 +51,7 @@ PieceLook g_look;
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "quorv: %s\n", platform::shown_text(message).c_str());
-    return kBadEnvironment;
+    return kExitBadSetting;
 }
 
 const char* env(const char* name) { return std::getenv(name); }
@@ -125,7 +125,7 @@ bool choose_display(const CommandLine& settings, std::unique_ptr<platform::Displ
     std::string name = settings.display.value_or("");
     if (name.empty()) {
         platform::DisplayHost host;
-        host.terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+        host.terminal = platform::has_terminal();
         host.graphical = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
         host.ssh = is_set("SSH_CONNECTION");
         name = platform::default_display(host, error);
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorv: %s\n", platform::shown_text(note).c_str());
         if (!art.error.empty()) {
             fail(art.error);
-            return 1;
+            return kExitFatal;
         }
         g_piece = art.piece;
         g_piece_name = art.name;

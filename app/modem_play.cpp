@@ -29,18 +29,19 @@ std::vector<std::uint8_t> read_piece()
     return bytes;
 }
 
-// The playback's screen, its first 80 columns, into video memory.
+// The playback's screen, as many of its columns as the screen has, into video memory.
 void show_screen(formats::Playback& play, std::vector<std::uint8_t>& cells)
 {
     play.screen(cells);
     std::uint8_t rows[kTextRows * kRowBytes];
     auto width = static_cast<std::size_t>(play.width());
     for (int r = 0; r < kTextRows; ++r)
-        for (std::size_t x = 0; x < 80; ++x) {
-            std::size_t from = (static_cast<std::size_t>(r) * width + x) * 2;
-            bool in = x < width && from + 1 < cells.size();
-            rows[(r * 80 + x) * 2] = in ? cells[from] : ' ';
-            rows[(r * 80 + x) * 2 + 1] = in ? cells[from + 1] : 0x07;
+        for (int x = 0; x < kTextColumns; ++x) {
+            auto col = static_cast<std::size_t>(x);
+            std::size_t from = (static_cast<std::size_t>(r) * width + col) * 2;
+            bool in = col < width && from + 1 < cells.size();
+            rows[cell_offset(r, x)] = in ? cells[from] : ' ';
+            rows[cell_offset(r, x) + 1] = in ? cells[from + 1] : 0x07;
         }
     far_copy(text_buffer, rows, sizeof rows);
 }

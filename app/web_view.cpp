@@ -13,7 +13,7 @@
 
 namespace {
 
-std::uint8_t ch(const platform::Frame& f, int row, int col) { return f.cells[row * kRowBytes + col * 2]; }
+std::uint8_t ch(const platform::Frame& f, int row, int col) { return f.cells[cell_offset(row, col)]; }
 
 std::string trimmed(std::string s)
 {

@@ -4,6 +4,7 @@
 #include "articles/articles.h"
 #include "articles/roll_in.h"
 #include "common/contents.h"
+#include "platform/pc/dac.h"
 #include "platform/pc/services.h"
 #include "platform/pc/vga_palette.h"
 
@@ -13,10 +14,9 @@ constexpr PagerWindow kFullScreen = {0, 24, 24, 23, false};
 
 // A pack's piece asks the VGA for its iCE colours, 8-dot letters, code page, font and
 // palette while it is shown (on: true); mode 3's, and the DAC as it was, are set back as it
-// is left.
-void wear(const ArticleLook& look, bool on)
+// is left (`dac` keeps the DAC in between).
+void wear(const ArticleLook& look, bool on, std::uint8_t (&dac)[platform::kDacBytes])
 {
-    static std::uint8_t dac_before[256 * 3];  // the whole DAC, as dac_read_all reads it
     if (look.ice) vid_set_blink(on ? 0 : 1);
     if (look.dots == 8) vid_set_char_width(on ? 8 : 9);
     if (look.code_page != 437) vid_set_font_code_page(0, static_cast<std::uint16_t>(on ? look.code_page : 0));
@@ -32,11 +32,11 @@ void wear(const ArticleLook& look, bool on)
     }
     if (look.palette) {
         if (on) {
-            dac_read_all(dac_before);
+            dac_read_all(dac);
             for (int c = 0; c < 16; ++c)
                 vid_set_dac_block(platform::kAttributeMap[c], 1, look.palette->data() + 3 * c);
         } else {
-            dac_write_all(dac_before);
+            dac_write_all(dac);
         }
     }
 }
@@ -49,9 +49,10 @@ std::int16_t view_art_article(int n)
     case kTallViewer: view_tall_art_article(n); break;
     default: {
         const ArticleLook& look = article_look(n);
-        wear(look, true);
+        std::uint8_t dac[platform::kDacBytes];
+        wear(look, true, dac);
         show_art(n, kFullScreen);
-        wear(look, false);
+        wear(look, false, dac);
         break;
     }
     }

@@ -17,12 +17,12 @@ std::uint32_t load_article(int n)
     std::uint32_t offset = article_offset(n);
     std::uint32_t bytes = rows * kRowBytes;
 
-    work_buffer.cursor = work_buffer.start;
+    work_buffer().cursor = work_buffer().start;
     con_clear();
     DosFile* file = file_open_read(kDataFileName, "rb");
     if (!file) {
         con_print("\n\rFuckin' QUORV data file is missing, ya dope.\n\r");
-        exit_program(1);
+        exit_program(kExitFatal);
     }
     file_seek(file, offset, 0);
     for (std::uint32_t i = 0; i < bytes; ++i) {
@@ -30,10 +30,10 @@ std::uint32_t load_article(int n)
         // A file that ends early, or a read error, would otherwise fill the article with
         // FFh cells and no word of what went wrong.
         if (c < 0) report_damaged_data_file();
-        *work_buffer.cursor = static_cast<std::uint8_t>(c);
-        ++work_buffer.cursor;
+        *work_buffer().cursor = static_cast<std::uint8_t>(c);
+        ++work_buffer().cursor;
     }
     file_close(file);
-    work_buffer.cursor = work_buffer.start;
+    work_buffer().cursor = work_buffer().start;
     return rows;
 }

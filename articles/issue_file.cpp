@@ -27,7 +27,7 @@ bool read_bytes(DosFile* file, std::uint8_t* out, std::uint32_t n)
 void report_damaged_data_file()
 {
     con_print("\n\rFuckin' QUORV data file is damaged, ya dope.\n\r");
-    exit_program(1);
+    exit_program(kExitFatal);
 }
 
 void read_issue_of_data_file()

@@ -52,14 +52,14 @@ std::uint8_t page_article(const PagerWindow& w, int n, std::uint32_t top, std::u
             } else if (scan == kScanPgDn) {
                 for (std::uint32_t step = 0; step < w.rows && top < end; ++step) {
                     set_place(platform::Place::in_article(n, top + 1));
-                    vid_scroll_up(1, 0x00, w.first_row, 0, w.up_bottom, 79);
+                    vid_scroll_up(1, 0x00, w.first_row, 0, w.up_bottom, kLastColumn);
                     write_article_row(bottom, top + w.rows);
                     ++top;
                 }
             } else if (scan == kScanPgUp) {
                 for (std::uint32_t step = 0; step < w.rows && top > 0; ++step) {
                     set_place(platform::Place::in_article(n, top - 1));
-                    vid_scroll_down(1, 0x00, w.first_row, 0, w.down_bottom, 79);
+                    vid_scroll_down(1, 0x00, w.first_row, 0, w.down_bottom, kLastColumn);
                     write_article_row(w.first_row, top - 1);
                     --top;
                 }

@@ -20,7 +20,7 @@ std::uint32_t roll_in(const PagerWindow& w, std::uint32_t rows)
     auto bottom = static_cast<std::uint8_t>(w.rows - 1);  // the window's last screen row
     std::uint32_t top = 0;
     while (top < rows) {
-        vid_scroll_up(1, 0x00, 0, 0, w.up_bottom, 79);
+        vid_scroll_up(1, 0x00, 0, 0, w.up_bottom, kLastColumn);
         far_copy(text_buffer + bottom * kRowBytes, article_row(top), kRowBytes);
         delay_ms(kScrollInDelayMs);
         if (key_ready()) break;

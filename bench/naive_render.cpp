@@ -70,8 +70,8 @@ struct Look {
 Look look_of(const platform::Frame& f, int i)
 {
     std::uint8_t attr = f.cells[i * 2 + 1];
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    if ((attr & 0x80) && !f.blink_shown) fg = bg;
+    int fg = attr_foreground(attr), bg = attr_background(attr);
+    if (attr_blink(attr) && !f.blink_shown) fg = bg;
     return Look{f.cells[i * 2], f.palette[fg], f.palette[bg]};
 }
 

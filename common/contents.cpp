@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The issue shown, kept with its index and screens.
+// The reader's state, and the issue shown in it, kept with its index and screens.
 #include "common/contents.h"
 
+#include "common/reader_state.h"
 #include "common/screens.h"
 #include "issue/built_in.h"
 
 namespace {
 
-struct Shown {
-    issue::Issue issue = issue::built_in_issue();
-    issue::Index index = issue::index_issue(issue);
-    std::uint32_t rows_at = issue::kBuiltInRowsAt;
-    std::vector<std::uint8_t> screens;  // empty: the built-in ones
-};
-
-Shown& shown()
+ReaderState fresh_reader_state()
 {
-    static Shown s;
+    ReaderState s;
+    s.shown.issue = issue::built_in_issue();
+    s.shown.index = issue::index_issue(s.shown.issue);
+    s.shown.rows_at = issue::kBuiltInRowsAt;
     return s;
 }
+
+ShownIssue& shown() { return reader_state().shown; }
 
 // The article's index among the issue's articles, or -1.
 int article_at(int n)
@@ -30,6 +29,14 @@ int article_at(int n)
 }
 
 }  // namespace
+
+ReaderState& reader_state()
+{
+    static ReaderState state = fresh_reader_state();
+    return state;
+}
+
+void reset_reader_state() { reader_state() = fresh_reader_state(); }
 
 const issue::Issue& shown_issue() { return shown().issue; }
 const issue::Index& shown_index() { return shown().index; }
@@ -45,11 +52,7 @@ void show_issue(const issue::Issue& is, std::uint32_t rows_at, std::vector<std::
 void show_magazine() { show_issue(issue::magazine(), 0, {}); }
 
 namespace {
-std::vector<ArticleLook>& looks()
-{
-    static std::vector<ArticleLook> kept;
-    return kept;
-}
+std::vector<ArticleLook>& looks() { return reader_state().looks; }
 }  // namespace
 
 void set_article_looks(std::vector<ArticleLook> l) { looks() = std::move(l); }

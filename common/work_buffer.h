@@ -6,17 +6,22 @@
 
 #include <cstdint>
 
+#include "platform/pc/dac.h"
 #include "platform/pc/text_mode.h"
 
 struct WorkBuffer {
-    std::uint8_t* start;             // where articles are loaded; never moves
-    std::uint8_t* cursor;            // the write position while an article is loaded
-    std::uint8_t* base;              // the block from far_alloc
-    std::uint8_t savedPalette[768];  // 256 DAC entries, R G B, 0-63; zero until the first fade-out
+    std::uint8_t* start;                   // where articles are loaded; never moves
+    std::uint8_t* cursor;                  // the write position while an article is loaded
+    std::uint8_t* base;                    // the block from far_alloc
+    std::uint8_t savedPalette[kDacBytes];  // the DAC's R G B, 0-63; zero until the first fade-out
 };
 
-// One global record in zero-initialised storage.
-extern WorkBuffer work_buffer;
+// The reader's one work buffer, kept in its state (reader_state.h).
+WorkBuffer& work_buffer();
+
+// Takes the work buffer's block from far memory, as the reader does at start-up, and points
+// the start and the cursor at it; false when memory is short, the buffer as it was.
+bool reserve_work_buffer();
 
 constexpr std::uint32_t kWorkBufferBytes = 600 * kRowBytes;  // 600 rows
 static_assert(kWorkBufferBytes == 96000);

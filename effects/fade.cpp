@@ -11,39 +11,38 @@ constexpr int kFadeSteps = 63;  // no 6-bit component is above 63
 
 // Returns just after the end of a vertical retrace, at the start of a displayed frame.
 // Called during a retrace, it returns as soon as that retrace ends.
-std::int16_t wait_retrace()
+void wait_retrace()
 {
     while (!retrace_active()) {}
     while (retrace_active()) {}
-    return 0;
 }
 
-std::int16_t fade_out(std::uint16_t delay)
+void fade_out(std::uint16_t step_ms)
 {
-    std::uint8_t working[768];
-    dac_read_all(work_buffer.savedPalette);
-    for (int i = 0; i < 768; ++i) working[i] = work_buffer.savedPalette[i];
+    std::uint8_t working[kDacBytes];
+    std::uint8_t* saved = work_buffer().savedPalette;
+    dac_read_all(saved);
+    for (int i = 0; i < kDacBytes; ++i) working[i] = saved[i];
     wait_retrace();
     for (int step = 0; step < kFadeSteps; ++step) {
-        for (int i = 0; i < 768; ++i)
+        for (int i = 0; i < kDacBytes; ++i)
             if (working[i] > 0) --working[i];
         dac_write_all(working);
-        delay_ms(delay);
+        delay_ms(step_ms);
     }
-    return 0;
 }
 
 // Brings each component up to the palette saved by the last fade-out; never lowers one.
-std::int16_t fade_in(std::uint16_t delay)
+void fade_in(std::uint16_t step_ms)
 {
-    std::uint8_t working[768];
+    std::uint8_t working[kDacBytes];
+    const std::uint8_t* saved = work_buffer().savedPalette;
     dac_read_all(working);
     wait_retrace();
     for (int step = 0; step < kFadeSteps; ++step) {
-        for (int i = 0; i < 768; ++i)
-            if (working[i] < work_buffer.savedPalette[i]) ++working[i];
+        for (int i = 0; i < kDacBytes; ++i)
+            if (working[i] < saved[i]) ++working[i];
         dac_write_all(working);
-        delay_ms(delay);
+        delay_ms(step_ms);
     }
-    return 0;
 }

@@ -4,32 +4,26 @@
 #include "effects/effects.h"
 #include "platform/pc/services.h"
 
-namespace {
-constexpr int kLastCell = kRowBytes - 2;  // where column 79 starts in a row
-}  // namespace
-
 // Cells 1-79 of every row move to 0-78; column 79 becomes the empty cell (0, attribute 0).
 // The copy runs upward, which is safe in place since the destination lies below the source.
-std::int16_t shift_screen_left()
+void shift_screen_left()
 {
     for (int r = 0; r < kTextRows; ++r) {
         far_copy(text_buffer + r * kRowBytes, text_buffer + r * kRowBytes + 2, kRowBytes - 2);
-        text_buffer[r * kRowBytes + kLastCell] = 0;
-        text_buffer[r * kRowBytes + kLastCell + 1] = 0;
+        text_buffer[cell_offset(r, kLastColumn)] = 0;
+        text_buffer[cell_offset(r, kLastColumn) + 1] = 0;
     }
-    return 0;
 }
 
 // After step i, screen columns 79-i to 79 show image columns 0 to i; after 80 steps the
 // screen is the image.  No pacing: it runs as fast as the copying allows.
-std::int16_t push_transition(const std::uint8_t* image)
+void push_transition(const std::uint8_t* image)
 {
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < kTextColumns; ++i) {
         shift_screen_left();
         for (int r = 0; r < kTextRows; ++r) {
-            text_buffer[r * kRowBytes + kLastCell] = image[r * kRowBytes + 2 * i];
-            text_buffer[r * kRowBytes + kLastCell + 1] = image[r * kRowBytes + 2 * i + 1];
+            text_buffer[cell_offset(r, kLastColumn)] = image[cell_offset(r, i)];
+            text_buffer[cell_offset(r, kLastColumn) + 1] = image[cell_offset(r, i) + 1];
         }
     }
-    return 0;
 }

@@ -3,6 +3,7 @@
 // and left, shadowed along its right and bottom, one label per item.
 #include "common/contents.h"
 #include "menu/menu.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/services.h"
 
 namespace {
@@ -21,9 +22,9 @@ BoxGeometry box_of(int menu)
     return {m.box_left, m.box_width, m.box_left + m.box_width + 1};
 }
 
-constexpr std::uint8_t kFullBlock = 0xDB;
-constexpr std::uint8_t kUpperHalf = 0xDF;
-constexpr std::uint8_t kLowerHalf = 0xDC;
+using platform::cp437::kFullBlock;
+using platform::cp437::kLowerHalf;
+using platform::cp437::kUpperHalf;
 
 constexpr std::uint8_t kLitEdge = 0x5D;      // light magenta on magenta
 constexpr std::uint8_t kLeftEdge = 0x0D;     // light magenta on black

@@ -5,12 +5,11 @@
 #include "menu/menu.h"
 #include "articles/articles.h"
 #include "common/contents.h"
+#include "common/reader_state.h"
 #include "common/screens.h"
 #include "effects/effects.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/services.h"
-
-std::int16_t background_index = 0;
 
 namespace {
 
@@ -29,8 +28,9 @@ MarkerPair markers_of(int menu)
 
 const std::uint8_t* current_background()
 {
-    if (background_index == 1) return issue_screen(issue::kBackdrop2);
-    if (background_index == 2) return issue_screen(issue::kBackdrop3);
+    const int background = reader_state().background;
+    if (background == 1) return issue_screen(issue::kBackdrop2);
+    if (background == 2) return issue_screen(issue::kBackdrop3);
     return issue_screen(issue::kBackdrop1);
 }
 
@@ -83,8 +83,7 @@ std::int16_t run_menu()
         }
         switch (key_read()) {
         case kScanF1:
-            background_index = static_cast<std::int16_t>(background_index + 1);
-            if (background_index > 2) background_index = 0;
+            reader_state().background = (reader_state().background + 1) % 3;
             push_transition(current_background());
             break;
         case kScanDown: item = item < menu_item_count(menu) ? static_cast<std::int16_t>(item + 1) : 1; break;

@@ -24,8 +24,5 @@ issue::Viewer menu_item_viewer(int menu, int item);
 // Draws a menu's list box with one item highlighted (none if out of range); leaves attribute 7.
 std::int16_t draw_list_box(int menu, int item);
 
-// The background index: 1 selects menu background 1, 2 menu background 2, else 0.
-extern std::int16_t background_index;
-
 // Runs the menu until Esc; returns 1.
 std::int16_t run_menu();

@@ -183,10 +183,10 @@ std::string default_display(const DisplayHost& host, std::string& error)
         error = kNoTerminalOverSsh;
         return {};
     }
-    error = "the reader needs an interactive terminal on standard input and output, or a graphical session "
-            "(DISPLAY or WAYLAND_DISPLAY) for its window";
+    error =
+        std::string(kNeedsTerminal) + ", or a graphical session (DISPLAY or WAYLAND_DISPLAY) for its window";
     if (window.missing) error += std::string(", which this build lacks (install ") + window.missing + ")";
-    error += "; for automation, run it with --display headless or QUORV_DISPLAY=headless";
+    error += std::string("; ") + kRunHeadless;
     return {};
 }
 

@@ -40,7 +40,7 @@ void line_feed()
 void con_set_window(int left, int top, int right, int bottom)
 {
     int rows = video().rows;
-    if (left < 1 || top < 1 || right > 80 || bottom > rows || left > right || top > bottom) return;
+    if (left < 1 || top < 1 || right > kTextColumns || bottom > rows || left > right || top > bottom) return;
     console() = ConsoleState{left, top, right, bottom, console().attr};
     set_cur(left, top);
 }
@@ -51,8 +51,9 @@ void con_clear()
     machine_charge_vram(0, static_cast<std::uint32_t>((c.bottom - c.top + 1) * (c.right - c.left + 1) * 2));
     for (int r = c.top; r <= c.bottom; ++r)
         for (int col = c.left; col <= c.right; ++col) {
-            text_buffer[(r - 1) * kRowBytes + (col - 1) * 2] = 0x20;
-            text_buffer[(r - 1) * kRowBytes + (col - 1) * 2 + 1] = c.attr;
+            std::uint8_t* p = text_buffer + cell_offset(r - 1, col - 1);
+            p[0] = 0x20;
+            p[1] = c.attr;
         }
     set_cur(c.left, c.top);
 }
@@ -82,7 +83,7 @@ void con_putc(std::uint8_t ch)
     default: break;
     }
     machine_charge_vram(0, 2);
-    std::uint8_t* p = text_buffer + (cur_row() - 1) * kRowBytes + (cur_col() - 1) * 2;
+    std::uint8_t* p = text_buffer + cell_offset(cur_row() - 1, cur_col() - 1);
     p[0] = ch;
     p[1] = c.attr;
     if (cur_col() < c.right) {

@@ -21,4 +21,16 @@ constexpr bool cp437_blank(std::uint8_t b) { return b == 0x00 || b == 0x20 || b 
 // The ASCII range maps to itself; U+00A0 maps to FFh.
 int unicode_to_cp437(char32_t c);
 
+// The shade and block glyphs that art and the reader's boxes are drawn with.
+namespace cp437 {
+constexpr std::uint8_t kLightShade = 0xB0;
+constexpr std::uint8_t kMediumShade = 0xB1;
+constexpr std::uint8_t kDarkShade = 0xB2;
+constexpr std::uint8_t kFullBlock = 0xDB;
+constexpr std::uint8_t kLowerHalf = 0xDC;
+constexpr std::uint8_t kLeftHalf = 0xDD;
+constexpr std::uint8_t kRightHalf = 0xDE;
+constexpr std::uint8_t kUpperHalf = 0xDF;
+}  // namespace cp437
+
 }  // namespace platform

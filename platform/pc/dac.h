@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The VGA DAC's colour values as a host shows them: every display converts through here.
+// The VGA DAC: its size, which the services and the reader's fades share, and its colour
+// values as a host shows them: every display converts through here.
 #pragma once
 
 #include <cstdint>
+
+// 256 entries of red, green and blue, 6 bits each, a byte a component: what dac_read_all
+// and dac_write_all move.
+constexpr int kDacEntries = 256;
+constexpr int kDacBytes = kDacEntries * 3;  // 768
 
 namespace platform {
 

@@ -33,7 +33,7 @@ inline int ms_until(HostClock::time_point t)
 struct Frame {
     std::uint64_t index = 0;                   // 0 for the first frame presented
     Nanos time = 0;                            // virtual time since the program started
-    int rows = 25;                             // 25 or 50 visible rows of 80 cells
+    int rows = kTextRows;                      // 25 or 50 visible rows of 80 cells
     std::uint8_t cells[kMaxScreenBytes] = {};  // rows * kRowBytes used: character, attribute; the rest 0
     std::uint8_t palette[16][3] = {};          // the 16 text colours, 6-bit R, G, B (DAC via attribute map)
     int cursor_row = 0;
@@ -59,16 +59,16 @@ struct Frame {
 // background's bright bit; with 512 glyphs bit 3 picks the glyph and the foreground has 0-7.
 inline int cell_background(const Frame& f, std::uint8_t attr)
 {
-    return f.blink ? (attr >> 4) & 7 : attr >> 4;
+    return f.blink ? attr_background(attr) : attr_ice_background(attr);
 }
 inline int cell_foreground(const Frame& f, std::uint8_t attr)
 {
-    return f.font && f.font->glyphs == 512 ? attr & 7 : attr & 15;
+    return f.font && f.font->glyphs == 512 ? attr_foreground(attr) & 7 : attr_foreground(attr);
 }
 // Whether the cell's text is hidden in the given phase of the attribute blink.
 inline bool cell_text_hidden(const Frame& f, std::uint8_t attr, bool blink_shown)
 {
-    return f.blink && (attr & 0x80) && !blink_shown;
+    return f.blink && attr_blink(attr) && !blink_shown;
 }
 
 // Whether any visible cell has attribute bit 7 while it blinks the text.
@@ -76,7 +76,7 @@ inline bool has_blinking_text(const Frame& f)
 {
     if (!f.blink) return false;
     for (int i = 1; i < f.rows * kRowBytes; i += 2)
-        if (f.cells[i] & 0x80) return true;
+        if (attr_blink(f.cells[i])) return true;
     return false;
 }
 

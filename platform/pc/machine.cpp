@@ -34,13 +34,11 @@ struct Machine {
     Place place;       // where the reader said it is
 };
 
-Machine* the_machine = nullptr;
-
+// The one machine; machine_start sets it up for each run.
 Machine& m()
 {
     static Machine instance;
-    if (!the_machine) the_machine = &instance;
-    return *the_machine;
+    return instance;
 }
 
 bool blink_shown_now() { return (m().vsyncs / kBlinkFrames) % 2 == 0; }
@@ -98,7 +96,7 @@ bool differs_from_last(const Frame& f)
     recorder->close();
     system_close_files();
     if (mc.config.display) mc.config.display->close(f);
-    throw ProgramExit{kRecordingFailedExit, recorder->error()};
+    throw ProgramExit{kExitBadSetting, recorder->error()};
 }
 
 void present(const Frame& f)
@@ -212,7 +210,8 @@ void machine_start(const MachineConfig& config)
     video_reset_mode3();
     // The console starts over the whole screen, in the attribute of the cell under the
     // cursor with its blink bit cleared.
-    mc.console = ConsoleState{1, 1, 80, 25, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
+    mc.console =
+        ConsoleState{1, 1, kTextColumns, kTextRows, static_cast<std::uint8_t>(text_buffer[1] & 0x7F)};
     system_reset(config.free_memory, config.data_dir, config.files, config.memory_files);
     feed_script_keys();
 }
@@ -279,7 +278,7 @@ int machine_run(const MachineConfig& config, void (*program)(), std::string* mes
     try {
         machine_start(config);
         program();
-        machine_finish(0);
+        machine_finish(kExitNormal);
     } catch (const ProgramExit& e) {
         if (message) *message = e.message;
         return e.code;
@@ -295,7 +294,7 @@ void machine_wait_for_key()
     Machine& mc = m();
     while (mc.keyboard.buffer.empty()) {
         if (!real_time()) {
-            if (mc.next_script_key >= mc.config.script.size()) machine_finish(3);
+            if (mc.next_script_key >= mc.config.script.size()) machine_finish(kExitScriptEnded);
             Nanos due = mc.config.script[mc.next_script_key].time;
             machine_advance(due > mc.now ? due - mc.now : 0);
             continue;

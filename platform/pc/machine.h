@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/dac.h"
 #include "platform/pc/display.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/vga_timing.h"
 
 namespace platform {
@@ -48,9 +50,6 @@ struct MachineConfig {
     // as an issue is built here and never written to disk).  They win over `files`.
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> memory_files;
 };
-
-// The exit code of a run whose recording could not be written.
-constexpr int kRecordingFailedExit = 2;
 
 // Resets the whole machine to its power-on state in mode 3 and connects it to a display.
 void machine_start(const MachineConfig& config);
@@ -95,7 +94,7 @@ void machine_charge_vram(std::uint32_t bytes_read, std::uint32_t bytes_written);
 
 // The state of the video adapter and BIOS that the services share.
 struct VideoState {
-    std::uint8_t dac[768];
+    std::uint8_t dac[kDacBytes];
     int dac_read_index, dac_read_component;
     int dac_write_index, dac_write_component;
     int rows;                // 25, or 50 with the 8x8 font on 400 lines

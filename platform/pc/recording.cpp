@@ -12,6 +12,7 @@
 
 #include "platform/pc/host_file.h"
 #include "platform/pc/recorder.h"
+#include "platform/pc/text_mode.h"
 #include "platform/pc/vga_timing.h"
 
 namespace platform {
@@ -86,7 +87,7 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
         // column max                  value
         {0,       1LL << 40,            0},  // index
         {1,       1LL << 52,            0},  // time_us
-        {2,       50,                   0},  // rows
+        {2,       kMaxTextRows,         0},  // rows
         {3,       255,                  0},  // cursor_row
         {4,       255,                  0},  // cursor_col
         {5,       1,                    0},  // cursor_visible
@@ -109,7 +110,7 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
                " was due";
     // A loaded font's cell gives other row counts, as many as fit 400 lines; else 25 or 50.
     const long long rows = fields[2].value;
-    if (rows != 25 && rows != 50 && !(vga && rows >= 1 && rows * fields[8].value <= 400))
+    if (rows != kTextRows && rows != kMaxTextRows && !(vga && rows >= 1 && rows * fields[8].value <= 400))
         return "rows is " + std::to_string(rows);
     if (extended && fields[8].value == 0) return "char_height is 0";
     f.index = static_cast<std::uint64_t>(fields[0].value);
@@ -126,7 +127,7 @@ std::string parse_line(const std::vector<std::string_view>& v, std::size_t expec
     } else {
         f.cursor_start = 6;
         f.cursor_end = 7;
-        f.char_height = f.rows == 50 ? 8 : 16;
+        f.char_height = f.rows == kMaxTextRows ? 8 : 16;
         f.blink_shown = blink_shown_at(fields[1].value);
     }
     f.place = {};

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/dac.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/place.h"
 #include "platform/pc/text_mode.h"
 
@@ -22,9 +24,9 @@ extern std::uint8_t text_buffer[kVideoMemoryBytes];
 std::uint8_t port_in(std::uint16_t port);
 void port_out(std::uint16_t port, std::uint8_t value);
 
-// The whole DAC, 256 entries of red, green, blue (6 bits each), through the ports.
-void dac_read_all(std::uint8_t* palette);         // 768 bytes
-void dac_write_all(const std::uint8_t* palette);  // 768 bytes
+// The whole DAC, kDacBytes: 256 entries of red, green, blue (6 bits each), through the ports.
+void dac_read_all(std::uint8_t* palette);
+void dac_write_all(const std::uint8_t* palette);
 
 // Nonzero while the vertical retrace is in progress (port 3DAh, bit 3).
 int retrace_active();
@@ -118,5 +120,5 @@ void set_place(const platform::Place& place);
 
 // ---- Exit ----------------------------------------------------------------------------------------
 
-// Closes open files and ends the program with the code; the screen stays as it is.
+// Closes open files and ends the program with the code (exit_codes.h); the screen stays as it is.
 [[noreturn]] void exit_program(int code);

@@ -193,6 +193,6 @@ void file_close(DosFile* file)
 void exit_program(int code)
 {
     // The program ends only on a fatal error with a code other than 0, its message on screen.
-    if (code != 0) machine_report_screen();
+    if (code != kExitNormal) machine_report_screen();
     machine_finish(code);
 }

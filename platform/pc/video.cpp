@@ -16,7 +16,7 @@ namespace {
 // The DAC after a mode-3 set: entries 0-63 hold the EGA colours; 64-255 are 0.
 void load_ega_dac(std::uint8_t* dac)
 {
-    std::memset(dac, 0, 768);
+    std::memset(dac, 0, kDacBytes);
     for (int i = 0; i < kEgaDacEntries; ++i)
         for (int k = 0; k < 3; ++k) dac[i * 3 + k] = ega_dac_component(i, k);
 }
@@ -33,7 +33,7 @@ int visible_rows() { return video().rows; }
 
 std::uint8_t* cell(int page, int row, int col)
 {
-    return text_buffer + (page * video_page_bytes() + row * kRowBytes + col * 2) % kVideoMemoryBytes;
+    return text_buffer + (page * video_page_bytes() + cell_offset(row, col)) % kVideoMemoryBytes;
 }
 
 // The rectangle of a BIOS scroll, clipped to the screen as the BIOS clips it.
@@ -45,7 +45,7 @@ Window clip(std::uint8_t top, std::uint8_t left, std::uint8_t bottom, std::uint8
 {
     Window w{top, left, bottom, right};
     if (w.bottom >= visible_rows()) w.bottom = visible_rows() - 1;
-    if (w.right >= 80) w.right = 79;
+    if (w.right > kLastColumn) w.right = kLastColumn;
     return w;
 }
 
@@ -85,7 +85,7 @@ void scroll_window(const Window& w, std::uint8_t lines, std::uint8_t attr, bool 
 
 }  // namespace
 
-std::uint32_t video_page_bytes() { return video().rows > 25 ? 8192 : 4096; }
+std::uint32_t video_page_bytes() { return video().rows > kTextRows ? 8192 : 4096; }
 
 void video_reset_mode3()
 {
@@ -226,13 +226,13 @@ void port_out(std::uint16_t port, std::uint8_t value)
 void dac_read_all(std::uint8_t* palette)
 {
     port_out(kDacReadIndex, 0);
-    for (int i = 0; i < 768; ++i) palette[i] = port_in(kDacData);
+    for (int i = 0; i < kDacBytes; ++i) palette[i] = port_in(kDacData);
 }
 
 void dac_write_all(const std::uint8_t* palette)
 {
     port_out(kDacWriteIndex, 0);
-    for (int i = 0; i < 768; ++i) port_out(kDacData, palette[i]);
+    for (int i = 0; i < kDacBytes; ++i) port_out(kDacData, palette[i]);
 }
 
 int retrace_active() { return (port_in(kInputStatus1) & 0x08) != 0; }
@@ -269,9 +269,9 @@ void vid_write_cell(std::uint8_t ch, std::uint8_t attr, std::uint8_t page, std::
 {
     machine_charge_vram(0, static_cast<std::uint32_t>(count) * 2);
     VideoState& v = video();
-    int pos = v.cursor_row[page & 7] * 80 + v.cursor_col[page & 7];
+    int pos = v.cursor_row[page & 7] * kTextColumns + v.cursor_col[page & 7];
     for (int i = 0; i < count; ++i, ++pos) {
-        std::uint8_t* p = cell(page & 7, pos / 80, pos % 80);
+        std::uint8_t* p = cell(page & 7, pos / kTextColumns, pos % kTextColumns);
         p[0] = ch;
         p[1] = attr;
     }
@@ -287,7 +287,7 @@ void vid_load_rom_font_8x8(std::uint8_t block)
     VideoState& v = video();
     v.char_height = 8;
     v.rows = v.scan_lines / 8;
-    if (v.rows > 50) v.rows = 50;
+    if (v.rows > kMaxTextRows) v.rows = kMaxTextRows;
     v.cursor_start = 6;
     v.cursor_end = 7;
 }

@@ -72,8 +72,8 @@ void draw(const Frame& f, BlinkPhase phase, const Pixel colour[16], Pixel* out)
     CellInk<Pixel> cells[kTextColumns];
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < kTextColumns; ++col) {
-            std::uint8_t ch = f.cells[row * kRowBytes + col * 2];
-            std::uint8_t attr = f.cells[row * kRowBytes + col * 2 + 1];
+            std::uint8_t ch = f.cells[cell_offset(row, col)];
+            std::uint8_t attr = f.cells[cell_offset(row, col) + 1];
             CellColours c = colours_of(f, attr, phase);
             cells[col] = {g.glyph(ch, attr), colour[c.fg], colour[c.bg], colour[c.cursor],
                           cell_width == 9 && line_graphics(ch)};

@@ -48,7 +48,6 @@ static const InkRange kInkRanges[] = {
 constexpr int kDefaultInk = 4;
 constexpr int kFullInk = 12;
 
-constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr char32_t kUnicodeUpperHalf = 0x2580;
 constexpr char32_t kUnicodeLowerHalf = 0x2584;
 
@@ -95,7 +94,7 @@ public:
     TermColour colour(int y, int x) const
     {
         if (y >= f_.rows) return black_;
-        std::uint8_t ch = f_.cells[y * kRowBytes + x * 2], attr = f_.cells[y * kRowBytes + x * 2 + 1];
+        std::uint8_t ch = f_.cells[cell_offset(y, x)], attr = f_.cells[cell_offset(y, x) + 1];
         int ink = cell_text_hidden(f_, attr, f_.blink_shown) ? 0 : glyph_ink(ch);
         int fg_vga = cell_foreground(f_, attr), bg_vga = cell_background(f_, attr);
         bool indexed = use_.palette != PaletteControl::kNone;
@@ -144,7 +143,7 @@ void compose_scaled(const Frame& f, ColourUse use, const ComposeArea& area, cons
     CellMixer mixer(f, use);
     for (int r = 0; r < l.term_rows; ++r) {
         TermCell* row = area_row(cells, area, l.top + r, l.left);
-        for (int x = 0; x < 80; ++x) {
+        for (int x = 0; x < kTextColumns; ++x) {
             TermColour upper = mixer.colour(2 * r, x), lower = mixer.colour(2 * r + 1, x);
             if (upper == lower)
                 row[x] = TermCell{U' ', kNoColour, upper};
@@ -162,7 +161,7 @@ void compose_notice(int frame_rows, ColourUse use, const ComposeArea& area, std:
     char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "The screen needs 80x%d cells,", frame_rows);
     std::snprintf(lines[1], sizeof lines[1], "or 80x%d to be shown scaled;",
-                  frame_rows == 50 ? 24 : (frame_rows + 1) / 2);
+                  frame_rows == kMaxTextRows ? 24 : (frame_rows + 1) / 2);
     std::snprintf(lines[2], sizeof lines[2], "this terminal has %dx%d.", area.term_cols, area.term_rows);
     TermColour grey = term_colour6(use.mode, kVgaColours[7]);
     TermColour black = surround_colour(use);
@@ -191,15 +190,15 @@ int glyph_ink(std::uint8_t ch)
 
 Layout choose_layout(int frame_rows, int cols, int rows)
 {
-    if (cols >= 80) {
-        int left = (cols - 80) / 2;
+    if (cols >= kTextColumns) {
+        int left = (cols - kTextColumns) / 2;
         if (rows >= frame_rows) return {View::kDirect, left, (rows - frame_rows) / 2, frame_rows, frame_rows};
         // The 25th row is the one a 24-row terminal lacks; the reader keeps it for status.
-        if (frame_rows == 25 && rows == 24) return {View::kDirect, left, 0, 24, 24};
+        if (frame_rows == kTextRows && rows == 24) return {View::kDirect, left, 0, 24, 24};
         int half = (frame_rows + 1) / 2;
         if (rows >= half) return {View::kScaled, left, (rows - half) / 2, frame_rows, half};
         // The tall screen scaled loses its last line in 24 rows, as a 25-row one its last row.
-        if (frame_rows == 50 && rows == 24) return {View::kScaled, left, 0, 48, 24};
+        if (frame_rows == kMaxTextRows && rows == 24) return {View::kScaled, left, 0, 48, 24};
     }
     return {View::kNotice, 0, 0, 0, 0};
 }
@@ -229,19 +228,19 @@ void compose_frame(const Frame& f, ColourUse use, const ComposeArea& area, std::
 }
 
 void compose_text_row(const Frame& f, int y, const TermColour colours[16], ColourUse use,
-                      bool alternate_screen, TermCell out[80])
+                      bool alternate_screen, TermCell out[kTextColumns])
 {
     const std::uint8_t* src = f.cells + y * kRowBytes;
-    // A font for a code page shows that page's characters; the ROM's and one of the
-    // program's own, CP437's.
+    // A font for a code page shows that page's characters, and so does the ROM's when it is
+    // read as one; the ROM's otherwise and one of the program's own, CP437's.
     const int code_page = f.font ? f.font->code_page : f.rom_code_page;
-    for (int x = 0; x < 80; ++x) {
+    for (int x = 0; x < kTextColumns; ++x) {
         std::uint8_t ch = src[x * 2], attr = src[x * 2 + 1];
         TermColour fg = colours[cell_foreground(f, attr)], bg = colours[cell_background(f, attr)];
         bool hidden = alternate_screen && cell_text_hidden(f, attr, f.blink_shown);
         if (cp437_blank(ch) || hidden || fg == bg)
             out[x] = TermCell{U' ', kNoColour, bg};
-        else if (alternate_screen && ch == kFullBlock && bright_background_ok(use, fg))
+        else if (alternate_screen && ch == cp437::kFullBlock && bright_background_ok(use, fg))
             // A space in the ink's colour: fonts whose block is shorter than the cell leave a
             // seam between rows of blocks, a background never does.
             out[x] = TermCell{U' ', kNoColour, fg};

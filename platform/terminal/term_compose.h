@@ -66,7 +66,7 @@ void compose_frame(const Frame& f, ColourUse use, const ComposeArea& area, std::
 // in its ink's colour where the background can take that colour; the final screen left on
 // the normal screen shows every glyph as it is.
 void compose_text_row(const Frame& f, int y, const TermColour colours[16], ColourUse use,
-                      bool alternate_screen, TermCell out[80]);
+                      bool alternate_screen, TermCell out[kTextColumns]);
 
 // What a terminal cannot show of the frame's font, as one line for the user, or empty: a
 // terminal shows characters, so glyphs of a program's own (or of a code page without a

@@ -481,7 +481,7 @@ void TermRenderer::emit_cursor(const Frame& f, std::string& out)
 {
     Layout l = choose_layout(f.rows, cols_, rows_);
     bool want_cursor = l.view == View::kDirect && f.cursor_visible && f.cursor_row >= 0 &&
-                       f.cursor_row < l.shown_rows && f.cursor_col >= 0 && f.cursor_col < 80;
+                       f.cursor_row < l.shown_rows && f.cursor_col >= 0 && f.cursor_col < kTextColumns;
     if (want_cursor) {
         int tx = l.left + f.cursor_col, ty = l.top + f.cursor_row;
         if (cur_x_ != tx || cur_y_ != ty) {
@@ -505,10 +505,10 @@ void render_final_rows(const Frame& f, ColourMode mode, std::string& out)
     text_colours(f, use, colours);
     TermColour black = term_colour(mode, 0, 0, 0);
     for (int y = 0; y < f.rows; ++y) {
-        TermCell cells[80];
+        TermCell cells[kTextColumns];
         compose_text_row(f, y, colours, use, false, cells);
         int end = 0;
-        for (int x = 0; x < 80; ++x)
+        for (int x = 0; x < kTextColumns; ++x)
             if (cells[x].fg != kNoColour || cells[x].bg != black) end = x + 1;
         if (end == 0) continue;
         TermPen pen{kNoColour, black};

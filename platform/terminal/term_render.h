@@ -79,10 +79,10 @@ private:
     std::uint8_t term_palette_[16][3] = {};
     bool term_palette_known_ = false;
     bool sync_ = false;
-    int cols_ = 80;  // the area the renderer draws in: the terminal, or its middle
-    int rows_ = 25;
-    int term_cols_ = 80;
-    int term_rows_ = 25;
+    int cols_ = kTextColumns;  // the area the renderer draws in: the terminal, or its middle
+    int rows_ = kTextRows;
+    int term_cols_ = kTextColumns;
+    int term_rows_ = kTextRows;
     int origin_x_ = 0, origin_y_ = 0;  // the terminal cell of the area's top-left corner
     bool valid_ = false;
     TermColour black_ = 0;

@@ -28,6 +28,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/pc/exit_codes.h"
 #include "platform/terminal/term_sequences.h"
 
 namespace platform::tty {
@@ -204,7 +205,7 @@ void enter(long long deadline)
 [[noreturn]] void end_with(int sig, long long deadline)
 {
     give_back(deadline);
-    ::_exit(128 + sig);
+    ::_exit(exit_for_signal(sig));
 }
 
 void take_again()

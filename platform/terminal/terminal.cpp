@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
@@ -26,7 +27,7 @@
 namespace platform {
 namespace {
 
-constexpr int kHangUpExit = 129;
+constexpr int kHangUpExit = exit_for_signal(SIGHUP);
 
 // How far the terminal may be behind, beyond its round trip, before frames are held back:
 // three and a half vertical syncs, so a terminal that reads in bursts loses nothing.
@@ -54,10 +55,8 @@ class TerminalDisplay final : public Display {
 public:
     bool open(std::string& error)
     {
-        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-            error = over_ssh() ? kNoTerminalOverSsh
-                               : "the reader needs an interactive terminal on standard input and output "
-                                 "(for automation, run it with --display headless or QUORV_DISPLAY=headless)";
+        if (!has_terminal()) {
+            error = over_ssh() ? kNoTerminalOverSsh : std::string(kNeedsTerminal) + " (" + kRunHeadless + ")";
             return false;
         }
         // A dumb terminal (Emacs's shell, a serial log) has no cursor moves and no colours.
@@ -293,7 +292,7 @@ private:
         if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
             renderer_.set_size(ws.ws_col, ws.ws_row);
         else
-            renderer_.set_size(80, 25);
+            renderer_.set_size(kTextColumns, kTextRows);  // unknown: taken as the screen's own
     }
 
     void draw()
@@ -328,6 +327,8 @@ private:
 };
 
 }  // namespace
+
+bool has_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Display> open_terminal_display(std::string& error)
 {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/pc/display.h"
+#include "platform/pc/exit_codes.h"
 #include "platform/pc/host_file.h"
 #include "platform/picture/png_out.h"
 #include "platform/picture/raster.h"
@@ -35,7 +36,7 @@ namespace platform {
 namespace {
 
 constexpr char kTitle[] = "QUORV";
-constexpr int kClosedExit = 0;
+constexpr int kClosedExit = kExitNormal;
 
 // Signals that end the program.  A window has nothing of the host to give back, so the
 // process ends at once with 128 + the signal, as it does from the terminal display; the
@@ -44,7 +45,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 struct sigaction previous_actions[kEndingSignalCount];
 
-void on_end(int sig) { ::_exit(128 + sig); }
+void on_end(int sig) { ::_exit(exit_for_signal(sig)); }
 
 class WindowDisplay final : public Display {
 public:

@@ -3,10 +3,12 @@
 // hand-over of the first key to the menu, and the farewell line after the menu fades out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "app/lifecycle.h"
+#include "common/reader_state.h"
 #include "common/screens.h"
 #include "menu/menu.h"
 #include "platform/pc/machine.h"
@@ -121,8 +123,27 @@ TEST_F(Lifecycle, ExtendedKeyOnTheTitleLeavesItsScanCodeToTheMenu)
     for (const TitleKeyCase& c : cases) {
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(run(c.keys), c.result);
-        EXPECT_EQ(background_index, c.background);
+        EXPECT_EQ(reader_state().background, c.background);
     }
+}
+
+// A run leaves its marks in the reader's state (the backdrop, the work buffer, the palette
+// its fades kept); the next start of a test machine begins without any of them.
+TEST_F(Lifecycle, TheNextStartBeginsWithAFreshReaderState)
+{
+    auto palette_kept = [] {
+        const std::uint8_t* saved = work_buffer().savedPalette;
+        return std::any_of(saved, saved + kDacBytes, [](std::uint8_t v) { return v != 0; });
+    };
+    ASSERT_EQ(run("Enter F1 Esc"), 100);
+    ASSERT_EQ(reader_state().background, 1);
+    ASSERT_NE(work_buffer().base, nullptr);
+    ASSERT_TRUE(palette_kept());
+    testing_support::start_machine({"", platform::kDefaultFreeMemory, &log_});
+    EXPECT_EQ(reader_state().background, 0);
+    EXPECT_EQ(work_buffer().base, nullptr);
+    EXPECT_EQ(work_buffer().start, nullptr);
+    EXPECT_FALSE(palette_kept());
 }
 
 TEST_F(Lifecycle, KeyPressedDuringTheTitleFadeInEndsTheTitleWhenTheFadeIsDone)

@@ -58,10 +58,10 @@ TEST(IssueFile, ItsIssueScreensAndRowsAreShown)
     EXPECT_EQ(issue_screen(issue::kTitleScreen)[0], 1);
     EXPECT_EQ(issue_screen(issue::kBackdrop3)[3999], 4);
     EXPECT_EQ(issue_screen(issue::kHeaderScreen)[1919], 6);
-    reserve_work_buffer();
+    take_work_buffer();
     EXPECT_EQ(load_article(2), 3u);
-    EXPECT_EQ(work_buffer.start[0], 'C');  // article 2 starts after article 1's two rows
-    EXPECT_EQ(load_article(3), 0u);        // no third article
+    EXPECT_EQ(work_buffer().start[0], 'C');  // article 2 starts after article 1's two rows
+    EXPECT_EQ(load_article(3), 0u);          // no third article
 }
 
 // A head held in memory (the page builds it in) is taken whole, or not at all.
@@ -120,7 +120,7 @@ TEST(IssueFile, RowsTheFileDoesNotHoldAreDamage)
     DataDir dir(carrying(kZine, 4));
     testing_support::start_machine();
     ASSERT_EQ(run_until_exit([] { read_issue_of_data_file(); }), -1);
-    reserve_work_buffer();
+    take_work_buffer();
     EXPECT_EQ(run_until_exit([] { load_article(1); }), -1);
     EXPECT_EQ(run_until_exit([] { load_article(2); }), 1);
     EXPECT_EQ(testing_support::screen_text(1, 0, static_cast<int>(kDamaged.size())), kDamaged);

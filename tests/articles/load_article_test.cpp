@@ -51,7 +51,7 @@ protected:
     {
         dir_.emplace(data, present);
         testing_support::start_machine();
-        reserve_work_buffer();
+        take_work_buffer();
     }
 
     std::optional<DataDir> dir_;
@@ -64,16 +64,16 @@ TEST_F(LoadArticle, EachArticleIsItsRunOfRowsAtTheStartOfTheBuffer)
     use_data(data);
     for (const Placement& p : kLayout) {
         SCOPED_TRACE("article " + std::to_string(p.article));
-        std::memset(work_buffer.start, 0xA5, kWorkBufferBytes);
+        std::memset(work_buffer().start, 0xA5, kWorkBufferBytes);
         std::uint32_t rows = load_article(p.article);
         EXPECT_EQ(rows, p.row_count);
         std::size_t bytes = static_cast<std::size_t>(p.row_count) * kRowBytes;
-        EXPECT_EQ(std::memcmp(work_buffer.start,
+        EXPECT_EQ(std::memcmp(work_buffer().start,
                               data.data() + static_cast<std::size_t>(p.start_row) * kRowBytes, bytes),
                   0);
         // Not one byte more than the article is read.
-        EXPECT_EQ(work_buffer.start[bytes], 0xA5);
-        EXPECT_EQ(work_buffer.cursor, work_buffer.start);
+        EXPECT_EQ(work_buffer().start[bytes], 0xA5);
+        EXPECT_EQ(work_buffer().cursor, work_buffer().start);
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(LoadArticle, ShortArticleAfterLongOneLeavesTheRestOfTheLongOne)
     ASSERT_EQ(load_article(25), 11u);
     for (std::uint32_t k = 0; k < 200; ++k) {
         std::uint32_t expected = k < 11 ? 3070 + k : 1502 + k;
-        ASSERT_EQ(testing_support::row_label(work_buffer.start + k * kRowBytes), expected)
+        ASSERT_EQ(testing_support::row_label(work_buffer().start + k * kRowBytes), expected)
             << "buffer row " << k;
     }
 }
@@ -145,7 +145,7 @@ TEST_F(LoadArticle, DataFileThatEndsEarlyIsReportedDamaged)
             EXPECT_EQ(screen_text(0, 0, 80), std::string(80, ' '));
         } else {
             EXPECT_EQ(rows, article_table().row_count[c.article - 1]);
-            EXPECT_EQ(testing_support::row_label(work_buffer.start + (rows - 1) * kRowBytes),
+            EXPECT_EQ(testing_support::row_label(work_buffer().start + (rows - 1) * kRowBytes),
                       article_table().start_row[c.article - 1] + rows - 1);
         }
         dir_.reset();
@@ -188,7 +188,7 @@ TEST(MissingDataFile, EndsEveryViewerBeforeAnyFade)
         DataDir dir({}, false);
         FrameLog log;
         testing_support::start_machine({"Esc", platform::kDefaultFreeMemory, &log});
-        reserve_work_buffer();
+        take_work_buffer();
         EXPECT_EQ(run_until_exit([&] { c.viewer(c.article); }), 1);
         ASSERT_FALSE(log.frames.empty());
         const CapturedFrame& last = log.frames.back();

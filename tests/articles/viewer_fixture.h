@@ -87,15 +87,8 @@ inline bool row_is_blank(const std::uint8_t* cells, int screen_row)
     return true;
 }
 
-// Reserves the work buffer as the entry does at start-up.
-inline void reserve_work_buffer()
-{
-    std::uint8_t* block = far_alloc(kWorkBufferBytes);
-    ASSERT_NE(block, nullptr);
-    work_buffer.base = block;
-    work_buffer.cursor = block;
-    work_buffer.start = block;
-}
+// Reserves the work buffer as the entry does at start-up; the test stops if it cannot.
+inline void take_work_buffer() { ASSERT_TRUE(reserve_work_buffer()); }
 
 // A fresh machine and a data file for each test; run() starts the machine with a key script
 // and returns the exit code (3 when the script ran out, -1 when the viewer returned).
@@ -105,7 +98,7 @@ protected:
     {
         log_.frames.clear();
         testing_support::start_machine({keys, platform::kDefaultFreeMemory, &log_});
-        reserve_work_buffer();
+        take_work_buffer();
         return testing_support::run_until_exit(view);
     }
 

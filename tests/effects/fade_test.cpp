@@ -19,7 +19,7 @@ namespace {
 
 std::vector<std::uint8_t> dac()
 {
-    std::vector<std::uint8_t> d(768);
+    std::vector<std::uint8_t> d(kDacBytes);
     dac_read_all(d.data());
     return d;
 }
@@ -49,8 +49,8 @@ TEST(Fade, OutSavesThePaletteAndBlacksItOutInSixtyThreeSteps)
     platform::Nanos t0 = machine_now();
     fade_out(5);
     platform::Nanos took = machine_now() - t0;
-    EXPECT_EQ(std::memcmp(work_buffer.savedPalette, before.data(), 768), 0);
-    EXPECT_EQ(dac(), std::vector<std::uint8_t>(768, 0));
+    EXPECT_EQ(std::memcmp(work_buffer().savedPalette, before.data(), kDacBytes), 0);
+    EXPECT_EQ(dac(), std::vector<std::uint8_t>(kDacBytes, 0));
     // 63 pauses of 5 ms after one palette read and one retrace wait: a little over 315 ms.
     EXPECT_GE(took, 315'000'000);
     EXPECT_LT(took, 315'000'000 + 768'000 + kFrameNs + 1'000'000);
@@ -71,7 +71,7 @@ TEST(Fade, InRaisesEachComponentToTheSavedPaletteAndNeverLowersOne)
     start_machine();
     std::vector<std::uint8_t> original = dac();
     fade_out(0);
-    std::vector<std::uint8_t> bright(768, 0);
+    std::vector<std::uint8_t> bright(kDacBytes, 0);
     bright[0] = 63;  // colour 0 made brighter than saved while the screen is dark
     dac_write_all(bright.data());
     fade_in(2);
@@ -92,10 +92,11 @@ TEST(Fade, InBeforeAnyFadeOutChangesNothing)
 TEST(Fade, OutOfABlackPaletteSavesBlackAndInKeepsItBlack)
 {
     start_machine();
-    std::vector<std::uint8_t> black(768, 0);
+    std::vector<std::uint8_t> black(kDacBytes, 0);
     dac_write_all(black.data());
     fade_out(0);
-    EXPECT_EQ(std::vector<std::uint8_t>(work_buffer.savedPalette, work_buffer.savedPalette + 768), black);
+    EXPECT_EQ(std::vector<std::uint8_t>(work_buffer().savedPalette, work_buffer().savedPalette + kDacBytes),
+              black);
     fade_in(0);
     EXPECT_EQ(dac(), black);
 }

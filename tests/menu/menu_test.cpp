@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/reader_state.h"
 #include "common/screens.h"
 #include "menu/menu.h"
 #include "platform/pc/machine.h"
@@ -71,7 +72,7 @@ TEST(Menu, KeysMoveThroughMenusAndItems)
         EXPECT_EQ(run_menu_with(c.keys), 3);  // ran until the script ended
         EXPECT_EQ(current_menu(), c.menu);
         EXPECT_EQ(highlighted_item(c.menu), c.item);
-        EXPECT_EQ(background_index, c.background);
+        EXPECT_EQ(reader_state().background, c.background);
     }
 }
 

@@ -11,8 +11,7 @@
 
 #include "articles/article_table.h"
 #include "common/contents.h"
-#include "common/work_buffer.h"
-#include "menu/menu.h"
+#include "common/reader_state.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/services.h"
 #include "tests/support/read_codes.h"
@@ -43,8 +42,7 @@ void start_machine(const MachineOptions& options)
     platform::KeyScriptResult script = platform::parse_key_script(options.keys);
     if (!script.error.empty()) throw std::runtime_error("bad key script in test: " + script.error);
     config.script = script.keys;
-    std::memset(&work_buffer, 0, sizeof work_buffer);
-    background_index = 0;
+    reset_reader_state();
     show_magazine();
     platform::machine_start(config);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/cp437.h"
 #include "platform/pc/text_mode.h"
 
 namespace draw {
@@ -38,14 +39,14 @@ enum Colour : int {
 
 // The code page's block, shade and dot glyphs.
 enum : std::uint8_t {
-    kFull = 0xDB,
-    kUpper = 0xDF,
-    kLower = 0xDC,
-    kLeft = 0xDD,
-    kRight = 0xDE,
-    kLight = 0xB0,
-    kMedium = 0xB1,
-    kDark = 0xB2,
+    kFull = platform::cp437::kFullBlock,
+    kUpper = platform::cp437::kUpperHalf,
+    kLower = platform::cp437::kLowerHalf,
+    kLeft = platform::cp437::kLeftHalf,
+    kRight = platform::cp437::kRightHalf,
+    kLight = platform::cp437::kLightShade,
+    kMedium = platform::cp437::kMediumShade,
+    kDark = platform::cp437::kDarkShade,
     kSquare = 0xFE,
     kDot = 0xFA,
     kBullet = 0xF9,
@@ -62,8 +63,8 @@ constexpr std::uint8_t attr_of(int fg, int bg)
 {
     return static_cast<std::uint8_t>((bg & 7) << 4 | (fg & 15));
 }
-inline int fg_of(Cell cell) { return cell.attr & 0x0F; }
-inline int bg_of(Cell cell) { return (cell.attr >> 4) & 0x07; }
+inline int fg_of(Cell cell) { return attr_foreground(cell.attr); }
+inline int bg_of(Cell cell) { return attr_background(cell.attr); }
 
 // How a cell shows the two pixels painted into it.  A cell holds one bright colour at most
 // (the background has only the eight dim ones), so two different bright pixels lose one to

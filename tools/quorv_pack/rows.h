@@ -11,8 +11,8 @@
 
 namespace pack {
 
-constexpr int kColumns = 80;
-constexpr int kCellBytes = 2;  // CP437 character, then attribute
+constexpr int kColumns = kTextColumns;  // a row of an article is a row of the screen
+constexpr int kCellBytes = 2;           // CP437 character, then attribute
 static_assert(kColumns * kCellBytes == kRowBytes);
 
 constexpr std::uint8_t kBlankChar = 0x20;

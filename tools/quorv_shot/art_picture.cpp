@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "platform/pc/text_mode.h"
 #include "platform/picture/vga_font.h"
 #include "tools/quorv_shot/code_pages.h"
 
@@ -81,8 +82,7 @@ void draw_cell(const std::uint8_t* cell, const Glyphs& g, bool ice, int cell_w, 
                std::uint8_t* at, int stride)
 {
     std::uint8_t ch = cell[0], attr = cell[1];
-    int fg = attr & 15, bg = (attr >> 4) & 7;
-    if (ice) bg |= attr & 0x80 ? 8 : 0;
+    int fg = attr_foreground(attr), bg = ice ? attr_ice_background(attr) : attr_background(attr);
     int glyph = ch;
     if (g.glyphs == 512) {
         // The foreground's bright bit picks the second 256 glyphs: 8 foreground colours.

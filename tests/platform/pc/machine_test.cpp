@@ -47,7 +47,7 @@ TEST(Presentation, PaletteChangesAndTheVisibleCursorAreChanges)
     start_machine({.log = &log});
     delay_ms(15);
     std::size_t n = log.frames.size();
-    std::uint8_t dac[768];
+    std::uint8_t dac[kDacBytes];
     dac_read_all(dac);
     dac[7 * 3] = 10;  // light grey's red component
     dac_write_all(dac);

@@ -26,7 +26,7 @@ TEST_F(Video, ModeSetFillsMemoryAndLoadsTheEgaDac)
         ASSERT_EQ(text_buffer[i], 0x20) << i;
         ASSERT_EQ(text_buffer[i + 1], 0x07) << i;
     }
-    std::uint8_t dac[768];
+    std::uint8_t dac[kDacBytes];
     dac_read_all(dac);
     // The 16 text colours through the attribute map, and entries 64-255 black.
     struct Entry {
