@@ -15,7 +15,7 @@ constexpr PagerWindow kFullScreen = {0, 24, 24, 23, false};
 // A pack's piece asks the VGA for its iCE colours, 8-dot letters, code page, font and
 // palette while it is shown (on: true); mode 3's, and the DAC as it was, are set back as it
 // is left (`dac` keeps the DAC in between).
-void wear(const ArticleLook& look, bool on, std::uint8_t (&dac)[platform::kDacBytes])
+void wear(const ArticleLook& look, bool on, std::uint8_t (&dac)[kDacBytes])
 {
     if (look.ice) vid_set_blink(on ? 0 : 1);
     if (look.dots == 8) vid_set_char_width(on ? 8 : 9);
@@ -49,7 +49,7 @@ std::int16_t view_art_article(int n)
     case kTallViewer: view_tall_art_article(n); break;
     default: {
         const ArticleLook& look = article_look(n);
-        std::uint8_t dac[platform::kDacBytes];
+        std::uint8_t dac[kDacBytes];
         wear(look, true, dac);
         show_art(n, kFullScreen);
         wear(look, false, dac);
